@@ -1,0 +1,39 @@
+#pragma once
+// One compile's whole state. A fresh Compiler is a fresh compiler: every
+// member starts with the value a run starts with. Free functions of every
+// room take `Compiler& c` first.
+#include "codegen/code_buffer.h"
+#include "codegen/fixups.h"
+#include "diag/messages.h"
+#include "driver/options.h"
+#include "io/file_names.h"
+#include "io/file_table.h"
+#include "lex/lexer.h"
+#include "lex/reader.h"
+#include "lex/token.h"
+#include "platform/platform.h"
+#include "symbols/hash_table.h"
+#include "symbols/identifiers.h"
+
+namespace orc {
+
+struct Compiler {
+  explicit Compiler(Platform& platformIn) : platform(platformIn) {}
+  Compiler(const Compiler&) = delete;
+  Compiler& operator=(const Compiler&) = delete;
+
+  Platform& platform;
+  Options options;
+  FileNames names;
+  DiagState diag;
+  FileTable files;
+  ReaderState reader;
+  Token token;
+  LexerState lex;
+  HashTable keywords;
+  SymbolTable symbols;
+  CodeBuffer code;
+  FixupState fixups;
+};
+
+}  // namespace orc

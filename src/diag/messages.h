@@ -1,0 +1,69 @@
+#pragma once
+// Numbered diagnostics: reporting, console conventions, warning switches and
+// the run's finish. Numbers 1-99 are notes, 100-199 warnings, 200-299 errors,
+// 300 and above fatal errors that end the run.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diag/format.h"
+
+namespace orc {
+
+struct Compiler;
+
+// Thrown by finishRun and caught only at the run's one entry point.
+struct RunEnded {
+  int exitCode;
+};
+
+enum class MessageMode { normal, burnIn };
+
+// A note or warning that `#warning Name Value` can switch off.
+struct WarningEntry {
+  std::string_view name;
+  int number;
+  int index;  // into DiagState::warningOff
+};
+
+inline constexpr int kWarningSwitches = 18;
+inline constexpr int kMessageLimit = 256;
+
+struct DiagState {
+  MessageMode messageMode = MessageMode::normal;
+  int exitSeverity = 0;   // 0 notes only, 1 warnings, 2 errors; the exit code
+  int errorCount = 0;     // the output writers write nothing while it is not 0
+  int messageCount = 0;
+  bool bannerShown = false;
+  bool lineOpen = false;  // a "File: " line waits for its line end
+  int lastFileShown = 0;
+  bool finished = false;
+  std::array<bool, kWarningSwitches> warningOff{};
+  // The names of every source file opened, in opening order; a file number is
+  // a position in this list.
+  std::vector<std::string> sourceNames;
+};
+
+// Reports message `number` at the given position. Returns only when the
+// message does not end the run.
+void reportMessage(Compiler& c, int number, int file, int line, int column, std::string_view text);
+// The same, placed at no source position: (last file shown, 0, 0).
+void reportHere(Compiler& c, int number, std::string_view text);
+// Finds a `#warning` name (case-blind) and sets its switch: value 0 turns the
+// message off. Returns false when there is no such name.
+bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled);
+const WarningEntry* findWarning(std::string_view name);
+
+void printBanner(Compiler& c);
+void printText(Compiler& c, std::string_view text);  // no line end
+void printLine(Compiler& c, std::string_view text);
+void printFileLine(Compiler& c, int file);
+void endOpenLine(Compiler& c);
+
+// Closes every file, erases unfinished outputs and removes a stale compiled
+// macro file after a failed compile, then ends the run with the exit code.
+[[noreturn]] void finishRun(Compiler& c);
+
+}  // namespace orc

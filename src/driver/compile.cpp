@@ -1,0 +1,92 @@
+#include "driver/compile.h"
+
+#include <algorithm>
+#include <new>
+
+#include "compiler.h"
+#include "driver/startup.h"
+#include "parse/top_level.h"
+#include "platform/paths.h"
+
+namespace orc {
+namespace {
+
+bool isOptionArgument(const std::string& argument) {
+  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+}
+
+[[noreturn]] void refuse(Compiler& c, std::string_view text) {
+  printLine(c, text);
+  printUsage(c);
+  if (c.diag.exitSeverity == 0) c.diag.exitSeverity = 2;
+  finishRun(c);
+}
+
+// True when the arguments from `first` on name several sources.
+bool namesSeveralSources(const std::vector<std::string>& arguments, size_t first) {
+  int plainNames = 0;
+  for (size_t i = first; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (isOptionArgument(argument)) continue;
+    if (argument[0] == '@' || hasWildcard(argument) || ++plainNames > 1) return true;
+  }
+  return false;
+}
+
+// Asks for the whole buffer and halves the request while it cannot be had.
+void allocateCodeBuffer(Compiler& c) {
+  for (size_t request = kCodeBufferSize;; request /= 2) {
+    try {
+      c.code.bytes.assign(request, 0);
+      c.code.codeCapacity = static_cast<int>(request);
+      return;
+    } catch (const std::bad_alloc&) {
+      if (request <= 33) reportHere(c, 304, "Out of Memory");
+    }
+  }
+}
+
+// The passes after the last token, in the order the outputs depend on.
+void runEndPasses(Compiler& c) {
+  if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
+}
+
+void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }
+
+}  // namespace
+
+[[noreturn]] void runArguments(Compiler& c, const std::vector<std::string>& arguments) {
+  size_t first = readOptions(c, arguments);
+  if (first >= arguments.size()) {
+    if (arguments.size() <= 1) refuse(c, "The interactive menu is not available in this version");
+    refuse(c, "No source file specified");
+  }
+  const std::string& source = arguments[first];
+  if (c.options.burnIn && hasWildcard(source)) refuse(c, "Can't burnin multiple files\n");
+  if (c.options.burnIn && source[0] == '@')
+    refuse(c, "Option burnin needs a single source file, @ is invalid here\n");
+  if (namesSeveralSources(arguments, first))
+    refuse(c, "Compiling several files in one run is not available in this version");
+  c.names.sourceName = source;
+  compileOneFile(c);
+}
+
+[[noreturn]] void compileOneFile(Compiler& c) {
+  FileNames& n = c.names;
+  for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
+  if (c.options.burnIn) setPredefinedValue(c, "_UI_MACRO_", 1);
+  allocateCodeBuffer(c);
+  c.reader.siModeFixed = c.options.forceSiMode;
+  completeSourceName(c);
+  c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
+  printLine(c, "");
+  printFileLine(c, 0);
+  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
+  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);
+  createMapFile(c);
+  compileSource(c);
+  runEndPasses(c);
+  finishRun(c);
+}
+
+}  // namespace orc

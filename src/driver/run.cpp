@@ -1,0 +1,22 @@
+#include "driver/run.h"
+
+#include <memory>
+
+#include "compiler.h"
+#include "driver/compile.h"
+#include "driver/startup.h"
+
+namespace orc {
+
+int runCompiler(Platform& platform, const std::vector<std::string>& arguments) {
+  // One Compiler per run; it is large, so it lives on the heap.
+  auto compiler = std::make_unique<Compiler>(platform);
+  try {
+    startRun(*compiler);
+    runArguments(*compiler, arguments);
+  } catch (const RunEnded& ended) {
+    return ended.exitCode;
+  }
+}
+
+}  // namespace orc

@@ -1,0 +1,79 @@
+#include "io/file_names.h"
+
+#include <algorithm>
+
+#include "compiler.h"
+#include "platform/paths.h"
+
+namespace orc {
+
+uint16_t dosDate(const LocalTime& t) {
+  uint32_t year = t.year >= 1980 ? static_cast<uint32_t>(t.year - 1980) : 0u;
+  return static_cast<uint16_t>((year << 9) | (static_cast<uint32_t>(t.month) << 5) |
+                               static_cast<uint32_t>(t.day));
+}
+
+uint16_t dosTime(const LocalTime& t) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(t.hour) << 11) |
+                               (static_cast<uint32_t>(t.minute) << 5) |
+                               static_cast<uint32_t>(t.second / 2));
+}
+
+size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size_t position) {
+  while (position < results.size() &&
+         (results[position].isHidden || results[position].isSystem || results[position].isDirectory))
+    ++position;
+  if (position == results.size()) return position;
+  LocalTime local = c.platform.toLocalTime(results[position].modified);
+  c.names.foundDate = dosDate(local);
+  c.names.foundTime = dosTime(local);
+  return position;
+}
+
+void completeFileName(Compiler& c, std::string& target, const std::string& baseName,
+                      const char* extension, bool forceExtension) {
+  bool keepOwnExtension = false;
+  if (target.empty()) {
+    target = baseName;
+  } else {
+    keepOwnExtension = !forceExtension && extensionPos(target) != std::string::npos;
+  }
+  std::string path = makeFullPath(target, c.platform.currentDirectory());
+  if (c.platform.isDirectory(path)) {
+    std::string_view base = fileNamePart(baseName);
+    size_t dot = extensionPos(base);
+    if (dot != std::string_view::npos) base = base.substr(0, dot);
+    if (path.back() != '/') path += '/';
+    path.append(base);
+    keepOwnExtension = false;
+  }
+  if (!keepOwnExtension) {
+    size_t dot = extensionPos(path);
+    if (dot != std::string::npos) path.erase(dot);
+    path += extension;
+  }
+  // The spelling on disk, letter case included, as a directory search gives it.
+  std::vector<FindEntry> found = c.platform.findFiles(path);
+  size_t cut = fileNamePos(path);
+  for (size_t i = acceptFindResult(c, found, 0); i < found.size(); i = acceptFindResult(c, found, i + 1)) {
+    if (equalsNoCase(found[i].name, std::string_view(path).substr(cut))) {
+      path = path.substr(0, cut) + found[i].name;
+      break;
+    }
+  }
+  path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+  target = std::move(path);
+}
+
+void completeSourceName(Compiler& c) {
+  std::string& name = c.names.sourceName;
+  size_t dot = extensionPos(name);
+  if (!c.options.forceSiMode) {
+    c.reader.siMode = dot != std::string::npos && equalsNoCase(std::string_view(name).substr(dot), ".si");
+  }
+  const char* extension = c.options.burnIn ? ".ui" : c.reader.siMode ? ".si" : ".s";
+  if (dot == std::string::npos) name += extension;
+  completeFileName(c, name, name, extension, false);
+}
+
+}  // namespace orc

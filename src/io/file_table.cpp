@@ -1,0 +1,152 @@
+#include "io/file_table.h"
+
+#include "compiler.h"
+
+namespace orc {
+namespace {
+
+enum class OpenKind { open, openHere, create };
+
+// Takes the next slot and opens `path` in it; failures are reported as the
+// kind of open asks.
+int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kind, int file, int line,
+                   int column) {
+  FileTable& t = c.files;
+  if (t.fileTop >= kFileSlots - 1) reportHere(c, 317, "Too many files open");
+  int slot = ++t.fileTop;
+  t.slots[slot] = FileSlot{};
+  int handle = c.platform.openFile(path, mode);
+  t.slots[slot].handle = handle;
+  if (handle >= 0) {
+    t.slots[slot].name = path;
+    t.slots[slot].isOpen = true;
+    return slot;
+  }
+  if (kind == OpenKind::create) {
+    reportHere(c, 306, formatMessage("Error creating file '%s'", {path}));
+  } else if (kind == OpenKind::openHere) {
+    reportHere(c, 305, formatMessage("Error opening file '%s'", {path}));
+  } else {
+    reportMessage(c, 305, file, line, column, formatMessage("Error opening file '%s'", {path}));
+  }
+  return -1;
+}
+
+bool validSlot(Compiler& c, int slot) {
+  if (slot >= 0 && slot < kFileSlots) return true;
+  reportHere(c, 347, "Invalid file handle");
+  return false;
+}
+
+}  // namespace
+
+int openFile(Compiler& c, const std::string& path, char mode, int file, int line, int column) {
+  return openInNextSlot(c, path, mode, OpenKind::open, file, line, column);
+}
+
+int openFileHere(Compiler& c, const std::string& path, char mode) {
+  return openInNextSlot(c, path, mode, OpenKind::openHere, 0, 0, 0);
+}
+
+int createFile(Compiler& c, const std::string& path, char mode) {
+  return openInNextSlot(c, path, mode, OpenKind::create, 0, 0, 0);
+}
+
+void openCompiledFile(Compiler& c) {
+  FileNames& n = c.names;
+  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
+  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);
+  int slot = openFileHere(c, n.outputName, 'w');
+  c.files.compiledSlot = slot;
+  if (slot >= 0) c.files.slots[slot].eraseOnClose = true;
+  printLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
+}
+
+void createMapFile(Compiler& c) {
+  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false);
+  if (!c.options.makeMap) return;
+  FileSlot& slot = c.files.slots[0];
+  slot = FileSlot{};
+  slot.handle = c.platform.openFile(c.names.mapName, 'w');
+  if (slot.handle < 0) {
+    c.files.mapSlot = -1;
+    reportHere(c, 306, formatMessage("Error creating file '%s'", {c.names.mapName}));
+    return;
+  }
+  slot.name = c.names.mapName;
+  slot.isOpen = true;
+  slot.eraseOnClose = true;
+  c.files.mapSlot = 0;
+}
+
+bool closeFile(Compiler& c, int slot) {
+  if (!validSlot(c, slot)) return false;
+  FileSlot& s = c.files.slots[slot];
+  if (!s.isOpen) return true;
+  s.isOpen = false;
+  bool ok = true;
+  if (!c.platform.closeFile(s.handle)) {
+    reportHere(c, 307, formatMessage("Error closing file '%s'", {s.name}));
+    ok = false;
+  }
+  s.handle = -1;
+  if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) {
+    s.eraseOnClose = false;
+    if (c.platform.eraseFile(s.name) != EraseResult::erased) {
+      reportHere(c, 312, formatMessage("Error erasing file '%s'", {s.name}));
+      ok = false;
+    }
+  }
+  s.eraseOnClose = false;
+  return ok;
+}
+
+bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
+  if (!validSlot(c, slot)) return false;
+  if (length == 0) return true;
+  FileSlot& s = c.files.slots[slot];
+  long written = s.isOpen ? c.platform.writeFile(s.handle, data, length) : -1;
+  if (written < 0) {
+    reportHere(c, 308, formatMessage("Error writing file '%s'", {s.name}));
+    return false;
+  }
+  if (static_cast<size_t>(written) < length) {
+    reportHere(c, 314, "Disk full");
+    return false;
+  }
+  return true;
+}
+
+bool writeMapText(Compiler& c, std::string_view text) {
+  return writeFile(c, c.files.mapSlot, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+bool eraseFile(Compiler& c, const std::string& path) {
+  if (c.platform.eraseFile(path) == EraseResult::erased) return true;
+  reportHere(c, 312, formatMessage("Error erasing file '%s'", {path}));
+  return false;
+}
+
+bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
+  if (!validSlot(c, fromSlot) || !validSlot(c, toSlot)) return false;
+  const std::string& from = c.files.slots[fromSlot].name;
+  const std::string& to = c.files.slots[toSlot].name;
+  if (c.platform.renameFile(from, to)) return true;
+  reportHere(c, 311, formatMessage("Error renaming '%s' to '%s'", {from, to}));
+  return false;
+}
+
+void closeAllFiles(Compiler& c) {
+  // A failure here is reported but must not stop the other slots closing.
+  for (int slot = c.files.fileTop; slot >= 0; --slot) {
+    FileSlot& s = c.files.slots[slot];
+    if (!s.isOpen) continue;
+    s.isOpen = false;
+    c.platform.closeFile(s.handle);
+    if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased)
+      c.platform.eraseFile(s.name);
+    s.eraseOnClose = false;
+  }
+}
+
+}  // namespace orc

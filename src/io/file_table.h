@@ -1,0 +1,71 @@
+#pragma once
+// The file table: ten slots through which every file of a compile is opened,
+// written, closed, erased and renamed. Slot 0 belongs to the map file; every
+// other open takes the slot above the highest in use, so files open and close
+// in stack order. The wrappers report their own failures.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orc {
+
+struct Compiler;
+
+inline constexpr int kFileSlots = 10;
+inline constexpr int kReadBufferSize = 16384;
+inline constexpr int kReadChunk = 16383;   // bytes asked of one read
+inline constexpr int kEndOfInput = 256;    // the character after the last one
+
+// The source reader's state of one file being read.
+struct SourceState {
+  std::vector<uint8_t> buffer;  // kReadBufferSize bytes while the file is read
+  int bufferPos = 0;
+  int bufferLen = 0;
+  bool lastChunk = false;       // a short read happened: no further read
+  int currentChar = 0;          // 0-255, or kEndOfInput
+  bool atEnd = false;
+  int fileIndex = 0;            // position in the source-name list
+  int line = 0;
+  int column = 0;
+  bool atLineStart = false;     // no token completed yet on this line
+  bool savedSiMode = false;     // siMode of this file while it includes another
+};
+
+struct FileSlot {
+  std::string name;
+  bool isOpen = false;
+  int handle = -1;
+  bool eraseOnClose = false;
+  SourceState source;
+};
+
+struct FileTable {
+  std::array<FileSlot, kFileSlots> slots{};
+  int fileTop = 0;         // highest slot in use; the include depth
+  int mapSlot = -1;        // remembered slots, -1 while not open
+  int compiledSlot = -1;
+  int mainSourceSlot = -1;
+  int editorSlot = -1;
+};
+
+// Opens `path` in the next slot; a failure is message 305 at the position given.
+int openFile(Compiler& c, const std::string& path, char mode, int file, int line, int column);
+// The same, with a failure placed at no source position.
+int openFileHere(Compiler& c, const std::string& path, char mode);
+// As openFileHere, a failure being message 306.
+int createFile(Compiler& c, const std::string& path, char mode);
+// Creates the compiled macro file, marked erase-on-close, and says so.
+void openCompiledFile(Compiler& c);
+// Under makeMap: creates the map file in slot 0, marked erase-on-close.
+void createMapFile(Compiler& c);
+bool closeFile(Compiler& c, int slot);
+bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length);
+bool writeMapText(Compiler& c, std::string_view text);
+bool eraseFile(Compiler& c, const std::string& path);
+bool renameSlotFile(Compiler& c, int fromSlot, int toSlot);
+// Closes every slot from the top down to slot 0 (the run's finish).
+void closeAllFiles(Compiler& c);
+
+}  // namespace orc

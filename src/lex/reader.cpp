@@ -1,0 +1,145 @@
+#include "lex/reader.h"
+
+#include "compiler.h"
+#include "platform/paths.h"
+
+namespace orc {
+namespace {
+
+bool hasSiExtension(const std::string& path) {
+  size_t dot = extensionPos(path);
+  return dot != std::string::npos && equalsNoCase(std::string_view(path).substr(dot), ".si");
+}
+
+// Records the file in the included-file list: its full name as on disk, its
+// time stamp and the record of the file that includes it.
+void recordIncludedFile(Compiler& c, const std::string& path) {
+  ReaderState& r = c.reader;
+  IncludedFile record;
+  record.path = path;
+  c.names.foundDate = 0;
+  c.names.foundTime = 0;
+  completeFileName(c, record.path, path, ".s", false);
+  record.date = c.names.foundDate;
+  record.time = c.names.foundTime;
+  record.parent = r.currentSourceRecord;
+  r.includedFiles.push_back(std::move(record));
+  r.currentSourceRecord = static_cast<int>(r.includedFiles.size());
+}
+
+// Refills the buffer of the top file; false at its end.
+bool refill(Compiler& c, SourceState& s, int handle) {
+  if (s.lastChunk) return false;
+  long got = c.platform.readFile(handle, s.buffer.data(), kReadChunk);
+  if (got <= 0) return false;  // a read error ends the file like its end
+  if (got < kReadChunk) s.lastChunk = true;
+  s.bufferLen = static_cast<int>(got);
+  s.bufferPos = 0;
+  return true;
+}
+
+}  // namespace
+
+int openSource(Compiler& c, const std::string& path, int file, int line, int column) {
+  ReaderState& r = c.reader;
+  if (r.current != nullptr) r.current->savedSiMode = r.siMode;
+  if (c.files.fileTop >= kFileSlots - 1) reportHere(c, 317, "Too many files open");
+  int slot = line == 0 ? openFileHere(c, path, 'r') : openFile(c, path, 'r', file, line, column);
+  if (slot < 0) return -1;
+  recordIncludedFile(c, path);
+  c.diag.sourceNames.push_back(path);
+
+  SourceState& s = c.files.slots[slot].source;
+  s = SourceState{};
+  s.buffer.assign(kReadBufferSize, 0);
+  s.bufferPos = s.bufferLen = 0;
+  s.fileIndex = static_cast<int>(c.diag.sourceNames.size()) - 1;
+  s.line = 1;
+  s.column = 0;
+  s.atLineStart = true;
+  r.current = &s;
+  r.currentSlot = slot;
+  c.token.fileIndex = s.fileIndex;
+  c.token.line = 1;
+  c.token.column = 0;
+  if (!r.siModeFixed) r.siMode = hasSiExtension(path);
+  nextChar(c);
+  return slot;
+}
+
+void nextChar(Compiler& c) {
+  SourceState* s = c.reader.current;
+  if (s == nullptr || c.reader.currentSlot < 0) return;
+  if (s->bufferPos >= s->bufferLen && !refill(c, *s, c.files.slots[c.reader.currentSlot].handle)) {
+    s->currentChar = kEndOfInput;
+    s->atEnd = true;
+    ++s->column;
+    popSource(c);
+    return;
+  }
+  s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos++)];
+  ++s->column;
+}
+
+void popSource(Compiler& c) {
+  ReaderState& r = c.reader;
+  if (r.current == nullptr || r.currentSlot < 0) reportHere(c, 347, "#include error");
+  int slot = r.currentSlot;
+  closeFile(c, slot);
+  c.files.slots[slot].source.buffer = std::vector<uint8_t>();
+  if (c.files.fileTop == slot) --c.files.fileTop;
+  // The next file down the stack that is being read continues.
+  int below = slot - 1;
+  while (below >= 1 && !(c.files.slots[below].isOpen && !c.files.slots[below].source.buffer.empty())) --below;
+  int record = r.currentSourceRecord;
+  int parent = record >= 1 && record <= static_cast<int>(r.includedFiles.size())
+                   ? r.includedFiles[static_cast<size_t>(record - 1)].parent
+                   : 0;
+  r.currentSourceRecord = parent == 0 ? 1 : parent;
+  if (below < 1) {
+    // The main file has ended: the end of input stays current for good.
+    SourceState& ended = r.endState;
+    ended.currentChar = kEndOfInput;
+    ended.atEnd = true;
+    ended.fileIndex = c.files.slots[slot].source.fileIndex;
+    ended.line = c.files.slots[slot].source.line;
+    ended.column = c.files.slots[slot].source.column;
+    r.current = &ended;
+    r.currentSlot = -1;
+    return;
+  }
+  r.current = &c.files.slots[below].source;
+  r.currentSlot = below;
+  if (!r.siModeFixed) r.siMode = r.current->savedSiMode;
+}
+
+void endOfLine(Compiler& c) {
+  SourceState* s = c.reader.current;
+  if (s == nullptr) return;
+  int file = s->fileIndex;
+  if (s->currentChar == '\r') {
+    nextChar(c);
+    if (c.reader.current->currentChar == '\n') nextChar(c);
+  } else if (s->currentChar == '\n') {
+    nextChar(c);
+  }
+  s = c.reader.current;
+  if (s->fileIndex == file) ++s->line;
+  s->column = 1;
+  s->atLineStart = true;
+}
+
+void readLine(Compiler& c, std::string& out, size_t size) {
+  out.clear();
+  if (size <= 1 || c.reader.current == nullptr) return;
+  for (;;) {
+    int ch = c.reader.current->currentChar;
+    if (ch == '\r' || ch == '\n' || ch == kEndOfInput || out.size() >= size - 1) break;
+    out += static_cast<char>(ch);
+    nextChar(c);
+  }
+  int ch = c.reader.current->currentChar;
+  if (ch == '\r' || ch == '\n') endOfLine(c);
+}
+
+}  // namespace orc

@@ -1,0 +1,50 @@
+#pragma once
+// The source reader: hands the lexer one character at a time and keeps the
+// include stack. The end of an included file is invisible to the lexer:
+// reading simply goes on in the including file where it stopped.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/file_table.h"
+
+namespace orc {
+
+struct Compiler;
+
+// One file opened for reading, as the debugger information lists them.
+struct IncludedFile {
+  std::string path;    // full path in the spelling on disk
+  uint16_t date = 0;   // local DOS date and time of the last write
+  uint16_t time = 0;
+  int32_t parent = 0;  // 1-based record of the including file; 0 for none
+};
+
+struct ReaderState {
+  SourceState* current = nullptr;  // state of the top file; null before the first
+  int currentSlot = -1;            // its slot in the file table; -1 when none is read
+  SourceState endState;            // what stays current once the main file has ended
+  bool siMode = true;              // restricted built-ins visible (".si" sources)
+  bool siModeFixed = false;        // an option fixed siMode for the whole run
+  std::vector<IncludedFile> includedFiles;
+  int currentSourceRecord = 0;     // 1-based index into includedFiles
+};
+
+// Pushes `path` and reads its first character. Returns the new include depth,
+// or -1 when the file could not be opened (reported at file/line/column, or
+// at no source position when line is 0).
+int openSource(Compiler& c, const std::string& path, int file, int line, int column);
+// Makes the next character current; at the end of a file pops it.
+void nextChar(Compiler& c);
+// Consumes a line end (CR LF, CR or LF) and starts the next line.
+void endOfLine(Compiler& c);
+// Ends the top file; reading continues in the including file.
+void popSource(Compiler& c);
+// Copies the rest of the current line (at most size - 1 characters) into
+// `out` and consumes the line end.
+void readLine(Compiler& c, std::string& out, size_t size);
+// The current character, or kEndOfInput when no file is being read.
+inline int currentChar(const ReaderState& r) { return r.current ? r.current->currentChar : kEndOfInput; }
+
+}  // namespace orc

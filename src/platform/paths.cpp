@@ -1,0 +1,103 @@
+#include "platform/paths.h"
+
+#include <vector>
+
+namespace orc {
+
+size_t fileNamePos(std::string_view path) {
+  size_t pos = path.size();
+  while (pos > 0 && !isSeparator(path[pos - 1])) --pos;
+  return pos;
+}
+
+size_t extensionPos(std::string_view path) {
+  size_t start = fileNamePos(path);
+  size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < start) return std::string_view::npos;
+  return dot;
+}
+
+std::string_view fileNamePart(std::string_view path) { return path.substr(fileNamePos(path)); }
+
+// Splits at both separators, drops "." and empty parts and folds "..".
+std::string makeFullPath(std::string_view name, std::string_view currentDirectory) {
+  std::string joined;
+  if (name.empty() || !isSeparator(name[0])) {
+    joined.assign(currentDirectory);
+    joined += '/';
+  }
+  joined.append(name);
+  std::vector<std::string_view> parts;
+  std::string_view rest = joined;
+  while (!rest.empty()) {
+    size_t cut = 0;
+    while (cut < rest.size() && !isSeparator(rest[cut])) ++cut;
+    std::string_view part = rest.substr(0, cut);
+    rest.remove_prefix(cut < rest.size() ? cut + 1 : cut);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string full;
+  for (std::string_view part : parts) {
+    full += '/';
+    full.append(part);
+  }
+  if (full.empty()) full = "/";
+  // A trailing separator names the directory itself; keep it visible.
+  if (!name.empty() && isSeparator(name.back()) && full.back() != '/') full += '/';
+  return full;
+}
+
+unsigned char lowerAnsi(unsigned char ch) {
+  if (ch >= 'A' && ch <= 'Z') return static_cast<unsigned char>(ch + 32);
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return static_cast<unsigned char>(ch + 32);
+  if (ch == 0x8A || ch == 0x8C || ch == 0x8E) return static_cast<unsigned char>(ch + 16);
+  if (ch == 0x9F) return 0xFF;
+  return ch;
+}
+
+unsigned char upperAnsi(unsigned char ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<unsigned char>(ch - 32);
+  if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return static_cast<unsigned char>(ch - 32);
+  if (ch == 0x9A || ch == 0x9C || ch == 0x9E) return static_cast<unsigned char>(ch - 16);
+  if (ch == 0xFF) return 0x9F;
+  return ch;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lowerAnsi(static_cast<unsigned char>(a[i])) != lowerAnsi(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Iterative matcher with one back-tracking point per '*'.
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || lowerAnsi(static_cast<unsigned char>(pattern[p])) ==
+                                         lowerAnsi(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace orc

@@ -1,0 +1,70 @@
+#pragma once
+// The one door to the operating system. Everything the compiler asks of the
+// system (files, names, times, the console, child processes) goes through
+// this interface, so that tests can run a compile on an in-memory platform.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orc {
+
+// One directory-search result, as a wildcard search hands them out.
+struct FindEntry {
+  std::string name;       // the name as stored on disk, without directory
+  bool isDirectory = false;
+  bool isHidden = false;  // dot-files count as hidden
+  bool isSystem = false;
+  int64_t modified = 0;   // last-write time, seconds since the epoch
+};
+
+// A broken-down local time.
+struct LocalTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+enum class EraseResult { erased, notFound, failed };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Unbuffered file calls. mode 'r' reads, 'w' creates or truncates for
+  // writing, anything else updates an existing file. Result -1 on failure.
+  virtual int openFile(const std::string& path, char mode) = 0;
+  virtual long readFile(int handle, uint8_t* data, size_t size) = 0;
+  virtual long writeFile(int handle, const uint8_t* data, size_t size) = 0;
+  virtual long seekFile(int handle, long offset) = 0;
+  virtual bool closeFile(int handle) = 0;
+  virtual EraseResult eraseFile(const std::string& path) = 0;
+  virtual bool renameFile(const std::string& from, const std::string& to) = 0;
+
+  // Names. Both '/' and '\' separate directories in the names given here.
+  virtual std::string currentDirectory() = 0;
+  virtual bool isDirectory(const std::string& path) = 0;
+  // Every entry of the directory part of `pattern` whose name matches the
+  // last part, which may hold '*' and '?'; letter case is not significant.
+  virtual std::vector<FindEntry> findFiles(const std::string& pattern) = 0;
+  virtual LocalTime toLocalTime(int64_t modified) = 0;
+
+  // Console.
+  virtual void writeConsole(std::string_view text) = 0;
+  virtual void flushConsole() = 0;
+  virtual bool stdoutIsTerminal() = 0;
+  virtual bool readConsoleLine(std::string& line) = 0;
+
+  // Environment and processes.
+  virtual const char* environment(const char* name) = 0;
+  virtual void yieldTimeSlice() = 0;
+  // Runs `arguments[0]` (found along the search path) with the arguments and
+  // waits for it; the result is 0, or the system error number when it could
+  // not be started.
+  virtual int runChild(const std::vector<std::string>& arguments) = 0;
+};
+
+// The real operating system; main() makes the one instance of a run.
+std::unique_ptr<Platform> makeSystemPlatform();
+
+}  // namespace orc

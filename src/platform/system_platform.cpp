@@ -1,0 +1,268 @@
+// The POSIX implementation of the platform.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/paths.h"
+#include "platform/platform.h"
+
+namespace orc {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string withSlashes(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+// The entry of `directory` whose name equals `name` without regard to case;
+// the first in byte order when several do, empty when none does.
+std::string caseBlindEntry(const std::string& directory, std::string_view name) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::string best;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    if (equalsNoCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+// The path as it is on disk: exact when it exists, otherwise each missing
+// part replaced by its case-blind match, as the sources' home file system
+// would find it. Unmatched names come back unchanged.
+std::string resolveOnDisk(std::string_view given) {
+  std::string path = withSlashes(given);
+  if (path.empty() || exists(path)) return path;
+  std::string resolved;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(pos, end - pos);
+    if (!part.empty()) {
+      std::string candidate = resolved + part;
+      if (!exists(candidate) && part != "." && part != "..") {
+        std::string match = caseBlindEntry(resolved, part);
+        if (match.empty()) return path;
+        candidate = resolved + match;
+      }
+      resolved = candidate;
+    }
+    if (end < path.size()) resolved += '/';
+    pos = end + 1;
+  }
+  return resolved;
+}
+
+class SystemPlatform final : public Platform {
+ public:
+  ~SystemPlatform() override { flushConsole(); }
+
+  int openFile(const std::string& path, char mode) override {
+    int flags = O_RDONLY;
+    if (mode == 'w') flags = O_RDWR | O_CREAT | O_TRUNC;
+    else if (mode != 'r') flags = O_RDWR;
+    std::string real = mode == 'w' ? resolveForCreate(path) : resolveOnDisk(path);
+    return ::open(real.c_str(), flags | O_CLOEXEC, 0666);
+  }
+
+  long readFile(int handle, uint8_t* data, size_t size) override {
+    ssize_t got;
+    do got = ::read(handle, data, size); while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+  }
+
+  long writeFile(int handle, const uint8_t* data, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      ssize_t put = ::write(handle, data + done, size - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return done == 0 ? -1 : static_cast<long>(done);
+      if (put == 0) break;
+      done += static_cast<size_t>(put);
+    }
+    return static_cast<long>(done);
+  }
+
+  long seekFile(int handle, long offset) override {
+    return static_cast<long>(::lseek(handle, offset, SEEK_SET));
+  }
+
+  bool closeFile(int handle) override { return ::close(handle) == 0; }
+
+  EraseResult eraseFile(const std::string& path) override {
+    std::string real = resolveOnDisk(path);
+    if (::unlink(real.c_str()) == 0) return EraseResult::erased;
+    return errno == ENOENT ? EraseResult::notFound : EraseResult::failed;
+  }
+
+  bool renameFile(const std::string& from, const std::string& to) override {
+    return ::rename(resolveOnDisk(from).c_str(), resolveForCreate(to).c_str()) == 0;
+  }
+
+  std::string currentDirectory() override {
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) return "/";
+      buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+  }
+
+  bool isDirectory(const std::string& path) override {
+    struct stat st;
+    return ::stat(resolveOnDisk(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  std::vector<FindEntry> findFiles(const std::string& pattern) override {
+    std::string path = withSlashes(pattern);
+    size_t cut = fileNamePos(path);
+    std::string directory = resolveOnDisk(path.substr(0, cut));
+    std::string namePattern = path.substr(cut);
+    std::vector<FindEntry> found;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return found;
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name == "." || name == ".." || !wildcardMatch(namePattern, name)) continue;
+      FindEntry result;
+      result.name = std::string(name);
+      result.isHidden = name[0] == '.';
+      struct stat st;
+      if (::stat((directory + result.name).c_str(), &st) == 0) {
+        result.isDirectory = S_ISDIR(st.st_mode);
+        result.modified = static_cast<int64_t>(st.st_mtime);
+      }
+      found.push_back(std::move(result));
+    }
+    ::closedir(dir);
+    // Directory order is arbitrary; hand the names out in a stable order.
+    std::sort(found.begin(), found.end(),
+              [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
+    return found;
+  }
+
+  LocalTime toLocalTime(int64_t modified) override {
+    time_t seconds = static_cast<time_t>(modified);
+    struct tm parts;
+    LocalTime result;
+    if (::localtime_r(&seconds, &parts) == nullptr) return result;
+    result.year = parts.tm_year + 1900;
+    result.month = parts.tm_mon + 1;
+    result.day = parts.tm_mday;
+    result.hour = parts.tm_hour;
+    result.minute = parts.tm_min;
+    result.second = parts.tm_sec;
+    return result;
+  }
+
+  void writeConsole(std::string_view text) override {
+    if (pending_.size() + text.size() > kConsoleBuffer) flushConsole();
+    if (text.size() > kConsoleBuffer) {
+      writeAll(text);
+      return;
+    }
+    pending_.append(text);
+  }
+
+  void flushConsole() override {
+    writeAll(pending_);
+    pending_.clear();
+  }
+
+  bool stdoutIsTerminal() override { return ::isatty(1) == 1; }
+
+  bool readConsoleLine(std::string& line) override {
+    line.clear();
+    char ch;
+    for (;;) {
+      ssize_t got = ::read(0, &ch, 1);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return !line.empty();
+      if (ch == '\n') return true;
+      line += ch;
+    }
+  }
+
+  const char* environment(const char* name) override { return std::getenv(name); }
+
+  void yieldTimeSlice() override { ::sched_yield(); }
+
+  int runChild(const std::vector<std::string>& arguments) override {
+    if (arguments.empty()) return EINVAL;
+    flushConsole();
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    pid_t child = ::fork();
+    if (child < 0) return errno;
+    if (child == 0) {
+      ::execvp(argv[0], argv.data());
+      int error = errno;
+      (void)!::write(report[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    ::close(report[1]);
+    int error = 0;
+    if (::read(report[0], &error, sizeof error) != static_cast<ssize_t>(sizeof error)) error = 0;
+    ::close(report[0]);
+    int status;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return error;
+  }
+
+ private:
+  static constexpr size_t kConsoleBuffer = 8192;
+
+  // A new file keeps the spelling of an existing directory part.
+  static std::string resolveForCreate(const std::string& path) {
+    std::string real = withSlashes(path);
+    if (exists(real)) return real;
+    size_t cut = fileNamePos(real);
+    if (cut == 0) return real;
+    return resolveOnDisk(real.substr(0, cut)) + real.substr(cut);
+  }
+
+  static void writeAll(std::string_view text) {
+    while (!text.empty()) {
+      ssize_t put = ::write(1, text.data(), text.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return;
+      text.remove_prefix(static_cast<size_t>(put));
+    }
+  }
+
+  std::string pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<SystemPlatform>(); }
+
+}  // namespace orc

@@ -1,0 +1,159 @@
+#include "support/memory_platform.h"
+
+#include "platform/paths.h"
+
+namespace orc {
+
+std::string MemoryPlatform::key(const std::string& path) const { return makeFullPath(path, "/work"); }
+
+// The stored spelling of a path, found without regard to case as on the
+// file system the sources come from.
+std::string MemoryPlatform::resolve(const std::string& path) const {
+  std::string full = key(path);
+  if (files_.count(full) || directories_.count(full)) return full;
+  for (const auto& [name, file] : files_)
+    if (equalsNoCase(name, full)) return name;
+  for (const std::string& name : directories_)
+    if (equalsNoCase(name, full)) return name;
+  return full;
+}
+
+void MemoryPlatform::addFile(const std::string& path, std::string contents, int64_t modified) {
+  files_[key(path)] = File{std::move(contents), modified};
+}
+
+bool MemoryPlatform::hasFile(const std::string& path) const { return files_.count(resolve(path)) != 0; }
+
+std::string MemoryPlatform::fileContents(const std::string& path) const {
+  auto found = files_.find(resolve(path));
+  return found == files_.end() ? std::string() : found->second.contents;
+}
+
+void MemoryPlatform::addDirectory(const std::string& path) { directories_.insert(key(path)); }
+
+int MemoryPlatform::openFile(const std::string& path, char mode) {
+  std::string full = resolve(path);
+  if (failOpen.count(full) || directories_.count(full)) return -1;
+  if (mode == 'w') {
+    files_[full].contents.clear();
+  } else if (!files_.count(full)) {
+    return -1;
+  }
+  handles_.push_back(Handle{full, 0, true});
+  return static_cast<int>(handles_.size()) + 2;
+}
+
+long MemoryPlatform::readFile(int handle, uint8_t* data, size_t size) {
+  ++readCalls;
+  size_t index = static_cast<size_t>(handle - 3);
+  if (index >= handles_.size() || !handles_[index].open) return -1;
+  Handle& h = handles_[index];
+  const std::string& contents = files_[h.path].contents;
+  size_t count = h.position < contents.size() ? std::min(size, contents.size() - h.position) : 0;
+  for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(contents[h.position + i]);
+  h.position += count;
+  return static_cast<long>(count);
+}
+
+long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
+  size_t index = static_cast<size_t>(handle - 3);
+  if (failWrite || index >= handles_.size() || !handles_[index].open) return -1;
+  Handle& h = handles_[index];
+  size_t count = size;
+  if (shortWriteAfter >= 0) {
+    long room = shortWriteAfter - written_;
+    count = room <= 0 ? 0 : std::min(size, static_cast<size_t>(room));
+  }
+  std::string& contents = files_[h.path].contents;
+  if (contents.size() < h.position + count) contents.resize(h.position + count);
+  for (size_t i = 0; i < count; ++i) contents[h.position + i] = static_cast<char>(data[i]);
+  h.position += count;
+  written_ += static_cast<long>(count);
+  return static_cast<long>(count);
+}
+
+long MemoryPlatform::seekFile(int handle, long offset) {
+  size_t index = static_cast<size_t>(handle - 3);
+  if (index >= handles_.size() || !handles_[index].open || offset < 0) return -1;
+  handles_[index].position = static_cast<size_t>(offset);
+  return offset;
+}
+
+bool MemoryPlatform::closeFile(int handle) {
+  size_t index = static_cast<size_t>(handle - 3);
+  if (index >= handles_.size() || !handles_[index].open) return false;
+  handles_[index].open = false;
+  return true;
+}
+
+EraseResult MemoryPlatform::eraseFile(const std::string& path) {
+  std::string full = resolve(path);
+  if (failErase.count(full)) return EraseResult::failed;
+  if (!files_.erase(full)) return EraseResult::notFound;
+  erased.push_back(full);
+  return EraseResult::erased;
+}
+
+bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) {
+  std::string source = resolve(from);
+  if (failRename || !files_.count(source)) return false;
+  File moved = files_[source];
+  files_.erase(source);
+  files_[key(to)] = std::move(moved);
+  return true;
+}
+
+bool MemoryPlatform::isDirectory(const std::string& path) { return directories_.count(resolve(path)) != 0; }
+
+std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
+  std::string full = key(pattern);
+  size_t cut = fileNamePos(full);
+  std::string directory = full.substr(0, cut);
+  std::string namePattern = full.substr(cut);
+  std::vector<FindEntry> found;
+  auto consider = [&](const std::string& path, bool isDirectory, int64_t modified) {
+    size_t at = fileNamePos(path);
+    if (at == 0 || !equalsNoCase(path.substr(0, at), directory)) return;
+    std::string name = path.substr(at);
+    if (name.empty() || !wildcardMatch(namePattern, name)) return;
+    found.push_back(FindEntry{name, isDirectory, name[0] == '.', false, modified});
+  };
+  for (const auto& [path, file] : files_) consider(path, false, file.modified);
+  for (const std::string& path : directories_) consider(path, true, 0);
+  return found;
+}
+
+// Test times are taken as UTC, so results do not depend on the machine.
+LocalTime MemoryPlatform::toLocalTime(int64_t modified) {
+  int64_t days = modified / 86400, rest = modified % 86400;
+  LocalTime t;
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  // Civil date from days since 1970-01-01.
+  int64_t z = days + 719468, era = z / 146097, doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
+  return t;
+}
+
+bool MemoryPlatform::readConsoleLine(std::string& line) {
+  if (inputPos_ >= input_.size()) return false;
+  line = input_[inputPos_++];
+  return true;
+}
+
+const char* MemoryPlatform::environment(const char* name) {
+  auto found = environmentValues.find(name);
+  return found == environmentValues.end() ? nullptr : found->second.c_str();
+}
+
+int MemoryPlatform::runChild(const std::vector<std::string>& arguments) {
+  children.push_back(arguments);
+  return childError;
+}
+
+}  // namespace orc
