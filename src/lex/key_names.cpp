@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "compiler.h"
 #include "diag/format.h"
+#include "diag/messages.h"
 #include "lex/numbers.h"
 #include "platform/paths.h"
 
@@ -233,6 +235,28 @@ constexpr bool isCtrlLetter(uint16_t key) {
   return (key & 0xFF00) == kKeyCtrl && isLetter(static_cast<char>(key & 0xFF));
 }
 
+// Message 213 for an unknown key, at the current token: after a modifier word
+// it names the key word and the whole text.
+void reportUnknownKey(Compiler& c, std::string_view text, const KeyParse& parsed) {
+  std::string message;
+  if ((parsed.status & kKeyModifierFirst) != 0) {
+    size_t start = 0;
+    std::string_view keyWord = wordAt(text, parsed.keyOffset, start);
+    message = formatMessage("unknown key '%s' in <%s>", {keyWord, text});
+  } else {
+    message = formatMessage("unknown key <%s>", {text});
+  }
+  reportMessage(c, 213, c.token.fileIndex, c.token.line, c.token.column, message);
+}
+
+// Note 5 for a key given by its number when the key has a name.
+void noteKeyName(Compiler& c, std::string_view text, uint16_t code) {
+  std::string name;
+  if (!keyName(code, name)) return;
+  reportMessage(c, 5, c.token.fileIndex, c.token.line, c.token.column,
+                formatMessage("KVE name for key <%s> is <%s>", {text, name}));
+}
+
 }  // namespace
 
 // keyLiteralText -> numberKey | modifiedKey   (nothing may follow the key word)
@@ -252,6 +276,17 @@ KeyParse parseKeyName(std::string_view text) {
   if (!wordAt(text, start + word.size(), after).empty()) valid = false;
   if (!valid) result.status |= kKeyInvalid | kKeyReport;
   return result;
+}
+
+bool keyLiteralCode(Compiler& c, std::string_view text, uint16_t& code) {
+  KeyParse parsed = parseKeyName(text);
+  if ((parsed.status & kKeyInvalid) != 0) {
+    if ((parsed.status & kKeyReport) != 0) reportUnknownKey(c, text, parsed);
+    return false;
+  }
+  code = parsed.code;
+  if ((parsed.status & kKeyNumber) != 0) noteKeyName(c, text, code);
+  return true;
 }
 
 bool keyName(uint16_t code, std::string& out) {

@@ -4,8 +4,25 @@
 
 #include <string>
 
+#include "compiler.h"
+#include "support/memory_platform.h"
+
 namespace orc {
 namespace {
+
+// A fresh compiler whose current token is a key literal at (3,1) of main.s;
+// the string-level tests need none of it.
+class KeyNames : public ::testing::Test {
+ protected:
+  MemoryPlatform platform;
+  Compiler c{platform};
+  void SetUp() override {
+    c.options.quiet = true;
+    c.diag.sourceNames = {"main.s"};
+    c.token.line = 3;
+    c.token.column = 1;
+  }
+};
 
 struct ParseCase {
   const char* text;
@@ -14,7 +31,7 @@ struct ParseCase {
   size_t keyOffset;
 };
 
-TEST(KeyNames, ParseKeyNameTable) {
+TEST_F(KeyNames, ParseKeyNameTable) {
   constexpr int kBad = kKeyInvalid | kKeyReport;
   constexpr int kMod = kKeyModifierFirst;
   const ParseCase cases[] = {
@@ -89,7 +106,7 @@ struct NameCase {
   bool named;
 };
 
-TEST(KeyNames, KeyNameTable) {
+TEST_F(KeyNames, KeyNameTable) {
   const NameCase cases[] = {
       {0x0261, "Ctrl A", true},
       {0x0061, "a", true},
@@ -157,7 +174,7 @@ constexpr NamedKeyCase kEveryNamedKey[] = {
 constexpr const char* kModifierWords[] = {"", "Shift", "Ctrl", "CtrlShift", "Alt", "AltShift",
                                           "CtrlAlt", "CtrlAltShift"};
 
-TEST(KeyNames, EveryNamedKeyRoundTrips) {
+TEST_F(KeyNames, EveryNamedKeyRoundTrips) {
   std::string name;
   for (const NamedKeyCase& key : kEveryNamedKey) {
     KeyParse parsed = parseKeyName(key.name);
@@ -168,7 +185,7 @@ TEST(KeyNames, EveryNamedKeyRoundTrips) {
   }
 }
 
-TEST(KeyNames, EveryNamedKeyRoundTripsWithEveryModifier) {
+TEST_F(KeyNames, EveryNamedKeyRoundTripsWithEveryModifier) {
   std::string name;
   for (const NamedKeyCase& key : kEveryNamedKey) {
     for (int index = 1; index <= 7; ++index) {
@@ -191,7 +208,7 @@ struct DisplayCase {
   int length;
 };
 
-TEST(KeyNames, KeyDisplayTextTable) {
+TEST_F(KeyNames, KeyDisplayTextTable) {
   const DisplayCase cases[] = {
       {0x026B, 0, "\x02K", 6},             // "Ctrl K" once the editor expands byte 2
       {0x026B, 0x0262, "\x02K b", 8},      // Ctrl letter twice: the second as a plain letter
@@ -210,6 +227,48 @@ TEST(KeyNames, KeyDisplayTextTable) {
     EXPECT_EQ(keyDisplayText(text, test.key1, test.key2), test.length) << std::hex << test.key1;
     EXPECT_EQ(text, test.text) << std::hex << test.key1;
   }
+}
+
+struct LiteralCase {
+  const char* text;
+  bool valid;
+  uint16_t code;
+  const char* console;  // the message lines printed
+};
+
+TEST_F(KeyNames, KeyLiteralCodeTable) {
+  const LiteralCase cases[] = {
+      {"Ctrl A", true, 0x0261, ""},
+      {"Shift 1", true, 0x0021, ""},
+      {"GreyEnter", true, 0x900D, ""},
+      {"KeyPad5", true, 0x2035, ""},
+      {"0x0261", true, 0x0261, "Note    0005  (3,1)      KVE name for key <0x0261> is <Ctrl A>\n"},
+      {"4097", true, 0x1001, "Note    0005  (3,1)      KVE name for key <4097> is <LeftBtn>\n"},
+      {"0x0005", true, 0x0005, ""},  // no name: no note
+      {"GreyF1", false, 0, "Error   2213  (3,1)      unknown key <GreyF1>\n"},
+      {"Ctrl Foo", false, 0, "Error   2213  (3,1)      unknown key 'Foo' in <Ctrl Foo>\n"},
+      {"Ctrl", false, 0, "Error   2213  (3,1)      unknown key <Ctrl>\n"},
+      {"Alt X Y", false, 0, "Error   2213  (3,1)      unknown key 'X' in <Alt X Y>\n"},
+      {"12ab", false, 0, "Error   2213  (3,1)      unknown key <12ab>\n"},
+      {"", false, 0, ""},  // an empty key is not reported
+  };
+  for (const LiteralCase& test : cases) {
+    platform.clearConsole();
+    uint16_t code = 0xABCD;
+    EXPECT_EQ(keyLiteralCode(c, test.text, code), test.valid) << '<' << test.text << '>';
+    if (test.valid) {
+      EXPECT_EQ(code, test.code) << '<' << test.text << '>';
+    }
+    EXPECT_EQ(platform.console(), test.console) << '<' << test.text << '>';
+  }
+}
+
+TEST_F(KeyNames, KeyNameNoteFollowsItsSwitch) {
+  ASSERT_TRUE(setWarningSwitch(c, "KVEKeyName", false));
+  uint16_t code = 0;
+  EXPECT_TRUE(keyLiteralCode(c, "0x0261", code));
+  EXPECT_EQ(code, 0x0261);
+  EXPECT_EQ(platform.console(), "");
 }
 
 }  // namespace
