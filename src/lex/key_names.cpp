@@ -5,8 +5,10 @@
 #include "compiler.h"
 #include "diag/format.h"
 #include "diag/messages.h"
+#include "lex/lexer.h"
 #include "lex/numbers.h"
 #include "platform/paths.h"
+#include "symbols/identifiers.h"
 
 namespace orc {
 namespace {
@@ -55,6 +57,8 @@ constexpr NamedKey kSecondTable[] = {
 
 constexpr int kFirstBase = 1;
 constexpr int kSecondBase = 91;
+constexpr int kShiftNumber = 16;
+constexpr int kAltNumber = 18;
 constexpr int kSpacebarNumber = 32;
 
 // A key's number is its position in its table plus the table's base.
@@ -68,6 +72,8 @@ static_assert(std::size(kModifierNames) == 8, "modifier indexes run from 0 to 7"
 static_assert(std::size(kFirstTable) == 47 && numberedFrom(kFirstTable, kFirstBase));
 static_assert(std::size(kSecondTable) == 55 && numberedFrom(kSecondTable, kSecondBase));
 static_assert(kFirstTable[kSpacebarNumber - kFirstBase].name == "Spacebar");
+static_assert(kFirstTable[kShiftNumber - kFirstBase].name == "Shift");
+static_assert(kFirstTable[kAltNumber - kFirstBase].name == "Alt");
 static_assert(kFirstTable[(kKeyHelpLine & 0xFF) - kFirstBase].name == "HelpLine");
 
 // The US keyboard's pairs of unshifted and shifted characters.
@@ -190,9 +196,8 @@ bool modifiedKeyCode(std::string_view text, std::string_view& word, size_t& star
 // True for the codes of <Alt> and <Shift>, whose modifier bit is part of the
 // key's own name.
 constexpr bool isOwnModifierKey(uint16_t code) {
-  return code == (kKeyAlt | kKeyNamed | 18) || code == (kKeyShift | kKeyNamed | 16);
+  return code == (kKeyAlt | kKeyNamed | kAltNumber) || code == (kKeyShift | kKeyNamed | kShiftNumber);
 }
-static_assert(kFirstTable[18 - kFirstBase].name == "Alt" && kFirstTable[16 - kFirstBase].name == "Shift");
 
 // The prefix word of a grey or keypad key: Grey for a character key or a
 // named key that accepts it, else KeyPad with the keypad bit.
@@ -249,6 +254,15 @@ void reportUnknownKey(Compiler& c, std::string_view text, const KeyParse& parsed
   reportMessage(c, 213, c.token.fileIndex, c.token.line, c.token.column, message);
 }
 
+// A constant (a `constant`, `#define` or -d name) whose value, in 16 bits,
+// is written as a key: <MyKey>.
+bool constantKeyCode(Compiler& c, std::string_view text, uint16_t& code) {
+  const Symbol* symbol = findSymbol(c, text);
+  if (symbol == nullptr || symbol->kind != kKindVariable || (symbol->flags & kFlagBuiltIn) == 0) return false;
+  code = static_cast<uint16_t>(symbol->aux);
+  return true;
+}
+
 // Note 5 for a key given by its number when the key has a name.
 void noteKeyName(Compiler& c, std::string_view text, uint16_t code) {
   std::string name;
@@ -281,12 +295,33 @@ KeyParse parseKeyName(std::string_view text) {
 bool keyLiteralCode(Compiler& c, std::string_view text, uint16_t& code) {
   KeyParse parsed = parseKeyName(text);
   if ((parsed.status & kKeyInvalid) != 0) {
+    if (constantKeyCode(c, text, code)) return true;
     if ((parsed.status & kKeyReport) != 0) reportUnknownKey(c, text, parsed);
     return false;
   }
   code = parsed.code;
   if ((parsed.status & kKeyNumber) != 0) noteKeyName(c, text, code);
   return true;
+}
+
+// keyList -> keyLiteral [keyLiteral]   (on the line of the first)
+// Every key literal of the line is read, and the token after them: a third
+// key is reported once and it and any further ones are read past unconverted.
+bool readKeyList(Compiler& c, KeyList& keys) {
+  keys = {};
+  int line = c.token.line;
+  bool valid = true;
+  for (int count = 0;; ++count) {
+    if (count == 2) {
+      reportMessage(c, 216, c.token.fileIndex, c.token.line, c.token.column, "Too many keys in definition");
+      valid = false;
+    }
+    readKeyLiteral(c);
+    if (count < 2 && !keyLiteralCode(c, c.token.view(), count == 0 ? keys.first : keys.second)) valid = false;
+    // A key literal after another on its line arrives as '<' or '<='.
+    if (nextToken(c) != TK_LT && c.token.code != TK_LE) return valid;
+    if (c.token.line != line) return valid;
+  }
 }
 
 bool keyName(uint16_t code, std::string& out) {

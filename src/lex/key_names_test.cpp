@@ -5,7 +5,9 @@
 #include <string>
 
 #include "compiler.h"
+#include "lex/lexer.h"
 #include "support/memory_platform.h"
+#include "symbols/identifiers.h"
 
 namespace orc {
 namespace {
@@ -269,6 +271,71 @@ TEST_F(KeyNames, KeyNameNoteFollowsItsSwitch) {
   EXPECT_TRUE(keyLiteralCode(c, "0x0261", code));
   EXPECT_EQ(code, 0x0261);
   EXPECT_EQ(platform.console(), "");
+}
+
+TEST_F(KeyNames, ConstantsAsKeys) {
+  declareCommandLineConstant(c, "MyKey", 0x0261);
+  declareCommandLineConstant(c, "Wide", 0x12345);
+  declareCommandLineConstant(c, "Tab", 5);  // a key name wins over a constant
+  bool existed = false;
+  declareSymbol(c, "MyVar", c.symbols.global, kDeclGlobal, 0, 1, 1, existed).kind = kKindVariable;
+  const LiteralCase cases[] = {
+      {"MyKey", true, 0x0261, ""},
+      {"mykey", true, 0x0261, ""},
+      {"Wide", true, 0x2345, ""},
+      {"Tab", true, 0x1009, ""},
+      {"MyVar", false, 0, "Error   2213  (3,1)      unknown key <MyVar>\n"},  // a variable is no key
+      {"Main", false, 0, "Error   2213  (3,1)      unknown key <Main>\n"},   // nor is a procedure
+  };
+  predeclareProcedures(c);
+  for (const LiteralCase& test : cases) {
+    platform.clearConsole();
+    uint16_t code = 0;
+    EXPECT_EQ(keyLiteralCode(c, test.text, code), test.valid) << '<' << test.text << '>';
+    if (test.valid) {
+      EXPECT_EQ(code, test.code) << '<' << test.text << '>';
+    }
+    EXPECT_EQ(platform.console(), test.console) << '<' << test.text << '>';
+  }
+}
+
+struct KeyListCase {
+  const char* source;
+  bool valid;
+  uint16_t first, second;
+  const char* next;  // the text of the token left current
+  const char* console;
+};
+
+TEST_F(KeyNames, ReadKeyListTable) {
+  const KeyListCase cases[] = {
+      {"<Ctrl A> x", true, 0x0261, 0, "x", ""},
+      {"<Ctrl K><Ctrl B>\n  body", true, 0x026B, 0x0262, "body", ""},
+      {"<Ctrl K> <F1> body", true, 0x026B, 0x1070, "body", ""},
+      {"<Ctrl K><=> body", true, 0x026B, 0x003D, "body", ""},  // the second key arrives as '<='
+      {"<a>\n<b>", true, 0x0061, 0, "<", ""},                 // a key on the next line starts a new assignment
+      // After an unknown key the body's first token is still current.
+      {"<Ctrl Foo> body", false, 0, 0, "body", "Error   2213  (1,1)      unknown key 'Foo' in <Ctrl Foo>\n"},
+      {"<Ctrl Foo>\n  body", false, 0, 0, "body", "Error   2213  (1,1)      unknown key 'Foo' in <Ctrl Foo>\n"},
+      {"<Ctrl K><Bad>\nbody", false, 0x026B, 0, "body", "Error   2213  (1,9)      unknown key <Bad>\n"},
+      {"<0x0261>\nbody", true, 0x0261, 0, "body", "Note    0005  (1,1)      KVE name for key <0x0261> is <Ctrl A>\n"},
+      {"<a><b><c><Bad> body", false, 0x0061, 0x0062, "body", "Error   2216  (1,7)      Too many keys in definition\n"},
+  };
+  for (const KeyListCase& test : cases) {
+    MemoryPlatform freshPlatform;
+    Compiler fresh{freshPlatform};
+    fresh.options.quiet = true;
+    buildKeywordTable(fresh);
+    freshPlatform.addFile("/work/t.s", test.source);
+    ASSERT_EQ(openSource(fresh, "t.s", 0, 0, 0), 1);
+    ASSERT_EQ(nextToken(fresh), TK_KEY) << test.source;
+    KeyList keys;
+    EXPECT_EQ(readKeyList(fresh, keys), test.valid) << test.source;
+    EXPECT_EQ(keys.first, test.first) << test.source;
+    EXPECT_EQ(keys.second, test.second) << test.source;
+    EXPECT_EQ(fresh.token.view(), test.next) << test.source;
+    EXPECT_EQ(freshPlatform.console(), test.console) << test.source;
+  }
 }
 
 }  // namespace
