@@ -47,8 +47,7 @@ inline constexpr int32_t kRegisterSetType = 0x100;
 inline constexpr int kDeclGlobal = 1;         // the scope is the global one (or a global set's members)
 inline constexpr int kDeclReturnExisting = 2;  // an existing record is returned without a message
 
-// Names keep 64 characters; a qualified name at most 258.
-inline constexpr size_t kIdentifierMax = 64;
+// A qualified name keeps at most 258 characters.
 inline constexpr size_t kQualifiedNameMax = 258;
 
 // One declared name. Records are never copied once placed: the tree and

@@ -154,7 +154,8 @@ TEST_F(IdentifiersTest, BuiltInCommandNamesAreReserved) {
     bool existed = false;
     bool ended = endsRun([&] { declareSymbol(fresh, test.name, fresh.symbols.global, kDeclGlobal, 0, 4, 9, existed); });
     EXPECT_EQ(ended, test.reserved) << test.name;
-    std::string expected = test.reserved ? formatMessage("Error   2342  (4,9)      Reserved keyword '%s'\n", {test.name}) : "";
+    std::string expected =
+        test.reserved ? formatMessage("Error   2342  (4,9)      Reserved keyword '%s'\n", {test.name}) : "";
     EXPECT_EQ(local.console().substr(0, expected.size()), expected) << test.name;
   }
 }
