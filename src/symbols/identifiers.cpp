@@ -81,7 +81,7 @@ void reportAtDeclaration(Compiler& c, int number, const char* format, const Symb
 }
 
 // Reports `format` filled with `name`, at the current token.
-void reportAtToken(Compiler& c, int number, const char* format, std::string_view name) {
+void reportNameAtToken(Compiler& c, int number, const char* format, std::string_view name) {
   reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, formatMessage(format, {name}));
 }
 
@@ -145,7 +145,7 @@ Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int decl
 Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
   const Token& t = c.token;
   std::string name(t.view());
-  if (t.code != TK_IDENT) reportAtToken(c, 342, "Reserved keyword '%s'", name);
+  if (t.code != TK_IDENT) reportNameAtToken(c, 342, "Reserved keyword '%s'", name);
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
                                  t.column, existed);
   if (!existed) {
@@ -154,10 +154,10 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
     symbol.flags = c.symbols.publicMode ? kFlagPublic : 0;
   } else {
     if (symbol.kind != kind || symbol.dataType != dataType)
-      reportAtToken(c, 217, "Error in redeclaration of '%s'", name);
+      reportNameAtToken(c, 217, "Error in redeclaration of '%s'", name);
     if (!c.symbols.forwardMode) {
       if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
-        reportAtToken(c, 327, "duplicate identifier '%s'", name);
+        reportNameAtToken(c, 327, "duplicate identifier '%s'", name);
       redirectForwardReferences(c, symbol);
       symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
     }
