@@ -88,7 +88,8 @@ struct Scope {
 
 // The two scopes, their records and the switches that steer declarations.
 // Records of global declarations live for the whole compile; those of local
-// declarations are released when the local scope is closed.
+// declarations (declFlags without kDeclGlobal) are released when the local
+// scope is closed, and no pointer to them may be kept past that.
 struct SymbolTable {
   SymbolTable() = default;
   SymbolTable(const SymbolTable&) = delete;
