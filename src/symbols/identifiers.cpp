@@ -73,23 +73,30 @@ Symbol& declareStartName(Compiler& c, std::string_view name, uint32_t kind, int3
   return symbol;
 }
 
-// Reports the usage note or error that `symbol` deserves at the end of its
-// scope, at its declaration position.
+// Reports `format` filled with the qualified name of `symbol`, at its
+// declaration position.
+void reportAtDeclaration(Compiler& c, int number, const char* format, const Symbol& symbol) {
+  std::string text = formatMessage(format, {qualifiedName(symbol)});
+  reportMessage(c, number, symbol.declFile, symbol.declLine, symbol.declColumn, text);
+}
+
+// Reports `format` filled with `name`, at the current token.
+void reportNameAtToken(Compiler& c, int number, const char* format, std::string_view name) {
+  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, formatMessage(format, {name}));
+}
+
+// The end-of-scope report `symbol` deserves: referenced but never given a
+// definition or value, only assigned, or never used at all.
 void reportUsage(Compiler& c, const Symbol& symbol) {
   bool referenced = (symbol.flags & kFlagReferenced) != 0;
   bool valueSet = (symbol.flags & kFlagValueSet) != 0;
-  int number = 0;
-  const char* format = nullptr;
-  if (referenced && !valueSet) {
-    number = 224, format = "'%s' declared but not defined";
-  } else if (!referenced && valueSet && symbol.kind == kKindVariable) {
-    number = 2, format = "'%s' is assigned a value but never used";
-  } else if (!referenced) {
-    number = 1, format = "'%s' declared but never used";
-  }
-  if (format == nullptr) return;
-  std::string text = formatMessage(format, {qualifiedName(symbol)});
-  reportMessage(c, number, symbol.declFile, symbol.declLine, symbol.declColumn, text);
+  if (referenced && valueSet) return;
+  if (referenced)
+    reportAtDeclaration(c, 224, "'%s' declared but not defined", symbol);
+  else if (valueSet && symbol.kind == kKindVariable)
+    reportAtDeclaration(c, 2, "'%s' is assigned a value but never used", symbol);
+  else
+    reportAtDeclaration(c, 1, "'%s' declared but never used", symbol);
 }
 
 // Walks one scope's declaration list: usage reports (not for built-in names,
@@ -138,22 +145,22 @@ Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int decl
 Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
   const Token& t = c.token;
   std::string name(t.view());
-  if (t.code != TK_IDENT) reportMessage(c, 342, t.fileIndex, t.line, t.column, formatMessage("Reserved keyword '%s'", {name}));
+  if (t.code != TK_IDENT) reportNameAtToken(c, 342, "Reserved keyword '%s'", name);
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
                                  t.column, existed);
-  if (existed) {
-    if (symbol.kind != kind || symbol.dataType != dataType)
-      reportMessage(c, 217, t.fileIndex, t.line, t.column, formatMessage("Error in redeclaration of '%s'", {name}));
-    if (!c.symbols.forwardMode) {
-      if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
-        reportMessage(c, 327, t.fileIndex, t.line, t.column, formatMessage("duplicate identifier '%s'", {name}));
-      redirectForwardReferences(c, symbol);
-      symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
-    }
-  } else {
+  if (!existed) {
     symbol.kind = kind;
     symbol.dataType = dataType;
     symbol.flags = c.symbols.publicMode ? kFlagPublic : 0;
+  } else {
+    if (symbol.kind != kind || symbol.dataType != dataType)
+      reportNameAtToken(c, 217, "Error in redeclaration of '%s'", name);
+    if (!c.symbols.forwardMode) {
+      if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
+        reportNameAtToken(c, 327, "duplicate identifier '%s'", name);
+      redirectForwardReferences(c, symbol);
+      symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
+    }
   }
   nextToken(c);
   return symbol;
@@ -216,6 +223,9 @@ void predeclareProcedures(Compiler& c) {
 }
 
 void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value) {
+  // A command-line error belongs to no source position.
+  if (*findLink(c.symbols.global, name) != nullptr)
+    reportHere(c, 327, formatMessage("duplicate identifier '%s'", {name}));
   bool existed = false;
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal, -1, -1, -1, existed);
   if (existed) return;

@@ -47,8 +47,7 @@ inline constexpr int32_t kRegisterSetType = 0x100;
 inline constexpr int kDeclGlobal = 1;         // the scope is the global one (or a global set's members)
 inline constexpr int kDeclReturnExisting = 2;  // an existing record is returned without a message
 
-// Names keep 64 characters; a qualified name at most 258.
-inline constexpr size_t kIdentifierMax = 64;
+// A qualified name keeps at most 258 characters.
 inline constexpr size_t kQualifiedNameMax = 258;
 
 // One declared name. Records are never copied once placed: the tree and
@@ -89,7 +88,8 @@ struct Scope {
 
 // The two scopes, their records and the switches that steer declarations.
 // Records of global declarations live for the whole compile; those of local
-// declarations are released when the local scope is closed.
+// declarations (declFlags without kDeclGlobal) are released when the local
+// scope is closed, and no pointer to them may be kept past that.
 struct SymbolTable {
   SymbolTable() = default;
   SymbolTable(const SymbolTable&) = delete;

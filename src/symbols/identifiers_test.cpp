@@ -154,7 +154,8 @@ TEST_F(IdentifiersTest, BuiltInCommandNamesAreReserved) {
     bool existed = false;
     bool ended = endsRun([&] { declareSymbol(fresh, test.name, fresh.symbols.global, kDeclGlobal, 0, 4, 9, existed); });
     EXPECT_EQ(ended, test.reserved) << test.name;
-    std::string expected = test.reserved ? formatMessage("Error   2342  (4,9)      Reserved keyword '%s'\n", {test.name}) : "";
+    std::string expected =
+        test.reserved ? formatMessage("Error   2342  (4,9)      Reserved keyword '%s'\n", {test.name}) : "";
     EXPECT_EQ(local.console().substr(0, expected.size()), expected) << test.name;
   }
 }
@@ -309,7 +310,7 @@ TEST_F(IdentifiersTest, CommandLineConstantsAreIntegersAtNoPosition) {
 
   EXPECT_TRUE(endsRun([&] { declareCommandLineConstant(c, "maxint", 1); }));
   std::vector<std::string> lines = consoleLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error   2327  (-1,-1)    duplicate identifier 'maxint'"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error   2327  (0,0)      duplicate identifier 'maxint'"),
             lines.end())
       << platform.console();
   EXPECT_EQ(findSymbol(c, "MaxInt")->aux, 2147483647);
