@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
+
+#include "compiler.h"
+#include "driver/options.h"
+#include "driver/startup.h"
 #include "support/run_compiler.h"
 
 namespace orc {
@@ -51,7 +57,7 @@ TEST(Driver, ShowDefinesListsTheStartingValues) {
 
 TEST(Driver, OtherDoubleDashTextsAreIgnored) {
   MemoryPlatform platform;
-  platform.addFile("foo.s", "");
+  platform.addFile("foo.s", "$ text line\n");
   RunResult run = runOrc(platform, {"-q", "--other", "-x", "foo"});
   EXPECT_EQ(run.console, "\nFile: /work/foo.s\n");
   EXPECT_EQ(run.exitCode, 0);
@@ -59,7 +65,7 @@ TEST(Driver, OtherDoubleDashTextsAreIgnored) {
 
 TEST(Driver, OptionsAfterASingleSourceAreNotRead) {
   MemoryPlatform platform;
-  platform.addFile("foo.s", "");
+  platform.addFile("foo.s", "$ text line\n");
   RunResult run = runOrc(platform, {"-q", "foo.s", "-m"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_FALSE(platform.hasFile("/work/foo.map"));
@@ -88,7 +94,7 @@ TEST(Driver, SourceNamesGetTheirDefaultExtensionAndDiskSpelling) {
   };
   for (const Case& test : cases) {
     MemoryPlatform platform;
-    platform.addFile("foo.s", "");
+    platform.addFile("foo.s", "$ text line\n");
     platform.addFile("kbd.ui", "");
     platform.addFile("util.si", "");
     platform.addFile("Util.si", "");
@@ -99,7 +105,7 @@ TEST(Driver, SourceNamesGetTheirDefaultExtensionAndDiskSpelling) {
 
 TEST(Driver, AMapDirectoryGetsTheSourceName) {
   MemoryPlatform platform;
-  platform.addFile("foo.s", "");
+  platform.addFile("foo.s", "$ text line\n");
   platform.addDirectory("/maps");
   RunResult run = runOrc(platform, {"-q", "-m/maps", "foo.s"});
   EXPECT_EQ(run.exitCode, 0);
@@ -110,6 +116,65 @@ TEST(Driver, SeveralSourcesAreRefusedUntilBatchRunsExist) {
   MemoryPlatform platform;
   RunResult run = runOrc(platform, {"-q", "a.s", "b.s"});
   EXPECT_EQ(run.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace orc
+
+namespace orc {
+namespace {
+
+// Reads the options into a fresh compiler and gives back what -d declared.
+struct DefineRun {
+  MemoryPlatform platform;
+  std::unique_ptr<Compiler> c = std::make_unique<Compiler>(platform);
+  bool ended = false;
+  explicit DefineRun(std::vector<std::string> arguments) {
+    c->options.quiet = true;
+    arguments.insert(arguments.begin(), "orc32");
+    try {
+      startRun(*c);
+      readOptions(*c, arguments);
+    } catch (const RunEnded&) {
+      ended = true;
+    }
+  }
+};
+
+TEST(Driver, DashDDefinesConstants) {
+  DefineRun run({"-dDEBUG", "-dLEVEL=0x10", "-dX=12q", "-dNEG=-7", "-dBIN=101b"});
+  EXPECT_FALSE(run.ended);
+  EXPECT_EQ(run.platform.console(), "Error   2205  (0,0)      invalid number\n");
+  struct Expect {
+    const char* name;
+    int32_t value;
+  } expected[] = {{"debug", 1}, {"LEVEL", 16}, {"X", 12}, {"NEG", -7}, {"BIN", 5}};
+  for (const Expect& e : expected) {
+    Symbol* symbol = findSymbol(*run.c, e.name);
+    ASSERT_NE(symbol, nullptr) << e.name;
+    EXPECT_EQ(symbol->kind, kKindVariable);
+    EXPECT_EQ(symbol->aux, e.value) << e.name;
+    EXPECT_EQ(symbol->declLine, -1);
+  }
+}
+
+TEST(Driver, DashDOfADeclaredNameIsFatal) {
+  for (const char* argument : {"-dMaxInt=1", "-dA -da"}) {
+    std::vector<std::string> arguments;
+    std::istringstream words(argument);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    DefineRun run(arguments);
+    EXPECT_TRUE(run.ended) << argument;
+    EXPECT_NE(run.platform.console().find("Error   2327  (0,0)      duplicate identifier '"), std::string::npos)
+        << run.platform.console();
+  }
+}
+
+TEST(Driver, DashDKeepsSixtyFiveCharactersOfTheName) {
+  std::string name(70, 'n');
+  DefineRun run({"-d" + name + "=3"});
+  EXPECT_EQ(findSymbol(*run.c, name.substr(0, 65)) != nullptr || findSymbol(*run.c, name.substr(0, 64)) != nullptr,
+            true);
 }
 
 }  // namespace

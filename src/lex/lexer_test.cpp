@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct TokenCase {
   std::string source;
   std::vector<std::string> tokens;
 };
+
+void PrintTo(const TokenCase& test, std::ostream* out) { *out << test.name; }
 
 const std::string kName70(70, 'n');
 
@@ -276,6 +279,8 @@ struct MessageCase {
   bool fatal;
 };
 
+void PrintTo(const MessageCase& test, std::ostream* out) { *out << test.name; }
+
 const MessageCase kMessageCases[] = {
     {"InvalidNumber", "x 12abc y", "Error   2205  (1,3)      invalid number\n", false},
     {"InvalidNumberNotTrailingSuffix", "1b2b", "Error   2205  (1,1)      invalid number\n", false},
@@ -355,6 +360,8 @@ struct SyntaxErrorCase {
   std::string source;
   std::string console;
 };
+
+void PrintTo(const SyntaxErrorCase& test, std::ostream* out) { *out << test.name; }
 
 const SyntaxErrorCase kSyntaxErrorCases[] = {
     {"InvalidCharacter", "  @", "Error   2346  (1,3)      Invalid character '@' (0x40)\n"},

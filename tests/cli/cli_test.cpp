@@ -39,7 +39,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, ExitCodesOfTheCommonRuns) {
-  write("foo.s", "");
+  write("foo.s", "$ text line\n");
   std::string output;
   EXPECT_EQ(run("-x foo.s", output), 0) << output;
   EXPECT_EQ(run("-z foo.s", output), 2);
@@ -51,7 +51,7 @@ TEST_F(Cli, ExitCodesOfTheCommonRuns) {
 }
 
 TEST_F(Cli, AMapIsWrittenOnlyWhenAskedBeforeTheSource) {
-  write("foo.s", "");
+  write("foo.s", "$ text line\n");
   std::string output;
   EXPECT_EQ(run("-q foo.s -m", output), 0);
   EXPECT_FALSE(fs::exists(folder / "foo.map"));
@@ -61,7 +61,7 @@ TEST_F(Cli, AMapIsWrittenOnlyWhenAskedBeforeTheSource) {
 
 TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {
   fs::create_directories(folder / "Inc");
-  write("Inc/Keys.s", "");
+  write("Inc/Keys.s", "$ keys\n");
   std::string output;
   EXPECT_EQ(run("-q 'inc\\keys'", output), 0) << output;
   // The file-name part takes its spelling on disk.
