@@ -13,6 +13,7 @@
 #include "lex/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
+#include "parse/declarations.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
@@ -39,6 +40,7 @@ struct Compiler {
   CodeBuffer code;
   FrameState frame;
   FixupState fixups;
+  DeclarationState declarations;
   TextLines textLines;
 };
 
