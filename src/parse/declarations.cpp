@@ -324,14 +324,17 @@ void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_vi
   reportMessage(c, number, at.file, at.line, at.column, text);
 }
 
+// The token's text as written (a number token has no length of its own).
+std::string_view writtenText(const Compiler& c) { return c.token.text.data(); }
+
 void checkDeclaredName(Compiler& c) {
-  if (c.token.code != TK_IDENT) reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {c.token.view()}));
+  if (c.token.code != TK_IDENT) reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {writtenText(c)}));
 }
 
 Symbol& declareName(Compiler& c, bool global) {
   bool existed = false;
   Scope& scope = global ? c.symbols.global : c.symbols.local;
-  return declareSymbol(c, c.token.view(), scope, global ? kDeclGlobal : 0, c.token.fileIndex, c.token.line,
+  return declareSymbol(c, writtenText(c), scope, global ? kDeclGlobal : 0, c.token.fileIndex, c.token.line,
                        c.token.column, existed);
 }
 
