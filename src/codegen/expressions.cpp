@@ -555,47 +555,57 @@ void foldNumeric(Compiler& c, Operand& left, const Operand& right, int token, So
   setIntegerConstant(c, left, result.value, operatorInfo(token).truth ? kTypeTruth : kTypeInteger);
 }
 
-// The instruction of a numeric operator over a non-constant pair; `mark` is
-// where the operator's own code began, `shortCircuit` the placeholder of an
-// `and` or `or`.
-void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, int token, int32_t mark,
-                         int32_t shortCircuit, SourcePos at) {
+// A binary operator whose right operand is being compiled.
+struct PendingOperator {
+  int token = 0;
+  SourcePos at;               // the operator
+  int32_t mark = 0;           // where the operator's own code began
+  int32_t shortCircuit = 0;   // the placeholder of an `and` or `or`
+  bool plainPush = false;     // the left value went out with PUSH, not fused into PUSHLIT0/1
+};
+
+// The instruction of a numeric operator over a non-constant pair.
+// The peepholes that read a trailing LDLIT0/LDLIT1 as the right operand and
+// drop the PUSH before it are used only where that is what the code holds:
+// a constant right operand after a plain PUSH (`i < j and 1` also ends in
+// LDLIT1, and a left LDLIT1 fused into PUSHLIT1 must stay).
+void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, const PendingOperator& pending) {
+  int token = pending.token;
   const OperatorInfo& info = operatorInfo(token);
   int32_t resultType = info.truth ? kTypeTruth : kTypeInteger;
-  bool rightIsZero = right.isConstant != 0 && right.value == 0;
+  bool literalRight = right.isConstant != 0 && pending.plainPush;
   if (token == TK_PLUS || token == TK_MINUS) {
-    // The peephole reads a trailing LDLIT0/LDLIT1 as the right operand: only
-    // a constant one is that (`y and 1` also ends in LDLIT1).
-    if (right.isConstant != 0) emitAddSub(c, token == TK_MINUS);
+    if (literalRight) emitAddSub(c, token == TK_MINUS);
     else emitOp(c, token == TK_MINUS ? SUB : ADD);
     left.type = resultType;
-  } else if ((token == TK_NE || token == TK_EQEQ) && rightIsZero) {
-    truncateCode(c, mark);  // PUSH and the 0 go; the left value decides
+  } else if ((token == TK_NE || token == TK_EQEQ) && literalRight && right.value == 0) {
+    truncateCode(c, pending.mark);  // PUSH and the 0 go; the left value decides
     if (token == TK_EQEQ) emitOp(c, NOT);
   } else if (token == TK_AND || token == TK_OR) {
     bool integer = valueType(left.type) == kTypeInteger || valueType(right.type) == kTypeInteger;
     left.type = integer ? kTypeInteger : kTypeTruth;
-    bindPlaceholder(c, shortCircuit, c.code.codeLength);
+    bindPlaceholder(c, pending.shortCircuit, c.code.codeLength);
+    c.code.lastOpPos = -1;  // a jump lands here: no peephole may look back
   } else if (info.opcode != 0) {
     emitOp(c, info.opcode);
     left.type = resultType;
   } else {
-    report(c, 333, at, "invalid operation");
+    report(c, 333, pending.at, "invalid operation");
   }
 }
 
 // A binary operator with a numeric left operand.
 void applyNumericOperator(Compiler& c, Operand& left) {
-  int token = c.token.code;
-  SourcePos at = here(c);
+  PendingOperator pending{c.token.code, here(c), c.code.codeLength};
+  int token = pending.token;
   bool logical = token == TK_AND || token == TK_OR;
-  int32_t mark = c.code.codeLength;
-  int32_t shortCircuit = 0;
   if (logical) {
-    shortCircuit = emitJump(c, token == TK_AND ? JMPF : JMPT, -1, false);
+    pending.shortCircuit = emitJump(c, token == TK_AND ? JMPF : JMPT, -1, false);
   } else {
     normaliseTruth(c, left);
     emitPush(c);
+    int32_t last = c.code.lastOpPos;
+    pending.plainPush = last >= 0 && last == c.code.codeLength - 1 && c.code.bytes[static_cast<size_t>(last)] == PUSH;
   }
   nextToken(c);
   SourcePos rightAt = here(c);
@@ -603,14 +613,14 @@ void applyNumericOperator(Compiler& c, Operand& left) {
   compileRightOperand(c, right, operatorInfo(token).precedence);
   if (!isNumeric(right)) reportTypeMismatch(c, rightAt);
   if (left.isConstant != 0 && right.isConstant != 0) {
-    foldNumeric(c, left, right, token, at);
+    foldNumeric(c, left, right, token, pending.at);
     return;
   }
   left.truthValue = operatorInfo(token).truth ? 1 : 0;
   left.isConstant = 0;
   left.length = kIntegerLength;
   if (!logical) normaliseTruth(c, right);
-  emitNumericOperator(c, left, right, token, mark, shortCircuit, at);
+  emitNumericOperator(c, left, right, pending);
 }
 
 // One `+` of a concatenation. The left string is copied into a temporary

@@ -9,6 +9,7 @@
 
 #include "codegen/opcodes.h"
 #include "compiler.h"
+#include "lex/key_names.h"
 #include "support/memory_platform.h"
 
 namespace orc {
@@ -57,14 +58,13 @@ std::string hex(const Bytes& bytes) {
 //   K      constant 42                      T   string constant "hey"
 //   Regs.X member X of the global register set Regs, at global 0x20
 //   M      a menu of 5 items whose record lies at code offset 0
-class ExpressionTest : public ::testing::Test {
- protected:
+struct Bench {
   MemoryPlatform platform;
   Compiler c{platform};
   int32_t exprStart = 0;
   bool ended = false;
 
-  void SetUp() override {
+  Bench() {
     c.options.quiet = true;
     buildKeywordTable(c);
     c.code.bytes.assign(kCodeBufferSize, 0);
@@ -152,6 +152,8 @@ class ExpressionTest : public ::testing::Test {
     return out;
   }
 };
+
+class ExpressionTest : public ::testing::Test, protected Bench {};
 
 struct CodeCase {
   const char* name;
@@ -305,6 +307,301 @@ TEST_P(ExpressionCodeTest, EmitsTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionCodeTest, ::testing::ValuesIn(kCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+struct MessageCase {
+  const char* name;
+  std::string source;
+  std::string messages;  // the message lines printed
+  bool ends;             // the message ends the run
+};
+
+void PrintTo(const MessageCase& test, std::ostream* out) { *out << test.name; }
+
+const MessageCase kMessageCases[] = {
+    {"DivisionByZero", "10 / 0", "Warning 1103  (1,4)      Division by zero\n", false},
+    {"UsedBeforeInitialization", "u + 1", "Warning 1101  (1,1)      Variable 'u' possibly used before initialization\n",
+     false},
+    {"StringsJoinedByAssign", "s = \"cd\"", "Error   2302  (1,3)      type mismatch error\n", true},
+    {"NonVariableAssigned", "(i) = 2", "Error   2333  (1,5)      invalid operation\n", true},
+    {"ConstantsJoinedByAssign", "1 = 2", "Error   2347  (1,3)      Invalid constant operator\n", true},
+    {"StringPlusNumber", "s + 1", "Error   2302  (1,5)      type mismatch error\n", true},
+    {"NumberPlusString", "1 + s", "Error   2302  (1,5)      type mismatch error\n", true},
+    {"UnaryMinusOfString", "-s", "Error   2302  (1,1)      type mismatch error\n", true},
+    {"UndefinedName", "zz", "Error   2335  (1,1)      Undefined symbol 'zz' encountered\n", true},
+    {"LabelAsOperand", "L1", "Error   2328  (1,1)      Invalid use of identifier 'L1'\n", true},
+    {"ChrOutOfRange", "chr(300)", "Error   2340  (1,1)      constant out of range\n", true},
+    {"AscOfEmptyString", "asc(\"\")", "Error   2333  (1,1)      syntax error\n", true},
+    {"LengthOfNumber", "length(5)", "Error   2302  (1,1)      type mismatch error\n", true},
+    {"SizeofUnknownName", "sizeof(zz)", "Error   2221  (1,8)      'zz' not yet declared\n", false},
+    {"SizeofInteger", "sizeof(i)", "Error   2222  (1,8)      Size of 'i' not known\n", false},
+    {"SizeofNumber", "sizeof(5)", "Error   2336  (1,8)      Variable or Menu identifier expected\n", true},
+    {"MissingParenthesis", "(1", "Error   2336  (1,3)      ')' expected\n", true},
+    {"UnknownOperand", ")", "Error   2204  (1,1)      Unknown operand ')'\n", false},
+    {"UnknownColour", "color(pink)", "Error   2335  (1,7)      Undefined symbol 'pink' encountered\n", true},
+    {"HexEscapeWithOneDigit", "chrset(\"\\x4\")", "Error   2206  (1,1)      Invalid Character Set\n", false},
+    {"TabStopZero", "tabset(\"0\")", "Error   2206  (1,1)      Invalid Tab Set\n", false},
+    {"TabsetOfVariable", "tabset(s)", "Error   2212  (1,1)      constant string required\n", false},
+    {"UnknownMember", "Regs.Y", "Error   2318  (1,6)      Variable 'Y' not found\n", true},
+    {"MemberWithoutDot", "Regs X", "Error   2336  (1,6)      '.' expected\n", true},
+    {"SliceWithoutBracket", "s[1 x", "Error   2336  (1,5)      ']' expected\n", true},
+    {"SliceOfNumber", "s[\"a\"]", "Error   2336  (1,3)      numeric expression expected\n", true},
+    {"MinOfString", "min(s, 1)", "Error   2336  (1,5)      numeric expression expected\n", true},
+    {"ProcedureCall", "Proc1()", "Error   2333  (1,1)      The call of 'Proc1' is not supported by this version of the compiler\n",
+     true},
+    {"CallWithArguments", "CurrChar(1)",
+     "Error   2333  (1,10)     A call with arguments of 'CurrChar' is not supported by this version of the compiler\n",
+     true},
+    {"Iif", "iif(i, 1, 2)", "Error   2333  (1,1)      'iif' is not supported by this version of the compiler\n", true},
+    {"In", "i in 1, 2", "Error   2333  (1,3)      'in' is not supported by this version of the compiler\n", true},
+};
+
+class ExpressionMessageTest : public ExpressionTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(ExpressionMessageTest, ReportsTheMessage) {
+  const MessageCase& test = GetParam();
+  Symbol& label = declare("L1", 0, 7, 0);
+  label.kind = kKindLabel;
+  declare("Proc1", 0, -1, 0, true).kind = kKindProcedure;
+  Operand op;
+  compile(test.source, op);
+  EXPECT_EQ(messages(), test.messages);
+  EXPECT_EQ(ended, test.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionMessageTest, ::testing::ValuesIn(kMessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folded division by zero yields 0, and folding goes on with it.
+TEST_F(ExpressionTest, DivisionByZeroYieldsZero) {
+  Operand op;
+  compile("10 / 0 + 1", op);
+  EXPECT_EQ(hex(code()), hex({LDLIT1}));
+  EXPECT_EQ(op.value, 1);
+}
+
+TEST_F(ExpressionTest, FoldedAndLeavesNoJumpAndNoRecord) {
+  Operand op;
+  compile("1 and 0", op);
+  EXPECT_EQ(hex(code()), hex({LDLIT0}));
+  EXPECT_EQ(c.fixups.localFixups.count, 0);
+  EXPECT_TRUE(c.fixups.localFixups.records.empty());
+}
+
+TEST_F(ExpressionTest, AndOfVariablesJumpsToTheEndOfTheRightOperand) {
+  Operand op;
+  compile("i and j", op);
+  ASSERT_EQ(c.fixups.localFixups.records.size(), 1u);
+  const FixupRecord& jump = c.fixups.localFixups.records[0];
+  EXPECT_EQ(jump.kind, JMPF);
+  EXPECT_EQ(jump.origin, exprStart + 3);  // the operand after LDLOCALB -2, JMPF
+  EXPECT_EQ(jump.target, c.code.codeLength);
+  EXPECT_EQ(op.truthValue, 1);
+}
+
+TEST_F(ExpressionTest, OneCharacterLiteralIsAStringAtTheTopLevel) {
+  Operand op;
+  compile("\"a\"", op, kTopLevel);
+  EXPECT_EQ(hex(code()), hex(literal("a", false)));
+  EXPECT_EQ(op.type, kTypeString);
+  EXPECT_EQ(op.text(), "a");
+}
+
+// Folding gives back the temporary that the join or Str took.
+TEST_F(ExpressionTest, FoldedJoinReleasesItsTemporary) {
+  Operand op;
+  compile("\"ab\" + \"cd\"", op);
+  EXPECT_EQ(c.frame.temps.tempTop, 0);
+  EXPECT_EQ(c.frame.temps.maxTemp, 0);
+}
+
+TEST_F(ExpressionTest, FoldedStrReleasesItsTemporary) {
+  c.reader.siMode = true;
+  Operand op;
+  compile("str(255, 16) + \"!\"", op);
+  EXPECT_EQ(hex(code()), hex(literal("ff!")));
+  EXPECT_EQ(c.frame.temps.tempTop, 0);
+  EXPECT_EQ(c.frame.temps.maxTemp, 0);
+}
+
+// A comparison of constant strings is folded but leaves no constant; its
+// literal stays the left operand of what follows.
+TEST_F(ExpressionTest, FoldedStringComparisonIsNoConstant) {
+  struct Case {
+    const char* source;
+    Bytes code;
+  };
+  const Case cases[] = {{"\"ab\" == \"ab\"", {LDLIT1}},
+                        {"(\"ab\" == \"ab\") + 1", {PUSHLIT1, LDLIT1, ADD}},
+                        {"(\"ab\" == \"ab\") == 0", {PUSHLIT1, LDLIT0, EQ}}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.source);
+    Bench fresh;
+    Operand op;
+    fresh.compile(test.source, op);
+    EXPECT_EQ(hex(fresh.code()), hex(test.code));
+    EXPECT_EQ(op.isConstant, 0);
+  }
+}
+
+// A nested expression decides on its own whether a join needs a temporary.
+TEST_F(ExpressionTest, NestedExpressionKeepsTheCallersTemporaryState) {
+  open("length(s + s) + length(s)");
+  c.frame.temps.tempActive = 1;
+  Operand op;
+  run([&] { compileExpression(c, op); });
+  EXPECT_EQ(c.frame.temps.tempActive, 1);
+  EXPECT_EQ(c.frame.temps.maxTemp, 257) << "one join, one temporary";
+}
+
+TEST_F(ExpressionTest, DefinedTellsWhetherANameIsDeclared) {
+  addKeyword(c, kDefinedWord, TK_DEFINED);
+  Operand op;
+  compile("defined(i) + defined(zz) * 2", op);
+  EXPECT_EQ(hex(code()), hex({LDLIT1}));
+}
+
+TEST_F(ExpressionTest, KeyLiteralIsItsKeyCode) {
+  uint16_t expected = 0;
+  ASSERT_TRUE(keyLiteralCode(c, "Ctrl A", expected));
+  Operand op;
+  compile("i == <Ctrl A>", op);
+  EXPECT_EQ(hex(code()), hex({LDLOCALB, 0xFE, PUSH, LDLITINT, static_cast<uint8_t>(expected),
+                              static_cast<uint8_t>(expected >> 8), EQ}));
+}
+
+TEST_F(ExpressionTest, ConstantIntDiscardsItsCode) {
+  open("2 + 3)");
+  int32_t value = 0;
+  run([&] { value = compileConstantInt(c); });
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(c.code.codeLength, exprStart);
+  EXPECT_EQ(c.token.code, TK_RPAREN);
+}
+
+TEST_F(ExpressionTest, ConstantIntOfAVariable) {
+  open("i");
+  int32_t value = -1;
+  run([&] { value = compileConstantInt(c); });
+  EXPECT_EQ(messages(), "Error   2211  (1,1)      constant expression expected\n");
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(c.code.codeLength, exprStart);
+}
+
+TEST_F(ExpressionTest, ReadConstantStringCopiesTheTextAndDiscardsTheCode) {
+  open("\"ab\" + \"cd\"");
+  std::string text;
+  int32_t length = 0;
+  run([&] { length = readConstantString(c, text); });
+  EXPECT_EQ(text, "abcd");
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(c.code.codeLength, exprStart);
+}
+
+TEST_F(ExpressionTest, ConstantStringLengthKeepsTheCode) {
+  open("\"abc\"");
+  int32_t length = 0;
+  run([&] { length = constantStringLength(c); });
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(hex(code()), hex(literal("abc")));
+}
+
+TEST_F(ExpressionTest, StringExpressionMakesACharacterAString) {
+  open("\"a\"");
+  Operand op;
+  int32_t length = 0;
+  run([&] { length = compileStringExpression(c, op); });
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(op.type, kTypeString);
+  EXPECT_EQ(hex(code()), hex(literal("a")));
+}
+
+TEST_F(ExpressionTest, CharArgumentTakesTheFirstCharacter) {
+  struct Case {
+    const char* source;
+    Bytes code;
+  };
+  const Case cases[] = {{"\"xyz\"", {LDLITBYTE, 'x'}},
+                        {"s", {LDGLOBALADDR, 0, 1, INC, INC, LDBYTEIND}},
+                        {"chr(i)", {LDLOCALB, 0xFE}}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.source);
+    Bench fresh;
+    Operand op;
+    fresh.open(test.source);
+    fresh.run([&] { compileCharArgument(fresh.c, op); });
+    EXPECT_EQ(op.type, kTypeChar);
+    EXPECT_EQ(hex(fresh.code()), hex(test.code));
+  }
+}
+
+struct EntryCase {
+  const char* name;
+  std::string source;
+  int32_t (*entry)(Compiler&);
+  std::string messages;
+};
+
+void PrintTo(const EntryCase& test, std::ostream* out) { *out << test.name; }
+
+const EntryCase kEntryCases[] = {
+    {"NumericOfString", "\"ab\"", compileNumericExpression, "Error   2336  (1,1)      numeric expression expected\n"},
+    {"StringValueOfNumber", "1 + 2", compileStringValue, "Error   2302  (1,1)      type mismatch error\n"},
+    {"ConstantStringOfVariable", "s", constantStringLength, "Error   2212  (1,1)      constant string required\n"},
+    {"CharValueOfNumber", "3", compileCharValue, "Error   2302  (1,1)      type mismatch error\n"},
+    {"AnyOfNoValue", "About()",
+     [](Compiler& c) {
+       Operand op;
+       return compileAnyExpression(c, op);
+     },
+     "Error   2345  (1,1)      String or Numeric expression expected\n"},
+};
+
+class ExpressionEntryTest : public ExpressionTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(ExpressionEntryTest, ReportsAWrongKind) {
+  const EntryCase& test = GetParam();
+  open(test.source);
+  run([&] { test.entry(c); });
+  EXPECT_EQ(messages(), test.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionEntryTest, ::testing::ValuesIn(kEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExpressionHelpers, ExpectHelpersNameWhatIsMissing) {
+  struct Case {
+    void (*expect)(Compiler&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {expectComma, "Error   2336  (1,1)      ',' expected\n"},
+      {expectAssign, "Error   2336  (1,1)      '=' expected\n"},
+      {expectRBracket, "Error   2336  (1,1)      ']' expected\n"},
+      {[](Compiler& c) { expectKeyword(c, TK_ENDIF); }, "Error   2336  (1,1)      'endif' keyword expected\n"},
+      {[](Compiler& c) { expectKeyword(c, TK_STRING); }, "Error   2347  (1,1)      Unknown keyword\n"},
+  };
+  for (const Case& test : cases) {
+    Bench bench;
+    bench.open("x");
+    bench.run([&] { test.expect(bench.c); });
+    EXPECT_EQ(bench.messages(), test.message);
+    EXPECT_TRUE(bench.ended);
+  }
+}
+
+TEST(ExpressionHelpers, ExpectReadsPastTheToken) {
+  Bench bench;
+  bench.open("( endif x");
+  bench.run([&] {
+    expectLParen(bench.c);
+    expectKeyword(bench.c, TK_ENDIF);
+    expectToken(bench.c, TK_IDENT);
+  });
+  EXPECT_EQ(bench.messages(), "");
+  EXPECT_EQ(bench.c.token.code, TK_EOF);
+}
 
 }  // namespace
 }  // namespace orc
