@@ -470,6 +470,26 @@ TEST_F(ExpressionTest, KeyLiteralIsItsKeyCode) {
                               static_cast<uint8_t>(expected >> 8), EQ}));
 }
 
+TEST_F(ExpressionTest, KeynameOfAConstantKeyIsItsNameAsLiteral) {
+  std::string name;
+  ASSERT_TRUE(keyName(0x0241, name));
+  Operand op;
+  compile("keyname(0x0241)", op);
+  EXPECT_EQ(hex(code()), hex(literal(name)));
+  EXPECT_EQ(op.text(), name);
+}
+
+// Conditions test the flag: every expression and every operator sets it.
+TEST_F(ExpressionTest, ExpressionsSetValueExpression) {
+  open("i + 1");
+  c.expressions.valueExpression = false;
+  Operand op;
+  run([&] { compilePrimary(c, op); });
+  EXPECT_FALSE(c.expressions.valueExpression) << "a primary alone leaves it";
+  run([&] { applyOperator(c, op); });
+  EXPECT_TRUE(c.expressions.valueExpression);
+}
+
 TEST_F(ExpressionTest, ConstantIntDiscardsItsCode) {
   open("2 + 3)");
   int32_t value = 0;
