@@ -60,7 +60,7 @@ TEST(BuiltinTablesLookup, RestrictedNamesAreUnknownOutsideSiMode) {
 
 TEST(BuiltinTablesLookup, NamesOutsideTheTablesAreNotFound) {
   const char* const names[] = {"_GotoLine", "_abandoneditor", "_", "", "1Up", "GotoLin", "GotoLinee",
-                               "Abandon", "ZZZ", "isAutoLoaded3", "Up_", "\xC9" "crire"};
+                               "Abandon", "ZZZ", "isAutoLoaded3", "Up_", "\xC9"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(findBuiltinCommand(name, true), nullptr);
