@@ -9,8 +9,10 @@
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"
+#include "lex/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
+#include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
@@ -30,10 +32,12 @@ struct Compiler {
   ReaderState reader;
   Token token;
   LexerState lex;
+  PreprocessorState preprocessor;
   HashTable keywords;
   SymbolTable symbols;
   CodeBuffer code;
   FixupState fixups;
+  TextLines textLines;
 };
 
 }  // namespace orc

@@ -74,7 +74,7 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
 [[noreturn]] void compileOneFile(Compiler& c) {
   FileNames& n = c.names;
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
-  if (c.options.burnIn) setPredefinedValue(c, "_UI_MACRO_", 1);
+  if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
   allocateCodeBuffer(c);
   c.reader.siModeFixed = c.options.forceSiMode;
   completeSourceName(c);

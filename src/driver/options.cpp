@@ -96,7 +96,7 @@ void defineSymbol(Compiler& c, const std::string& text) {
     value = number.value;
     if (number.used != rest.size()) reportHere(c, 205, "invalid number");
   }
-  declareOptionConstant(c, name, value);
+  declareCommandLineConstant(c, name, value);
 }
 
 void printUsage(Compiler& c) {

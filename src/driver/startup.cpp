@@ -1,15 +1,15 @@
 #include "driver/startup.h"
 
 #include "compiler.h"
+#include "lex/lexer.h"
 
 namespace orc {
 
 void startRun(Compiler& c) {
+  declarePredefinedSymbols(c);
+  predeclareProcedures(c);
+  buildKeywordTable(c);
   if (!c.platform.stdoutIsTerminal()) c.options.noPrompt = true;
 }
-
-void setPredefinedValue(Compiler&, std::string_view, int32_t) {}
-
-void declareOptionConstant(Compiler&, std::string_view, int32_t) {}
 
 }  // namespace orc

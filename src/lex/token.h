@@ -11,6 +11,15 @@ namespace orc {
 // lines 1,024; the array leaves room for the terminating NUL.
 inline constexpr int kTokenTextMax = 1024;
 
+// The token codes (tokens.def): codes below kOperatorCodeEnd are the
+// operators and separators the expression compiler indexes its table with.
+enum TokenCode : int {
+#define TOKEN(name, number) name = number,
+#include "lex/tokens.def"
+#undef TOKEN
+};
+inline constexpr int kOperatorCodeEnd = 27;
+
 struct Token {
   std::array<char, kTokenTextMax + 2> text{};  // NUL-terminated
   int length = 0;

@@ -1,12 +1,82 @@
 #include "parse/top_level.h"
 
 #include "compiler.h"
+#include "lex/lexer.h"
+#include "lex/preprocessor.h"
+#include "lex/token.h"
 
 namespace orc {
+namespace {
 
-// Until the item parsers arrive, the source is read through to its end.
+// An item this version cannot compile yet ends the compile with a clear word.
+[[noreturn]] void notAvailable(Compiler& c) {
+  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column,
+                formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
+  finishRun(c);
+}
+
+// textLine -> '$' rest-of-line
+void compileTextLine(Compiler& c) {
+  readRestOfLine(c);
+  storeTextLine(c, c.token.view());
+  nextToken(c);
+}
+
+// Compiles the item that starts with the current token.
+void compileItem(Compiler& c) {
+  switch (c.token.code) {
+    case TK_DOLLAR: compileTextLine(c); break;
+    case TK_HASH: handleDirective(c); break;
+    case TK_DLL:
+    case TK_MENU:
+    case TK_MENUBAR:
+    case TK_PROC:
+    case TK_BINARY:
+    case TK_CMDMAP:
+    case TK_CONFIG:
+    case TK_KEYDEF:
+    case TK_PUBLIC:
+    case TK_PROTECTED:
+    case TK_STRING_KW:
+    case TK_INTEGER:
+    case TK_CONSTANT:
+    case TK_REGISTER:
+    case TK_DATADEF:
+    case TK_HELPDEF:
+    case TK_FORWARD:
+    case TK_KEY: notAvailable(c);
+    default:
+      reportSyntaxError(c);
+      finishRun(c);
+  }
+}
+
+}  // namespace
+
+void storeTextLine(Compiler& c, std::string_view text) {
+  TextLines& lines = c.textLines;
+  if (!lines.haveFirst) {
+    // The editor keeps 255 characters of the first line; the rest is dropped.
+    lines.haveFirst = true;
+    lines.firstLine.assign(text.substr(0, kFirstLineMax));
+    return;
+  }
+  uint16_t length = static_cast<uint16_t>(text.size());
+  lines.entries.push_back(static_cast<uint8_t>(length & 0xFFu));
+  lines.entries.push_back(static_cast<uint8_t>(length >> 8));
+  lines.entries.insert(lines.entries.end(), text.begin(), text.end());
+}
+
+// source -> { item }
 void compileSource(Compiler& c) {
-  while (currentChar(c.reader) != kEndOfInput) nextChar(c);
+  c.diag.lineOpen = true;
+  nextToken(c);
+  do {
+    compileItem(c);
+  } while (c.token.code != TK_EOF);  // the end of an included file is no token
+  if (c.preprocessor.ifDepth != 0) {
+    reportMessage(c, 323, c.token.fileIndex, c.token.line, c.token.column, "Unmatched #if/#endif directives");
+  }
 }
 
 }  // namespace orc

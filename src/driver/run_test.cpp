@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "compiler.h"
+#include "driver/options.h"
+#include "driver/startup.h"
+#include "support/run_compiler.h"
+
+namespace orc {
+namespace {
+
+std::string usageText() {
+  return "\nSyntax:  ORC32 [options] <source> [<source2> <source3> ...]\n";
+}
+
+TEST(Driver, UsageTextHasItsTwentyOneLinesAndExitCodeTwo) {
+  MemoryPlatform platform;
+  RunResult run = runOrc(platform, {"-?"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.console.rfind("Ormal Compiler V4.50.27 - Windows 32-bit", 0), 0u);
+  std::string body = withoutBanner(run.console);
+  EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 21);
+  EXPECT_EQ(body.rfind(usageText(), 0), 0u);
+  EXPECT_NE(body.find("-? or /?    - Show Syntax\n"), std::string::npos);
+}
+
+TEST(Driver, CommandLineProblemsShowTheUsageText) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* firstLines;
+  } cases[] = {
+      {{"-z", "foo.s"}, "Error   2201  (0,0)      Invalid option '-z'\n\n"},
+      {{"-q"}, "No source file specified\n"},
+      {{"-b", "*.ui"}, "Can't burnin multiple files\n\n"},
+      {{"-s", "@list"}, "Option burnin needs a single source file, @ is invalid here\n\n"},
+  };
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    RunResult run = runOrc(platform, test.arguments);
+    EXPECT_EQ(run.exitCode, 2) << test.firstLines;
+    std::string expected = std::string(test.firstLines) + usageText();
+    EXPECT_EQ(withoutBanner(run.console).substr(0, expected.size()), expected);
+  }
+}
+
+TEST(Driver, ShowDefinesListsTheStartingValues) {
+  MemoryPlatform platform;
+  RunResult run = runOrc(platform, {"-q", "-dNEWNAME=5", "--show_defines"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.console,
+            "False 0\nOff 0\nOn 1\nTrue 1\nMaxInt 2147483647\nMinInt -2147483648\nMaxLineLen 32000\n"
+            "MaxStringLen 255\nORC_INVOKED 1\nEDITOR_VERSION 17664\n_UI_MACRO_ 0\nINTERNAL_VERSION 12459\n"
+            "WIN32 1\nWIN32GUI 1\n");
+}
+
+TEST(Driver, OtherDoubleDashTextsAreIgnored) {
+  MemoryPlatform platform;
+  platform.addFile("foo.s", "$ text line\n");
+  RunResult run = runOrc(platform, {"-q", "--other", "-x", "foo"});
+  EXPECT_EQ(run.console, "\nFile: /work/foo.s\n");
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(Driver, OptionsAfterASingleSourceAreNotRead) {
+  MemoryPlatform platform;
+  platform.addFile("foo.s", "$ text line\n");
+  RunResult run = runOrc(platform, {"-q", "foo.s", "-m"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(platform.hasFile("/work/foo.map"));
+  RunResult mapped = runOrc(platform, {"-q", "-m", "foo.s"});
+  EXPECT_EQ(mapped.exitCode, 0);
+  EXPECT_TRUE(platform.hasFile("/work/foo.map"));
+}
+
+TEST(Driver, AMissingSourceIsFatal) {
+  MemoryPlatform platform;
+  RunResult run = runOrc(platform, {"-q", "missing.s"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.console, "Error   2305  (0,0)      Error opening file '/work/missing.s'\n");
+}
+
+TEST(Driver, SourceNamesGetTheirDefaultExtensionAndDiskSpelling) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* fileLine;
+  } cases[] = {
+      {{"-q", "foo"}, "File: /work/foo.s"},
+      {{"-q", "-b", "kbd"}, "File: /work/kbd.ui"},
+      {{"-q", "-i", "util"}, "File: /work/util.si"},
+      {{"-q", "UTIL.SI"}, "File: /work/Util.si"},
+      {{"-q", "\"foo\""}, "File: /work/foo.s"},
+  };
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    platform.addFile("foo.s", "$ text line\n");
+    platform.addFile("kbd.ui", "");
+    platform.addFile("util.si", "");
+    platform.addFile("Util.si", "");
+    RunResult run = runOrc(platform, test.arguments);
+    EXPECT_NE(run.console.find(test.fileLine), std::string::npos) << run.console;
+  }
+}
+
+TEST(Driver, AMapDirectoryGetsTheSourceName) {
+  MemoryPlatform platform;
+  platform.addFile("foo.s", "$ text line\n");
+  platform.addDirectory("/maps");
+  RunResult run = runOrc(platform, {"-q", "-m/maps", "foo.s"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(platform.hasFile("/maps/foo.map"));
+}
+
+TEST(Driver, SeveralSourcesAreRefusedUntilBatchRunsExist) {
+  MemoryPlatform platform;
+  RunResult run = runOrc(platform, {"-q", "a.s", "b.s"});
+  EXPECT_EQ(run.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace orc
+
+namespace orc {
+namespace {
+
+// Reads the options into a fresh compiler and gives back what -d declared.
+struct DefineRun {
+  MemoryPlatform platform;
+  std::unique_ptr<Compiler> c = std::make_unique<Compiler>(platform);
+  bool ended = false;
+  explicit DefineRun(std::vector<std::string> arguments) {
+    c->options.quiet = true;
+    arguments.insert(arguments.begin(), "orc32");
+    try {
+      startRun(*c);
+      readOptions(*c, arguments);
+    } catch (const RunEnded&) {
+      ended = true;
+    }
+  }
+};
+
+TEST(Driver, DashDDefinesConstants) {
+  DefineRun run({"-dDEBUG", "-dLEVEL=0x10", "-dX=12q", "-dNEG=-7", "-dBIN=101b"});
+  EXPECT_FALSE(run.ended);
+  EXPECT_EQ(run.platform.console(), "Error   2205  (0,0)      invalid number\n");
+  struct Expect {
+    const char* name;
+    int32_t value;
+  } expected[] = {{"debug", 1}, {"LEVEL", 16}, {"X", 12}, {"NEG", -7}, {"BIN", 5}};
+  for (const Expect& e : expected) {
+    Symbol* symbol = findSymbol(*run.c, e.name);
+    ASSERT_NE(symbol, nullptr) << e.name;
+    EXPECT_EQ(symbol->kind, kKindVariable);
+    EXPECT_EQ(symbol->aux, e.value) << e.name;
+    EXPECT_EQ(symbol->declLine, -1);
+  }
+}
+
+TEST(Driver, DashDOfADeclaredNameIsFatal) {
+  for (const char* argument : {"-dMaxInt=1", "-dA -da"}) {
+    std::vector<std::string> arguments;
+    std::istringstream words(argument);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    DefineRun run(arguments);
+    EXPECT_TRUE(run.ended) << argument;
+    EXPECT_NE(run.platform.console().find("Error   2327  (0,0)      duplicate identifier '"), std::string::npos)
+        << run.platform.console();
+  }
+}
+
+TEST(Driver, DashDKeepsSixtyFiveCharactersOfTheName) {
+  std::string name(70, 'n');
+  DefineRun run({"-d" + name + "=3"});
+  EXPECT_EQ(findSymbol(*run.c, name.substr(0, 65)) != nullptr || findSymbol(*run.c, name.substr(0, 64)) != nullptr,
+            true);
+}
+
+}  // namespace
+}  // namespace orc

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "compiler.h"
+#include "support/memory_platform.h"
+
+namespace orc {
+namespace {
+
+class FileTableTest : public ::testing::Test {
+ protected:
+  MemoryPlatform platform;
+  Compiler c{platform};
+  void SetUp() override { c.options.quiet = true; }
+  bool ended(const std::function<void()>& body) {
+    try {
+      body();
+      return false;
+    } catch (const RunEnded&) {
+      return true;
+    }
+  }
+  const uint8_t* bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
+};
+
+TEST_F(FileTableTest, WritesReportShortAndFailedWrites) {
+  int slot = createFile(c, "out.c", 'w');
+  ASSERT_EQ(slot, 1);
+  EXPECT_TRUE(writeFile(c, slot, bytes(""), 0));
+  EXPECT_TRUE(writeFile(c, slot, bytes("abc"), 3));
+  EXPECT_EQ(platform.fileContents("out.c"), "abc");
+
+  platform.shortWriteAfter = 4;
+  EXPECT_TRUE(ended([&] { writeFile(c, slot, bytes("defg"), 4); }));
+  EXPECT_EQ(platform.console(), "Error   2314  (0,0)      Disk full\n");
+
+  Compiler other{platform};
+  other.options.quiet = true;
+  platform.clearConsole();
+  platform.failWrite = true;
+  int second = createFile(other, "two.c", 'w');
+  EXPECT_TRUE(ended([&] { writeFile(other, second, bytes("x"), 1); }));
+  EXPECT_EQ(platform.console(), "Error   2308  (0,0)      Error writing file 'two.c'\n");
+}
+
+TEST_F(FileTableTest, ZeroLengthWritesSucceedWithoutAWrite) {
+  platform.failWrite = true;
+  int slot = createFile(c, "out.c", 'w');
+  EXPECT_TRUE(writeFile(c, slot, nullptr, 0));
+}
+
+TEST_F(FileTableTest, TheMapFileTakesSlotZeroWithoutRaisingTheTop) {
+  c.names.sourceName = "/work/foo.s";
+  c.options.makeMap = true;
+  createMapFile(c);
+  EXPECT_EQ(c.files.mapSlot, 0);
+  EXPECT_EQ(c.files.fileTop, 0);
+  EXPECT_EQ(c.names.mapName, "/work/foo.map");
+  EXPECT_TRUE(c.files.slots[0].eraseOnClose);
+}
+
+TEST_F(FileTableTest, TheRunsFinishErasesUnfinishedOutputsAndAStaleCompiledFile) {
+  platform.addFile("/work/foo.mac", "old");
+  c.names.sourceName = "/work/foo.s";
+  c.names.outputName = "/work/foo.mac";
+  c.diag.sourceNames.push_back("/work/foo.s");
+  c.options.makeMap = true;
+  createMapFile(c);
+  int slot = createFile(c, "/work/foo.c", 'w');
+  c.files.slots[static_cast<size_t>(slot)].eraseOnClose = true;
+  c.diag.exitSeverity = 2;
+  EXPECT_TRUE(ended([&] { finishRun(c); }));
+  EXPECT_FALSE(platform.hasFile("/work/foo.map"));
+  EXPECT_FALSE(platform.hasFile("/work/foo.c"));
+  EXPECT_FALSE(platform.hasFile("/work/foo.mac"));
+}
+
+TEST_F(FileTableTest, ACompiledFileSurvivesAFinishWithoutErrors) {
+  platform.addFile("/work/foo.mac", "old");
+  c.names.outputName = "/work/foo.mac";
+  c.diag.sourceNames.push_back("/work/foo.s");
+  c.diag.exitSeverity = 1;
+  EXPECT_TRUE(ended([&] { finishRun(c); }));
+  EXPECT_TRUE(platform.hasFile("/work/foo.mac"));
+}
+
+TEST_F(FileTableTest, CloseRetriesAnEraseOnceThenReports) {
+  int slot = createFile(c, "/work/x.tmp", 'w');
+  c.files.slots[static_cast<size_t>(slot)].eraseOnClose = true;
+  platform.failErase.insert("/work/x.tmp");
+  EXPECT_TRUE(ended([&] { closeFile(c, slot); }));
+  EXPECT_EQ(platform.console(), "Error   2312  (0,0)      Error erasing file '/work/x.tmp'\n");
+}
+
+TEST_F(FileTableTest, RenameAndInvalidSlotsAreReported) {
+  int from = createFile(c, "/work/a", 'w');
+  int to = createFile(c, "/work/b", 'w');
+  platform.failRename = true;
+  EXPECT_TRUE(ended([&] { renameSlotFile(c, from, to); }));
+  EXPECT_EQ(platform.console(), "Error   2311  (0,0)      Error renaming '/work/a' to '/work/b'\n");
+  Compiler other{platform};
+  other.options.quiet = true;
+  EXPECT_TRUE(ended([&] { closeFile(other, -1); }));
+}
+
+}  // namespace
+}  // namespace orc

@@ -1,0 +1,111 @@
+#pragma once
+// The lexer's character classes. Every byte 0 to 255 and the end-of-input
+// value 256 has one class; the class selects the scanning routine and gives
+// the token code of a character that stands for itself.
+#include <array>
+#include <cstdint>
+
+#include "io/file_table.h"
+#include "lex/token.h"
+
+namespace orc {
+
+enum class CharClass : uint8_t {
+  ampersand,     // &
+  equals,        // = or ==
+  invalid,       // every byte that starts no token
+  caret,         // ^
+  comma,         // ,
+  digit,         // 0-9: a number
+  hash,          // #
+  dollar,        // $
+  dot,           // . or ..
+  greater,       // > or >=
+  letter,        // A-Z, a-z, _: a name
+  colon,         // :
+  leftBracket,   // [
+  leftParen,     // (
+  less,          // <, <=, <> or the start of a key literal
+  minus,         // -
+  plus,          // +
+  quote,         // " or ': a string
+  rightBracket,  // ]
+  rightParen,    // )
+  semicolon,     // ;
+  blank,         // tab, form feed, Ctrl-Z, space: skipped
+  tilde,         // ~
+  bar,           // |
+  star,          // *
+  slash,         // / or a comment
+  endOfInput,    // the value after the last character
+  lineEnd,       // LF, CR: skipped, counting lines
+};
+
+inline constexpr int kCharClassCount = 28;
+inline constexpr int kNoTokenCode = -1;
+
+// The token code of each class, in class order; kNoTokenCode for the classes
+// that scan a longer token or deliver none.
+inline constexpr std::array<int, kCharClassCount> kClassTokenCodes = {
+    TK_AMP,          TK_ASSIGN,   kNoTokenCode, TK_CARET,  TK_COMMA,       TK_NUMBER,    TK_HASH,
+    TK_DOLLAR,       TK_DOT,      TK_GT,        TK_IDENT,  TK_COLON,       TK_LBRACKET,  TK_LPAREN,
+    TK_LT,           TK_MINUS,    TK_PLUS,      TK_STRING, TK_RBRACKET,    TK_RPAREN,    TK_SEMICOLON,
+    kNoTokenCode,    TK_TILDE,    TK_BAR,       TK_STAR,   TK_SLASH,       TK_EOF,       kNoTokenCode,
+};
+
+// The class of every character; anything not named here is invalid.
+inline constexpr std::array<CharClass, kEndOfInput + 1> kCharClasses = [] {
+  std::array<CharClass, kEndOfInput + 1> table{};
+  table.fill(CharClass::invalid);
+  for (int ch = '0'; ch <= '9'; ++ch) table[ch] = CharClass::digit;
+  for (int ch = 'A'; ch <= 'Z'; ++ch) table[ch] = CharClass::letter;
+  for (int ch = 'a'; ch <= 'z'; ++ch) table[ch] = CharClass::letter;
+  table['_'] = CharClass::letter;
+  table['\t'] = table['\f'] = table[26] = table[' '] = CharClass::blank;
+  table['\n'] = table['\r'] = CharClass::lineEnd;
+  table['&'] = CharClass::ampersand;
+  table['='] = CharClass::equals;
+  table['^'] = CharClass::caret;
+  table[','] = CharClass::comma;
+  table['#'] = CharClass::hash;
+  table['$'] = CharClass::dollar;
+  table['.'] = CharClass::dot;
+  table['>'] = CharClass::greater;
+  table[':'] = CharClass::colon;
+  table['['] = CharClass::leftBracket;
+  table['('] = CharClass::leftParen;
+  table['<'] = CharClass::less;
+  table['-'] = CharClass::minus;
+  table['+'] = CharClass::plus;
+  table['"'] = table['\''] = CharClass::quote;
+  table[']'] = CharClass::rightBracket;
+  table[')'] = CharClass::rightParen;
+  table[';'] = CharClass::semicolon;
+  table['~'] = CharClass::tilde;
+  table['|'] = CharClass::bar;
+  table['*'] = CharClass::star;
+  table['/'] = CharClass::slash;
+  table[kEndOfInput] = CharClass::endOfInput;
+  return table;
+}();
+
+// The class of a character 0 to 256.
+constexpr CharClass charClass(int ch) {
+  return ch >= 0 && ch <= kEndOfInput ? kCharClasses[static_cast<size_t>(ch)] : CharClass::invalid;
+}
+
+// Names go on over letters, digits and underscores.
+constexpr bool isNameChar(int ch) {
+  CharClass cls = charClass(ch);
+  return cls == CharClass::letter || cls == CharClass::digit;
+}
+
+static_assert(static_cast<int>(CharClass::lineEnd) == kCharClassCount - 1);
+static_assert(charClass('!') == CharClass::invalid && charClass('@') == CharClass::invalid &&
+              charClass('\\') == CharClass::invalid && charClass('`') == CharClass::invalid &&
+              charClass('{') == CharClass::invalid && charClass(127) == CharClass::invalid &&
+              charClass(0) == CharClass::invalid && charClass(11) == CharClass::invalid);
+static_assert(kClassTokenCodes[static_cast<int>(CharClass::slash)] == TK_SLASH &&
+              kClassTokenCodes[static_cast<int>(CharClass::quote)] == TK_STRING);
+
+}  // namespace orc

@@ -1,0 +1,391 @@
+#include "lex/lexer.h"
+
+#include <iterator>
+
+#include "compiler.h"
+#include "lex/char_classes.h"
+#include "lex/numbers.h"
+#include "symbols/builtin_tables.h"
+
+namespace orc {
+namespace {
+
+// The keyword table is created with flags 1: an insert looks for the key
+// first, so a word entered twice stays one entry.
+constexpr int32_t kKeywordTableFlags = 1;
+
+constexpr bool isKeywordCode(int code) {
+  return code == TK_NOT || code == TK_MOD || code == TK_SHR || code == TK_SHL || code == TK_IN ||
+         code == TK_AND || code == TK_OR || (code >= TK_BY && code <= TK_PROTECTED);
+}
+
+// The keywords come in rising code order, each a keyword code.
+constexpr bool keywordListIsOrdered() {
+  int previous = -1;
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.code <= previous || !isKeywordCode(keyword.code)) return false;
+    previous = keyword.code;
+  }
+  return true;
+}
+
+static_assert(std::size(kKeywords) == kKeywordCount);
+static_assert(keywordListIsOrdered());
+static_assert(TK_PROTECTED - TK_BY + 1 + 7 == kKeywordCount, "every keyword code has its keyword");
+
+int current(const Compiler& c) { return currentChar(c.reader); }
+bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
+bool endsLine(int ch) { return isLineEnd(ch) || ch == kEndOfInput; }
+
+bool atLineStart(const Compiler& c) { return c.reader.current != nullptr && c.reader.current->atLineStart; }
+
+// Ends the token text after `length` characters.
+void finishText(Token& token, int length) {
+  token.text[static_cast<size_t>(length)] = '\0';
+  token.length = length;
+}
+
+// Reports a message placed at the current token's first character.
+void reportAtToken(Compiler& c, int number, std::string_view text) {
+  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, text);
+}
+
+// Message 346 for the character in the token text.
+void reportInvalidCharacter(Compiler& c) {
+  const Token& t = c.token;
+  int32_t code = static_cast<unsigned char>(t.text[0]);
+  reportAtToken(c, 346, formatMessage("Invalid character '%s' (0x%x)", {std::string_view(t.text.data()), code}));
+}
+
+// Blanks are passed over; line ends are counted by the reader.
+void skipBlanks(Compiler& c) {
+  for (;;) {
+    CharClass cls = charClass(current(c));
+    if (cls == CharClass::blank) {
+      nextChar(c);
+    } else if (cls == CharClass::lineEnd) {
+      endOfLine(c);
+    } else {
+      return;
+    }
+  }
+}
+
+// A token begins at the current character of the current source.
+void markTokenStart(Compiler& c) {
+  const SourceState* source = c.reader.current;
+  if (source == nullptr) return;
+  c.token.fileIndex = source->fileIndex;
+  c.token.line = source->line;
+  c.token.column = source->column;
+  c.token.sourceRecord = c.reader.currentSourceRecord;
+}
+
+// A character that stands for itself: its class gives the code; the
+// character is consumed.
+void scanSingle(Compiler& c, int code) {
+  Token& t = c.token;
+  t.text[0] = static_cast<char>(current(c));
+  finishText(t, 1);
+  t.code = code;
+  t.value = 0;
+  nextChar(c);
+}
+
+// `=`/`==`, `.`/`..` and `>`/`>=`: the text keeps only the first character.
+void scanPair(Compiler& c, int code, int second, int pairCode) {
+  scanSingle(c, code);
+  if (current(c) != second) return;
+  c.token.code = pairCode;
+  nextChar(c);
+}
+
+// `<`, `<=`, `<>`, or TK_KEY with the key name's first character current:
+// a `<` that is the first token of its line opens a key literal, and so does
+// `<>>` there (the key named `>`).
+void scanLess(Compiler& c) {
+  bool lineStart = atLineStart(c);
+  scanSingle(c, TK_LT);
+  int ch = current(c);
+  if (ch == '>') {
+    nextChar(c);
+    bool keyOfGreater = lineStart && current(c) == '>';
+    c.token.code = keyOfGreater ? TK_KEY : TK_NE;
+    c.lex.keyNameStartsWithGreater = keyOfGreater;
+  } else if (lineStart) {
+    c.token.code = TK_KEY;
+  } else if (ch == '=') {
+    c.token.code = TK_LE;
+    nextChar(c);
+  }
+}
+
+// `_NAME_`: the name without its underscores is a predefined constant; an
+// unknown one is reported (unless reportUnknown is off) and counts as 0.
+void scanPredefinedConstant(Compiler& c) {
+  Token& t = c.token;
+  std::array<char, kNameLimit> bare{};
+  size_t length = 0;
+  for (char ch : t.view())
+    if (ch != '_') bare[length++] = ch;
+  const PredefinedConstant* constant = findPredefinedConstant(std::string_view(bare.data(), length));
+  t.code = TK_NUMBER;
+  t.value = constant != nullptr ? static_cast<uint32_t>(constant->value) : 0;
+  if (constant == nullptr && c.lex.reportUnknown)
+    reportAtToken(c, 203, formatMessage("Unknown keyword '%s'", {t.view()}));
+}
+
+// name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
+// constant or an identifier.
+void scanName(Compiler& c) {
+  readName(c, kNameLimit);
+  std::string_view text = c.token.view();
+  if (text.front() == '_' && text.back() == '_') {
+    scanPredefinedConstant(c);
+    return;
+  }
+  c.token.code = lookupKeyword(c, text);
+}
+
+// number -> digit { letter | digit | '_' }, converted with base 0; text that
+// the conversion leaves over is an invalid number.
+void scanNumber(Compiler& c) {
+  Token& t = c.token;
+  readName(c, kNumberTextLimit);
+  ParsedNumber number = parseNumber(t.view(), 0);
+  if (number.used != static_cast<size_t>(t.length) && !c.lex.skipping) reportAtToken(c, 205, "invalid number");
+  t.code = TK_NUMBER;
+  t.value = static_cast<uint32_t>(number.value);
+  t.length = 0;
+}
+
+// string -> quote { any character but that quote and a line end } quote.
+// No escapes. While skipping, a line end or the end of input ends the string
+// and an over-long body keeps its first characters.
+void scanString(Compiler& c) {
+  Token& t = c.token;
+  int quote = current(c);
+  nextChar(c);
+  int length = 0;
+  for (int ch = current(c); ch != quote; ch = current(c)) {
+    bool overLong = length >= kStringLimit && !c.lex.skipping;
+    if (endsLine(ch) || overLong) {
+      if (!c.lex.skipping) reportAtToken(c, 330, "String not terminated");
+      break;
+    }
+    if (length < kTokenTextMax) t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
+    nextChar(c);
+  }
+  if (current(c) == quote) nextChar(c);
+  finishText(t, length);
+  t.code = TK_STRING;
+  t.value = 0;
+}
+
+// `//` comment: the rest of the line and its line end.
+void skipLineComment(Compiler& c) {
+  while (!endsLine(current(c))) nextChar(c);
+  if (current(c) != kEndOfInput) endOfLine(c);
+}
+
+// `/*` comment, with the '*' current: everything up to the next `*/`; no
+// nesting. An open comment at the end of input is reported there, naming
+// where it began.
+void skipBlockComment(Compiler& c) {
+  int line = c.reader.current->line;
+  int column = c.reader.current->column;
+  nextChar(c);
+  for (;;) {
+    int ch = current(c);
+    if (ch == kEndOfInput) {
+      const SourceState& end = *c.reader.current;
+      reportMessage(c, 326, end.fileIndex, end.line, end.column,
+                    formatMessage("Unexpected end of file in %s started at (%d,%d)", {"comment", line, column}));
+      return;
+    }
+    if (isLineEnd(ch)) {
+      endOfLine(c);
+      continue;
+    }
+    nextChar(c);
+    if (ch == '*' && current(c) == '/') {
+      nextChar(c);
+      return;
+    }
+  }
+}
+
+// `/`, or a comment; false when a comment was skipped and no token made.
+bool scanSlash(Compiler& c) {
+  scanSingle(c, TK_SLASH);
+  int ch = current(c);
+  if (ch == '/') {
+    skipLineComment(c);
+    return false;
+  }
+  if (ch == '*') {
+    skipBlockComment(c);
+    return false;
+  }
+  return true;
+}
+
+// A character that starts no token. Reported, it ends the run; while it
+// is not reported it is passed over.
+void scanInvalid(Compiler& c) {
+  Token& t = c.token;
+  t.text[0] = static_cast<char>(current(c));
+  finishText(t, 1);
+  t.code = TK_INVALID;
+  t.value = 0;
+  if (c.lex.reportUnknown && !c.lex.skipping) reportInvalidCharacter(c);
+  nextChar(c);
+}
+
+// The end of input: nothing is read, so it stays current for good.
+void scanEndOfInput(Compiler& c) {
+  Token& t = c.token;
+  finishText(t, 0);
+  t.code = TK_EOF;
+  t.value = 0;
+}
+
+// Runs the scanning routine of the current character's class; false when a
+// comment was skipped instead.
+bool scanToken(Compiler& c) {
+  CharClass cls = charClass(current(c));
+  switch (cls) {
+    case CharClass::equals: scanPair(c, TK_ASSIGN, '=', TK_EQEQ); break;
+    case CharClass::dot: scanPair(c, TK_DOT, '.', TK_DOTDOT); break;
+    case CharClass::greater: scanPair(c, TK_GT, '=', TK_GE); break;
+    case CharClass::less: scanLess(c); break;
+    case CharClass::letter: scanName(c); break;
+    case CharClass::digit: scanNumber(c); break;
+    case CharClass::quote: scanString(c); break;
+    case CharClass::slash: return scanSlash(c);
+    case CharClass::invalid: scanInvalid(c); break;
+    case CharClass::endOfInput: scanEndOfInput(c); break;
+    default: scanSingle(c, kClassTokenCodes[static_cast<size_t>(cls)]); break;
+  }
+  return true;
+}
+
+// The two steps of the `s[i]` replay: first the number 1, then the saved `]`.
+int replayStep(Compiler& c) {
+  LexerState& lex = c.lex;
+  Token& t = c.token;
+  if (lex.pushbackState == 2) {
+    t.code = TK_NUMBER;
+    t.value = 1;
+    t.length = 0;
+    lex.pushbackState = 1;
+  } else {
+    t = lex.savedToken;
+    lex.pushbackState = 0;
+  }
+  return t.code;
+}
+
+}  // namespace
+
+void buildKeywordTable(Compiler& c) {
+  c.keywords.compare = compareNoCase;
+  c.keywords.flags = kKeywordTableFlags;
+  for (const Keyword& keyword : kKeywords) addKeyword(c, keyword.spelling, keyword.code);
+}
+
+void addKeyword(Compiler& c, std::string_view word, int code) {
+  hashInsert(c.keywords, KeyType::copy, word, ValueKind::integer, HashValue::ofInteger(code));
+}
+
+bool removeKeyword(Compiler& c, std::string_view word) {
+  return hashRemove(c.keywords, KeyType::copy, word) == 1;
+}
+
+int lookupKeyword(const Compiler& c, std::string_view name) {
+  const HashTable& table = c.keywords;
+  uint32_t fullHash = 0;
+  uint32_t bucket = table.hash(name, table.bucketCount, fullHash);
+  for (const HashEntry* entry = table.buckets[bucket]; entry != nullptr; entry = entry->next) {
+    if (entry->keyType == KeyType::copy && entry->fullHash == fullHash && table.compare(name, entry->keyCopy) == 0)
+      return entry->valueInteger;
+  }
+  return TK_IDENT;
+}
+
+int nextToken(Compiler& c) {
+  if (c.lex.pushbackState != 0) return replayStep(c);
+  c.lex.keyNameStartsWithGreater = false;
+  do {
+    skipBlanks(c);
+    markTokenStart(c);
+  } while (!scanToken(c));
+  if (c.reader.current != nullptr) c.reader.current->atLineStart = false;
+  return c.token.code;
+}
+
+void readName(Compiler& c, int limit) {
+  Token& t = c.token;
+  int kept = 0;
+  for (int ch = current(c); isNameChar(ch); ch = current(c)) {
+    if (kept < limit && kept < kTokenTextMax) t.text[static_cast<size_t>(kept++)] = static_cast<char>(ch);
+    nextChar(c);
+  }
+  finishText(t, kept);
+  t.code = TK_IDENT;
+  t.value = 0;
+}
+
+void readKeyLiteral(Compiler& c) {
+  Token& t = c.token;
+  int length = 0;
+  if (t.code == TK_LE) t.text[static_cast<size_t>(length++)] = '=';
+  if (c.lex.keyNameStartsWithGreater) t.text[static_cast<size_t>(length++)] = '>';
+  c.lex.keyNameStartsWithGreater = false;
+  for (int ch = current(c); ch != '>' || length == 0; ch = current(c)) {
+    if (endsLine(ch) || length >= kLineTextLimit) {
+      if (!c.lex.skipping) reportAtToken(c, 331, "Key not closed");
+      break;
+    }
+    t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
+    nextChar(c);
+  }
+  if (current(c) == '>' && length > 0) nextChar(c);
+  finishText(t, length);
+  t.code = TK_KEY;
+}
+
+void readRestOfLine(Compiler& c) {
+  Token& t = c.token;
+  int length = 0;
+  if (!endsLine(current(c))) {
+    nextChar(c);  // the blank that separates the text from the '$'
+    for (int ch = current(c); !endsLine(ch) && length < kLineTextLimit; ch = current(c)) {
+      t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
+      nextChar(c);
+    }
+  }
+  finishText(t, length);
+}
+
+void replayAsSlice(Compiler& c) {
+  c.lex.savedToken = c.token;
+  c.lex.pushbackState = 2;
+  c.token.code = TK_COLON;
+}
+
+void reportSyntaxError(Compiler& c) {
+  if (c.token.code == TK_INVALID) {
+    reportInvalidCharacter(c);
+  } else if (c.token.code == TK_EOF) {
+    reportAtToken(c, 326, "Unexpected end-of-file");
+  } else {
+    reportAtToken(c, 333, "syntax error");
+  }
+}
+
+void reportUndefinedSymbol(Compiler& c) {
+  reportAtToken(c, 335, formatMessage("Undefined symbol '%s' encountered", {std::string_view(c.token.text.data())}));
+}
+
+}  // namespace orc

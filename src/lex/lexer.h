@@ -1,0 +1,89 @@
+#pragma once
+// The lexer: turns the reader's characters into tokens on demand. It keeps
+// one current token (Compiler::token) and no look-ahead beyond the one-step
+// replay that lets the expression compiler read `s[i]` as `s[i:1]`.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "lex/token.h"
+
+namespace orc {
+
+struct Compiler;
+
+// Names keep 64 characters, number texts 33; a string body holds at most
+// 1,023 characters, a key literal or a `$` line 1,024.
+inline constexpr int kNameLimit = 64;
+inline constexpr int kNumberTextLimit = 33;
+inline constexpr int kStringLimit = 1023;
+inline constexpr int kLineTextLimit = 1024;
+
+struct LexerState {
+  // Replay: 2 makes the next nextToken() yield the number 1, 1 makes it
+  // bring back savedToken, 0 is normal reading.
+  int pushbackState = 0;
+  Token savedToken;
+  // On while the preprocessor skips a false branch: malformed text there is
+  // not reported.
+  bool skipping = false;
+  // Off around conditional directives: invalid characters and unknown
+  // `_NAME_` constants are not reported.
+  bool reportUnknown = true;
+  // `<>>` opened a key literal at a line start: its key name, the first
+  // '>', has already been read.
+  bool keyNameStartsWithGreater = false;
+};
+
+// One keyword and its token code.
+struct Keyword {
+  std::string_view spelling;
+  int code;
+};
+
+// The keywords in the order they enter the keyword table.
+inline constexpr Keyword kKeywords[] = {
+#define KEYWORD(spelling, code) {spelling, code},
+#include "lex/keywords.def"
+#undef KEYWORD
+};
+inline constexpr int kKeywordCount = 66;
+inline constexpr std::string_view kDefinedWord = "defined";
+
+// Fills the keyword table with the 66 keywords (case-blind, token codes as
+// values). Called once when a compile starts.
+void buildKeywordTable(Compiler& c);
+// The token code of a keyword (any letter case), or TK_IDENT for any other
+// name. Only entries holding a copy of their key count, as the lexer and the
+// expression compiler expect.
+int lookupKeyword(const Compiler& c, std::string_view name);
+// Enters or removes a word of the keyword table (`defined` while a `#if`
+// condition is read).
+void addKeyword(Compiler& c, std::string_view word, int code);
+bool removeKeyword(Compiler& c, std::string_view word);
+
+// Reads the next token into c.token and returns its code.
+int nextToken(Compiler& c);
+// After TK_KEY, or after TK_LT / TK_LE where a key is expected: reads the key
+// name up to the closing '>' into the token text (for TK_LE it begins with
+// '='); the code becomes TK_KEY.
+void readKeyLiteral(Compiler& c);
+// After TK_DOLLAR: the rest of the line, without the blank after the '$',
+// becomes the token text; the line end stays unread and the code unchanged.
+void readRestOfLine(Compiler& c);
+// Reads a run of letters, digits and underscores from the current character
+// into the token text, keeping at most `limit` characters; the code becomes
+// TK_IDENT and the value 0.
+void readName(Compiler& c, int limit);
+// Starts the replay of `s[i]` as `s[i:1]`, with `]` current: the token is
+// saved and becomes TK_COLON; the next two nextToken() calls yield the
+// number 1 and then the saved `]`.
+void replayAsSlice(Compiler& c);
+
+// The parsers' two standard complaints about the current token, at its
+// position: an invalid character, an unexpected end of file or a syntax
+// error; and an undefined symbol.
+void reportSyntaxError(Compiler& c);
+void reportUndefinedSymbol(Compiler& c);
+
+}  // namespace orc

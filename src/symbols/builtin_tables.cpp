@@ -1,0 +1,471 @@
+#include "symbols/builtin_tables.h"
+
+#include <initializer_list>
+#include <iterator>
+
+namespace orc {
+namespace {
+
+// ---- Argument lists -------------------------------------------------------
+
+enum class ArgListId : uint8_t {
+  None,
+#define ARG_LIST(id, ...) id,
+#include "symbols/arg_lists.def"
+#undef ARG_LIST
+};
+
+#define ARG_LIST(id, ...) constexpr ArgDesc k##id##Descriptors[] = {__VA_ARGS__};
+#include "symbols/arg_lists.def"
+#undef ARG_LIST
+
+constexpr ArgList kArgLists[] = {
+    {0, nullptr},
+#define ARG_LIST(id, ...) {static_cast<int32_t>(std::size(k##id##Descriptors)), k##id##Descriptors},
+#include "symbols/arg_lists.def"
+#undef ARG_LIST
+};
+
+// The list a command record points at; None has no list at all.
+constexpr const ArgList* argList(ArgListId id) {
+  return id == ArgListId::None ? nullptr : &kArgLists[static_cast<size_t>(id)];
+}
+
+// ---- The tables -----------------------------------------------------------
+
+constexpr BuiltinCommand kCommands[] = {
+#define BUILTIN(restricted, name, returnType, resultLength, code, form, optionalArgs, args, note) \
+  {restricted, name, returnType, resultLength, code, form, optionalArgs, argList(ArgListId::args), note},
+#include "symbols/commands.def"
+#undef BUILTIN
+};
+
+constexpr int32_t kNoSlot = 0;
+
+// Slot of word k of the settings: its offset in the configuration area.
+constexpr int32_t settingWord(int32_t k) { return kSettingsWordBase + 2 * k; }
+
+// Slot of string record i of the settings: its offset.
+constexpr int32_t settingText(int32_t i) { return kStringSettingOffsets[static_cast<size_t>(i)]; }
+
+// Slot of a run-time value: the command code the editor runs for it.
+constexpr int32_t runtimeCode(int32_t code) { return code; }
+
+constexpr ConfigVariable kVariables[] = {
+#define CONFIG_VAR(restricted, name, access, valueType, slot, note) \
+  {restricted, name, access, valueType, slot, note},
+#include "symbols/config_vars.def"
+#undef CONFIG_VAR
+};
+
+constexpr PredefinedConstant kConstants[] = {
+#define CONSTANT(name, value) {static_cast<uint8_t>(std::string_view(name).size()), name, value},
+#include "symbols/constants.def"
+#undef CONSTANT
+};
+
+// The string record (0..24) at `slot`, kStringSettingCount for kNoSlot, or -1.
+constexpr int32_t stringRecordAt(int32_t slot) {
+  if (slot == kNoSlot) return kStringSettingCount;
+  for (size_t i = 0; i < kStringSettingOffsets.size(); ++i)
+    if (kStringSettingOffsets[i] == slot) return static_cast<int32_t>(i);
+  return -1;
+}
+
+// The word index of an offset in the configuration area, or -1.
+constexpr int32_t wordAt(int32_t slot) {
+  int32_t offset = slot - kSettingsWordBase;
+  if (offset < 0 || offset % 2 != 0 || offset / 2 >= kSettingsWordCount) return -1;
+  return offset / 2;
+}
+
+// ---- Name order -----------------------------------------------------------
+
+constexpr char upperCase(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+constexpr char lowerCase(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+// The order of the tables: the upper-case character codes decide at the first
+// difference, and a prefix sorts lower. Negative, 0 or positive.
+constexpr int compareUpperCase(std::string_view left, std::string_view right) {
+  size_t common = left.size() < right.size() ? left.size() : right.size();
+  for (size_t i = 0; i < common; ++i) {
+    auto a = static_cast<unsigned char>(upperCase(left[i]));
+    auto b = static_cast<unsigned char>(upperCase(right[i]));
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (left.size() == right.size()) return 0;
+  return left.size() < right.size() ? -1 : 1;
+}
+
+// Equality without regard to case.
+constexpr bool equalsIgnoringCase(std::string_view left, std::string_view right) {
+  return left.size() == right.size() && compareUpperCase(left, right) == 0;
+}
+
+// ---- Name indexes ---------------------------------------------------------
+
+// 32 characters per lower-case name: the longest name has 30.
+constexpr size_t kNameEntrySize = 32;
+
+template <size_t N>
+struct NameIndex {
+  std::array<std::array<char, kNameEntrySize>, N> lowerNames{};
+  std::array<int16_t, 27> firstLetter{};
+  size_t indexed = 0;  // records reached by the letter walk; N when all begin with a letter
+};
+
+// Walks the letters a..z: each letter's entry is the current record, and the
+// records beginning with it are copied in lower case. Entry 26 is the count.
+template <typename Record, size_t N>
+constexpr NameIndex<N> buildNameIndex(const Record (&records)[N]) {
+  NameIndex<N> index;
+  size_t current = 0;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    index.firstLetter[static_cast<size_t>(letter - 'a')] = static_cast<int16_t>(current);
+    while (current < N && lowerCase(records[current].name[0]) == letter) {
+      std::string_view name = records[current].name;
+      for (size_t i = 0; i < name.size() && i + 1 < kNameEntrySize; ++i)
+        index.lowerNames[current][i] = lowerCase(name[i]);
+      ++current;
+    }
+  }
+  index.firstLetter[26] = static_cast<int16_t>(N);
+  index.indexed = current;
+  return index;
+}
+
+constexpr auto kCommandIndex = buildNameIndex(kCommands);
+constexpr auto kVariableIndex = buildNameIndex(kVariables);
+
+// The binary search within the range of the name's first letter, on the
+// upper-case forms; a restricted record counts only in `siMode`.
+template <typename Record, size_t N>
+constexpr const Record* findInTable(const Record (&records)[N], const NameIndex<N>& index,
+                                    std::string_view name, bool siMode) {
+  if (name.empty() || name[0] == '_') return nullptr;
+  char first = lowerCase(name[0]);
+  if (first < 'a' || first > 'z') return nullptr;
+  int low = index.firstLetter[static_cast<size_t>(first - 'a')];
+  int high = index.firstLetter[static_cast<size_t>(first - 'a' + 1)] - 1;
+  while (low <= high) {
+    int middle = low + (high - low) / 2;
+    int order = compareUpperCase(index.lowerNames[static_cast<size_t>(middle)].data(), name);
+    if (order == 0) {
+      const Record& found = records[middle];
+      return found.restricted != 0 && !siMode ? nullptr : &found;
+    }
+    if (order < 0) low = middle + 1;
+    else high = middle - 1;
+  }
+  return nullptr;
+}
+
+// ---- Checks of the command table ------------------------------------------
+
+// The record named `name` (exact spelling), or nullptr.
+constexpr const BuiltinCommand* commandNamed(std::string_view name) {
+  for (const BuiltinCommand& command : kCommands)
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+// The first position where the order of `records` breaks, or -1.
+template <typename Record, size_t N>
+constexpr int firstUnsorted(const Record (&records)[N]) {
+  for (size_t i = 1; i < N; ++i)
+    if (compareUpperCase(records[i - 1].name, records[i].name) >= 0) return static_cast<int>(i);
+  return -1;
+}
+
+// The number of commands with the given result type.
+constexpr int countReturning(int32_t returnType) {
+  int count = 0;
+  for (const BuiltinCommand& command : kCommands) count += command.returnType == returnType;
+  return count;
+}
+
+// True when the record after the form-1 record at `i` is its variant with
+// arguments: the same name followed by "+", or isAutoLoaded2.
+constexpr bool pairedWithNext(size_t i) {
+  if (i + 1 >= std::size(kCommands)) return false;
+  std::string_view plain = kCommands[i].name;
+  std::string_view next = kCommands[i + 1].name;
+  bool named = plain == "isAutoLoaded" ? next == "isAutoLoaded2"
+                                       : next.size() == plain.size() + 1 && next.substr(0, plain.size()) == plain &&
+                                             next.back() == '+';
+  return named && kCommands[i].args == nullptr && kCommands[i + 1].args != nullptr &&
+         (kCommands[i + 1].form & kFormMask) == kFormOrdinary;
+}
+
+// The first form-1 record not followed by its variant, or -1; `pairs`
+// receives the number of pairs.
+constexpr int firstUnpairedForm1(int& pairs) {
+  pairs = 0;
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    if ((kCommands[i].form & kFormMask) != kFormArgsNext) continue;
+    if (!pairedWithNext(i)) return static_cast<int>(i);
+    ++pairs;
+  }
+  return -1;
+}
+
+constexpr int countForm1Pairs() {
+  int pairs = 0;
+  return firstUnpairedForm1(pairs) == -1 ? pairs : -1;
+}
+
+// True for a code no record may take: the unnamed print-list routines.
+constexpr bool isReservedCode(int32_t code) { return code == 787 || code == 788 || code == 799 || code == 800; }
+
+// True when `command`'s code lies where the numbering puts it: 0 or Addr's
+// 65535, a one-byte code only for a call without arguments, otherwise a
+// two-byte code of 256..1404 that is not reserved; string results on the
+// side of 1024 that their copying needs is the table's choice.
+constexpr bool codeInRange(const BuiltinCommand& command) {
+  int32_t code = command.code;
+  if (code == 0 || code == kCodeAddr) return true;
+  if (code < kCodeOneByteLimit) return command.args == nullptr && (command.form & kFormMask) <= kFormArgsNext;
+  return code >= 256 && code <= 1404 && !isReservedCode(code);
+}
+
+// The first command whose code breaks the numbering or repeats another
+// non-zero code, or -1.
+constexpr int firstBadCode() {
+  std::array<bool, 1405> used{};
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    const BuiltinCommand& command = kCommands[i];
+    if (!codeInRange(command)) return static_cast<int>(i);
+    if (command.code == 0 || command.code == kCodeAddr) continue;
+    if (used[command.code]) return static_cast<int>(i);
+    used[command.code] = true;
+  }
+  return -1;
+}
+
+// The capacity a command's string result gets.
+constexpr uint8_t expectedResultLength(std::string_view name) {
+  constexpr std::string_view k12[] = {"FFDateStr", "FFTimeStr", "GetDateStr", "GetTimeStr", "PBDateStr", "PBTimeStr"};
+  for (std::string_view shortDate : k12)
+    if (name == shortDate) return 12;
+  if (name == "ChrSet" || name == "Str") return 32;
+  if (name == "DecodeDTA" || name == "DecodePickBuffer") return 80;
+  if (name == "FFSizeStr" || name == "PBSizeStr") return 15;
+  if (name == "VersionStr") return 23;
+  return 255;
+}
+
+// The first record whose result length, optional count, repeat bit or note
+// does not fit its other fields, or -1.
+constexpr int firstInconsistentRecord() {
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    const BuiltinCommand& command = kCommands[i];
+    uint8_t length = command.returnType == 40 ? expectedResultLength(command.name) : 0;
+    int32_t count = command.args == nullptr ? 0 : command.args->count;
+    bool repeatable = (command.form & kFormRepeat) == 0 ||
+                      (command.args == nullptr && (command.form & kFormMask) == kFormOrdinary);
+    bool unsupported = command.note != nullptr;
+    if (command.resultLength != length || command.optionalArgs > count || !repeatable ||
+        (command.form & ~(kFormMask | kFormRepeat)) != 0 || (command.form & kFormMask) > kFormPrintList ||
+        (unsupported && command.code != 0))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+constexpr int countRestrictedCommands() {
+  int count = 0;
+  for (const BuiltinCommand& command : kCommands) count += command.restricted;
+  return count;
+}
+
+constexpr int countNotes() {
+  int count = 0;
+  for (const BuiltinCommand& command : kCommands) count += command.note != nullptr;
+  return count;
+}
+
+// The number of commands with exactly `optional` optional arguments.
+constexpr int countOptional(uint8_t optional) {
+  int count = 0;
+  for (const BuiltinCommand& command : kCommands) count += command.optionalArgs == optional;
+  return count;
+}
+
+// True when the named command has the code and form given.
+constexpr bool fixedAs(std::string_view name, uint16_t code, uint8_t form) {
+  const BuiltinCommand* command = commandNamed(name);
+  return command != nullptr && command->code == code && command->form == form;
+}
+
+// True when the named command is a print list with a call of its own.
+constexpr bool isPrintList(std::string_view name) {
+  const BuiltinCommand* command = commandNamed(name);
+  return command != nullptr && command->form == kFormPrintList && command->code != 0;
+}
+
+// True when the named command takes exactly the arguments given.
+constexpr bool takesExactly(std::string_view name, std::initializer_list<ArgDesc> expected, uint8_t optional) {
+  const BuiltinCommand* command = commandNamed(name);
+  if (command == nullptr || command->args == nullptr || command->optionalArgs != optional) return false;
+  if (static_cast<size_t>(command->args->count) != expected.size()) return false;
+  size_t i = 0;
+  for (const ArgDesc& desc : expected) {
+    if (command->args->args[i].type != desc.type || command->args->args[i].mode != desc.mode) return false;
+    ++i;
+  }
+  return true;
+}
+
+static_assert(std::size(kCommands) == 809);
+static_assert(countReturning(0) == 154 && countReturning(17) == 324 && countReturning(18) == 251);
+static_assert(countReturning(36) == 1 && countReturning(40) == 79);
+static_assert(countRestrictedCommands() == 63 && countNotes() == 14);
+static_assert(firstUnsorted(kCommands) == -1);
+static_assert(kCommandIndex.indexed == std::size(kCommands), "every command name begins with a letter");
+static_assert(countForm1Pairs() == 64);
+static_assert(firstBadCode() == -1);
+static_assert(firstInconsistentRecord() == -1);
+static_assert(countOptional(6) == 1 && countOptional(4) + countOptional(5) == 0);
+static_assert(countOptional(0) + countOptional(1) + countOptional(2) + countOptional(3) == 808);
+static_assert(fixedAs("Write", kCodeWrite, kFormPrintList) && fixedAs("WriteLine", kCodeWriteLine, kFormPrintList));
+static_assert(fixedAs("Format", 0, kFormPrintList) && isPrintList("Message") && isPrintList("Warn"));
+static_assert(fixedAs("QueryInt", 768, 5) && fixedAs("QueryStr", 769, 6) && fixedAs("SetInt", 770, 7));
+static_assert(fixedAs("SetStr", 771, 8) && fixedAs("ToggleInt", 772, 9));
+static_assert(fixedAs("Query", 0, kFormQuery) && fixedAs("Toggle", 0, kFormToggle) && fixedAs("Set", 0, kFormSet));
+static_assert(fixedAs("Str", kCodeStr, 0) && fixedAs("KeyName", kCodeKeyName, 0) && fixedAs("ChrSet", kCodeChrSet, 0));
+static_assert(fixedAs("Addr", kCodeAddr, 0) && fixedAs("Unknown", 0, 0));
+static_assert(takesExactly("AbandonEditor", {{0x12, 3}}, 1));
+static_assert(takesExactly("AddFileToRing", {{0x28, 0x40FF}, {0x12, 3}, {0x12, 3}, {0x12, 3}}, 3));
+static_assert(takesExactly("Ask", {{0x28, 8}, {0xC28, 0x10}, {0x12, 7}}, 1));
+static_assert(takesExactly("Addr", {{0x800, 1}}, 0));
+static_assert(takesExactly("Str", {{0x12, 4}, {0x12, 3}}, 1) && takesExactly("KeyName", {{0x12, 3}}, 0));
+static_assert(takesExactly("ChrSet", {{0x28, 5}}, 0));
+
+// ---- Checks of the configuration variables --------------------------------
+
+constexpr int countValueType(int32_t valueType) {
+  int count = 0;
+  for (const ConfigVariable& variable : kVariables) count += variable.valueType == valueType;
+  return count;
+}
+
+constexpr int countAccess(uint16_t access) {
+  int count = 0;
+  for (const ConfigVariable& variable : kVariables) count += variable.access == access;
+  return count;
+}
+
+constexpr int countRestrictedVariables() {
+  int count = 0;
+  for (const ConfigVariable& variable : kVariables) count += variable.restricted;
+  return count;
+}
+
+// True when `code` is some command's code.
+constexpr bool isCommandCode(int32_t code) {
+  for (const BuiltinCommand& command : kCommands)
+    if (command.code == code) return true;
+  return false;
+}
+
+// True when a stored setting's slot is a word (integer and boolean) or a
+// string record (strings) of the settings.
+constexpr bool storedSlotFits(const ConfigVariable& variable) {
+  if (variable.valueType == 40) return variable.slot != kNoSlot && stringRecordAt(variable.slot) >= 0;
+  return wordAt(variable.slot) >= 0;
+}
+
+// The first variable whose slot does not fit its access bits, whose run-time
+// code is taken by a command or another value, or -1.
+constexpr int firstBadSlot() {
+  std::array<bool, 1405> used{};
+  for (size_t i = 0; i < std::size(kVariables); ++i) {
+    const ConfigVariable& variable = kVariables[i];
+    bool setAlso = (variable.access & kAccessRuntimeSet) != 0;
+    if ((variable.access & (kAccessRuntimeSet | kAccessRuntimeQuery)) == 0) {
+      bool fits = variable.note != nullptr ? variable.slot == kNoSlot : storedSlotFits(variable);
+      if (!fits) return static_cast<int>(i);
+      continue;
+    }
+    for (int32_t code = variable.slot; code <= variable.slot + (setAlso ? 1 : 0); ++code) {
+      if (code < 256 || code > 1404 || isReservedCode(code) || isCommandCode(code) || used[code])
+        return static_cast<int>(i);
+      used[code] = true;
+    }
+  }
+  return -1;
+}
+
+static_assert(std::size(kVariables) == 281);
+static_assert(countValueType(17) == 54 && countValueType(18) == 198 && countValueType(40) == 29);
+static_assert(countRestrictedVariables() == 8);
+static_assert(countAccess(1) == 2 && countAccess(3) == 17 && countAccess(4) == 7 && countAccess(5) == 1);
+static_assert(countAccess(16) == 20 && countAccess(24) == 10 && countAccess(0) == 224);
+static_assert(firstUnsorted(kVariables) == -1);
+static_assert(kVariableIndex.indexed == std::size(kVariables), "every variable name begins with a letter");
+static_assert(firstBadSlot() == -1);
+
+// ---- Checks of the predefined constants -----------------------------------
+
+// The first constant that is not stored in lower case without underscores
+// or whose name repeats an earlier one, or -1.
+constexpr int firstBadConstant() {
+  for (size_t i = 0; i < std::size(kConstants); ++i) {
+    std::string_view name = kConstants[i].name;
+    for (char ch : name)
+      if (ch == '_' || lowerCase(ch) != ch) return static_cast<int>(i);
+    for (size_t j = 0; j < i; ++j)
+      if (equalsIgnoringCase(name, kConstants[j].name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+static_assert(std::size(kConstants) == 432);
+static_assert(firstBadConstant() == -1);
+
+}  // namespace
+
+std::span<const BuiltinCommand> builtinCommands() { return kCommands; }
+std::span<const ConfigVariable> configVariables() { return kVariables; }
+std::span<const PredefinedConstant> predefinedConstants() { return kConstants; }
+
+std::string_view lowerCaseCommandName(size_t index) {
+  return index < std::size(kCommands) ? std::string_view(kCommandIndex.lowerNames[index].data()) : std::string_view();
+}
+
+std::string_view lowerCaseVariableName(size_t index) {
+  return index < std::size(kVariables) ? std::string_view(kVariableIndex.lowerNames[index].data()) : std::string_view();
+}
+
+std::span<const int16_t, 27> commandLetterIndex() { return kCommandIndex.firstLetter; }
+std::span<const int16_t, 27> variableLetterIndex() { return kVariableIndex.firstLetter; }
+
+const BuiltinCommand* findBuiltinCommand(std::string_view name, bool siMode) {
+  return findInTable(kCommands, kCommandIndex, name, siMode);
+}
+
+const ConfigVariable* findConfigVariable(std::string_view name, bool siMode) {
+  return findInTable(kVariables, kVariableIndex, name, siMode);
+}
+
+const PredefinedConstant* findPredefinedConstant(std::string_view name) {
+  for (const PredefinedConstant& constant : kConstants)
+    if (constant.length == name.size() && equalsIgnoringCase(constant.name, name)) return &constant;
+  return nullptr;
+}
+
+int32_t settingWordIndex(const ConfigVariable& variable) {
+  if ((variable.access & (kAccessRuntimeSet | kAccessRuntimeQuery)) != 0) return -1;
+  if (variable.valueType == 40 || variable.slot == kNoSlot) return -1;
+  return wordAt(variable.slot);
+}
+
+int32_t stringSettingNumber(int32_t slot) { return stringRecordAt(slot); }
+
+int32_t findColorName(std::string_view name) {
+  for (size_t i = 0; i < kColorNames.size(); ++i)
+    if (equalsIgnoringCase(kColorNames[i], name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+}  // namespace orc

@@ -1,0 +1,242 @@
+#include "symbols/identifiers.h"
+
+#include <iterator>
+
+#include "compiler.h"
+#include "platform/paths.h"
+#include "symbols/builtin_tables.h"
+#include "symbols/predefined.h"
+
+namespace orc {
+namespace {
+
+// The special names, in the order of the compiled macro file's entry points.
+struct SpecialName {
+  std::string_view name;
+  uint32_t kind;
+  int32_t dataType;
+};
+constexpr SpecialName kSpecialNames[] = {
+    {"Main", kKindProcedure, 0},
+    {"WhenLoaded", kKindProcedure, 0},
+    {"WhenPurged", kKindProcedure, 0},
+    {"MainMenu", kKindMenu, 0x12},
+};
+static_assert(std::size(kSpecialNames) == std::tuple_size_v<decltype(SymbolTable::entryPoints)>);
+
+// True when `name` is one of the editor's built-in commands, which no
+// declaration may take.
+bool isBuiltinCommand(Compiler& c, std::string_view name) {
+  return findBuiltinCommand(name, c.reader.siMode) != nullptr;
+}
+
+// The link of `scope`'s tree where `name` is or would be hung.
+Symbol** findLink(Scope& scope, std::string_view name) {
+  Symbol** link = &scope.root;
+  while (*link != nullptr) {
+    int order = compareIdentifiers(name, (*link)->name);
+    if (order == 0) break;
+    link = order < 0 ? &(*link)->left : &(*link)->right;
+  }
+  return link;
+}
+
+// Allocates a zeroed record for `name` and hangs it at `link` and at the end
+// of `scope`'s declaration list. Global records live for the whole compile.
+Symbol& placeRecord(Compiler& c, Scope& scope, Symbol** link, std::string_view name, int declFlags, int file,
+                    int line, int column) {
+  bool isGlobal = (declFlags & kDeclGlobal) != 0;
+  std::deque<Symbol>& records = isGlobal ? c.symbols.globalRecords : c.symbols.localRecords;
+  Symbol& symbol = records.emplace_back();
+  symbol.isGlobal = isGlobal;
+  symbol.sourceRecord = c.reader.currentSourceRecord;
+  symbol.declFile = file;
+  symbol.declLine = line;
+  symbol.declColumn = column;
+  symbol.name = name;
+  if (scope.last != nullptr) scope.last->next = &symbol;
+  else scope.first = &symbol;
+  scope.last = &symbol;
+  *link = &symbol;
+  return symbol;
+}
+
+// Declares one of the names every compile starts with: global, at no
+// source position. They are known not to be commands, and the command index
+// is not built yet when they are declared, so no reserved-name check.
+Symbol& declareStartName(Compiler& c, std::string_view name, uint32_t kind, int32_t dataType, uint32_t flags) {
+  Symbol** link = findLink(c.symbols.global, name);
+  Symbol& symbol = *link != nullptr ? **link : placeRecord(c, c.symbols.global, link, name, kDeclGlobal, 0, 0, 0);
+  symbol.kind = kind;
+  symbol.dataType = dataType;
+  symbol.flags = flags;
+  return symbol;
+}
+
+// Reports `format` filled with the qualified name of `symbol`, at its
+// declaration position.
+void reportAtDeclaration(Compiler& c, int number, const char* format, const Symbol& symbol) {
+  std::string text = formatMessage(format, {qualifiedName(symbol)});
+  reportMessage(c, number, symbol.declFile, symbol.declLine, symbol.declColumn, text);
+}
+
+// Reports `format` filled with `name`, at the current token.
+void reportNameAtToken(Compiler& c, int number, const char* format, std::string_view name) {
+  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, formatMessage(format, {name}));
+}
+
+// The end-of-scope report `symbol` deserves: referenced but never given a
+// definition or value, only assigned, or never used at all.
+void reportUsage(Compiler& c, const Symbol& symbol) {
+  bool referenced = (symbol.flags & kFlagReferenced) != 0;
+  bool valueSet = (symbol.flags & kFlagValueSet) != 0;
+  if (referenced && valueSet) return;
+  if (referenced)
+    reportAtDeclaration(c, 224, "'%s' declared but not defined", symbol);
+  else if (valueSet && symbol.kind == kKindVariable)
+    reportAtDeclaration(c, 2, "'%s' is assigned a value but never used", symbol);
+  else
+    reportAtDeclaration(c, 1, "'%s' declared but never used", symbol);
+}
+
+// Walks one scope's declaration list: usage reports (not for built-in names,
+// nor while a forward declaration is compiled), a register set's members
+// right after the set, and each plain variable for the debugger records.
+void walkScope(Compiler& c, const Scope& scope, int procNumber, ScopeVariableSink sink) {
+  for (const Symbol* symbol = scope.first; symbol != nullptr; symbol = symbol->next) {
+    bool builtIn = (symbol->flags & kFlagBuiltIn) != 0;
+    bool registerSet = symbol->dataType == kRegisterSetType;
+    if (!builtIn && !c.symbols.forwardMode) reportUsage(c, *symbol);
+    if (registerSet && symbol->members != nullptr) walkScope(c, *symbol->members, procNumber, sink);
+    if (sink != nullptr && symbol->kind == kKindVariable && !builtIn && !registerSet)
+      sink(c, procNumber, *symbol);
+  }
+}
+
+}  // namespace
+
+int compareIdentifiers(std::string_view a, std::string_view b) {
+  size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < common; ++i) {
+    int left = upperAnsi(static_cast<unsigned char>(a[i]));
+    int right = upperAnsi(static_cast<unsigned char>(b[i]));
+    if (left != right) return left - right;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// declareSymbol: the reserved-name check, then the search; a new record is
+// hung where the search ended.
+Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
+                      int column, bool& existed) {
+  if (isBuiltinCommand(c, name))
+    reportMessage(c, 342, file, line, column, formatMessage("Reserved keyword '%s'", {name}));
+  Symbol** link = findLink(scope, name);
+  existed = *link != nullptr;
+  if (!existed) return placeRecord(c, scope, link, name, declFlags, file, line, column);
+  if ((declFlags & kDeclReturnExisting) == 0)
+    reportMessage(c, 327, file, line, column, formatMessage("duplicate identifier '%s'", {name}));
+  return **link;
+}
+
+// declareGlobalEntity: the current token names the entity; a name seen
+// before must keep its kind and type and, outside a forward declaration,
+// may not have a definition yet.
+Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
+  const Token& t = c.token;
+  std::string name(t.view());
+  if (t.code != TK_IDENT) reportNameAtToken(c, 342, "Reserved keyword '%s'", name);
+  Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
+                                 t.column, existed);
+  if (!existed) {
+    symbol.kind = kind;
+    symbol.dataType = dataType;
+    symbol.flags = c.symbols.publicMode ? kFlagPublic : 0;
+  } else {
+    if (symbol.kind != kind || symbol.dataType != dataType)
+      reportNameAtToken(c, 217, "Error in redeclaration of '%s'", name);
+    if (!c.symbols.forwardMode) {
+      if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
+        reportNameAtToken(c, 327, "duplicate identifier '%s'", name);
+      redirectForwardReferences(c, symbol);
+      symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
+    }
+  }
+  nextToken(c);
+  return symbol;
+}
+
+// Not yet connected: the fixup table holding the pending jump references does
+// not offer a redirection yet, so nothing is redirected here. Once it does,
+// this redirects them unless a key definition or a menu (compile contexts 4
+// and 5) is being declared.
+void redirectForwardReferences(Compiler&, const Symbol&) {}
+
+// findInScope: a walk of the tree by name order; a found record counts as
+// referenced while reference marking is on.
+Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope) {
+  Symbol* symbol = *findLink(scope, name);
+  if (symbol != nullptr && c.symbols.referenceMarking) symbol->flags |= kFlagReferenced;
+  return symbol;
+}
+
+Symbol* findSymbol(Compiler& c, std::string_view name) {
+  Symbol* symbol = findInScope(c, name, c.symbols.local);
+  return symbol != nullptr ? symbol : findInScope(c, name, c.symbols.global);
+}
+
+std::string qualifiedName(const Symbol& symbol) {
+  std::string result = symbol.name;
+  for (const Symbol* owner = symbol.parent; owner != nullptr; owner = owner->parent)
+    result = owner->name + "." + result;
+  if (result.size() > kQualifiedNameMax) result.resize(kQualifiedNameMax);
+  return result;
+}
+
+Scope& newMemberScope(Compiler& c, bool isGlobal) {
+  return (isGlobal ? c.symbols.globalMemberScopes : c.symbols.localMemberScopes).emplace_back();
+}
+
+// closeScope: the walk of the declaration list; the local scope's records
+// are released afterwards, the global scope's kept for the output writers.
+void closeScope(Compiler& c, bool isGlobal, ScopeVariableSink sink) {
+  SymbolTable& s = c.symbols;
+  walkScope(c, isGlobal ? s.global : s.local, isGlobal ? 0 : s.procedureNumber, sink);
+  if (isGlobal) return;
+  s.local = Scope{};
+  s.localRecords.clear();
+  s.localMemberScopes.clear();
+}
+
+void declarePredefinedSymbols(Compiler& c) {
+  for (const PredefinedSymbol& predefined : kPredefinedSymbols)
+    declareStartName(c, predefined.name, kKindVariable, predefined.valueType, kFlagsConstant).aux = predefined.value;
+}
+
+// The special names start undefined (address -1) and built in, which keeps
+// them out of the usage notes until a source gives them a body.
+void predeclareProcedures(Compiler& c) {
+  for (size_t i = 0; i < std::size(kSpecialNames); ++i) {
+    const SpecialName& special = kSpecialNames[i];
+    c.symbols.entryPoints[i] = &declareStartName(c, special.name, special.kind, special.dataType, kFlagBuiltIn);
+  }
+}
+
+void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value) {
+  bool existed = false;
+  Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal, -1, -1, -1, existed);
+  if (existed) return;
+  symbol.kind = kKindVariable;
+  symbol.dataType = 0x12;
+  symbol.flags = kFlagsConstant;
+  symbol.aux = value;
+}
+
+bool setConstantValue(Compiler& c, std::string_view name, int32_t value) {
+  Symbol* symbol = *findLink(c.symbols.global, name);
+  if (symbol == nullptr) return false;
+  symbol->aux = value;
+  return true;
+}
+
+}  // namespace orc

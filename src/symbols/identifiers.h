@@ -1,0 +1,163 @@
+#pragma once
+// The identifier table: every name a macro source declares, kept as one
+// Symbol record in a scope. A scope is an unbalanced binary tree ordered by
+// name without regard to case (for lookups and the alphabetical publics
+// walk) plus a list of its records in declaration order (for the usage
+// notes, the debugger records, the key tables and the release of locals).
+// There is one global scope for the whole compile and one local scope for
+// the procedure or section being compiled; a register set hangs its members
+// in a scope of its own.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orc {
+
+struct Compiler;
+struct Scope;
+
+// Symbol kinds.
+inline constexpr uint32_t kKindLabel = 1;
+inline constexpr uint32_t kKindProcedure = 2;
+inline constexpr uint32_t kKindKeyDef = 5;
+inline constexpr uint32_t kKindCmdMap = 6;
+inline constexpr uint32_t kKindMenu = 7;
+inline constexpr uint32_t kKindHelp = 8;
+inline constexpr uint32_t kKindData = 9;
+inline constexpr uint32_t kKindVariable = 10;  // also constants, register sets and members
+
+// Usage bits of Symbol::flags.
+inline constexpr uint32_t kFlagBuiltIn = 0x01;     // never the subject of a usage note
+inline constexpr uint32_t kFlagReferenced = 0x02;  // a lookup found it while marking was on
+inline constexpr uint32_t kFlagDefinition = 0x08;  // a body, block or label position exists
+inline constexpr uint32_t kFlagValueSet = 0x10;    // the bit the usage notes read
+inline constexpr uint32_t kFlagsDefined = 0x1C;    // set together when a definition or value arrives
+inline constexpr uint32_t kFlagsConstant = 0x1F;   // #define, -d, constant and the predefined names
+inline constexpr uint32_t kFlagProtected = 0x20;
+inline constexpr uint32_t kFlagPublic = 0x40;
+inline constexpr uint32_t kFlagExternal = 0x80;    // declared in a dll or binary block
+
+// The dataType of a register set.
+inline constexpr int32_t kRegisterSetType = 0x100;
+
+// declareSymbol's declFlags.
+inline constexpr int kDeclGlobal = 1;         // the scope is the global one (or a global set's members)
+inline constexpr int kDeclReturnExisting = 2;  // an existing record is returned without a message
+
+// A qualified name keeps at most 258 characters.
+inline constexpr size_t kQualifiedNameMax = 258;
+
+// One declared name. Records are never copied once placed: the tree and
+// list links point at them.
+struct Symbol {
+  Symbol* left = nullptr;   // names that compare lower
+  Symbol* right = nullptr;  // names that compare higher
+  Symbol* next = nullptr;   // next record of the same scope in declaration order
+  uint32_t kind = 0;
+  int32_t dataType = 0;     // value type with modifier bits; a procedure's result type
+  bool isGlobal = false;
+  uint32_t flags = 0;
+  int32_t sourceRecord = 0;
+  int32_t procNumber = 0;   // owning procedure's number for the debugger; 0 for globals
+  int32_t endAddress = 0;   // procedures: offset of the last byte of the body
+  int32_t address = -1;     // -1 until placed
+  int32_t blockStart = 0;   // procedures of a binary block: the block's start
+  int32_t size = 0;
+  int32_t count = 0;        // element count of an array
+  // What the kind makes of it: a constant's value, or a number or index the
+  // declaring code keeps here (a keydef's key list, for one).
+  int32_t aux = 0;
+  Scope* members = nullptr;            // a register set's member scope
+  std::string text;                    // a string constant's text
+  std::vector<int32_t> parameterList;  // procedures: (count, 0), then (dataType, passing kind) each; empty when none
+  Symbol* parent = nullptr;            // the register set that owns a member
+  int32_t declFile = 0;
+  int32_t declLine = 0;
+  int32_t declColumn = 0;
+  std::string name;  // as first declared
+};
+
+struct Scope {
+  Symbol* root = nullptr;   // the name-ordered tree
+  Symbol* first = nullptr;  // the declaration-order list
+  Symbol* last = nullptr;
+};
+
+// The two scopes, their records and the switches that steer declarations.
+// Records of global declarations live for the whole compile; those of local
+// declarations (declFlags without kDeclGlobal) are released when the local
+// scope is closed, and no pointer to them may be kept past that.
+struct SymbolTable {
+  SymbolTable() = default;
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
+  Scope global;
+  Scope local;
+  bool referenceMarking = true;  // lookups set kFlagReferenced while on
+  bool forwardMode = false;      // a forward declaration: no duplicates, no usage notes
+  bool publicMode = false;       // a public declaration: new entities get kFlagPublic
+  int procedureNumber = 1;       // the debugger's number of the next procedure body
+  // Main, WhenLoaded, WhenPurged and MainMenu, in the order of the compiled
+  // macro file's entry points.
+  std::array<Symbol*, 4> entryPoints{};
+
+  std::deque<Symbol> globalRecords;
+  std::deque<Symbol> localRecords;
+  std::deque<Scope> globalMemberScopes;
+  std::deque<Scope> localMemberScopes;
+};
+
+// Hands one variable of a closing scope to the debugger records.
+using ScopeVariableSink = void (*)(Compiler& c, int procNumber, const Symbol& symbol);
+
+// Compares two names on the upper-case forms of their characters; a prefix
+// is lower. Negative, zero or positive.
+int compareIdentifiers(std::string_view a, std::string_view b);
+
+// Declares `name` in `scope` at the given position; see kDecl... for
+// declFlags. A built-in command's name is reported as reserved; a name already
+// in the scope is a duplicate unless kDeclReturnExisting is given. Returns
+// the new or the existing record; `existed` tells which.
+Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
+                      int column, bool& existed);
+// Declares the current token as a procedure, menu, key definition, command
+// map, help or data block in the global scope, completing an earlier forward
+// declaration; reads the next token.
+Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed);
+// Redirects the pending jump references that wait for `entity`'s present
+// address to the current code offset: an earlier forward declaration is
+// being completed here. Key definitions and menus (compile contexts 4 and 5)
+// are left alone.
+void redirectForwardReferences(Compiler& c, const Symbol& entity);
+
+// Looks `name` up in the local scope, then in the global one.
+Symbol* findSymbol(Compiler& c, std::string_view name);
+// Looks `name` up in `scope` only.
+Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope);
+// The name with the names of its parent chain in front, joined by '.'.
+std::string qualifiedName(const Symbol& symbol);
+// A fresh, empty member scope for a register set, living as long as the
+// records of the scope the set is declared in.
+Scope& newMemberScope(Compiler& c, bool isGlobal);
+
+// The end-of-scope pass: usage notes in declaration order (a register set's
+// members right after the set), each variable handed to `sink` when the
+// debugger records are collected; the local scope is then emptied.
+void closeScope(Compiler& c, bool isGlobal, ScopeVariableSink sink = nullptr);
+
+// Start-up: the fourteen predefined constants, in table order.
+void declarePredefinedSymbols(Compiler& c);
+// Start-up, after the constants: Main, WhenLoaded, WhenPurged and MainMenu.
+void predeclareProcedures(Compiler& c);
+// Declares the integer constant of a -dName[=Value] option; a name that is
+// already declared is a fatal duplicate.
+void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value);
+// Changes the value of a global constant (_UI_MACRO_ before a burn-in).
+// Returns false when there is no such name.
+bool setConstantValue(Compiler& c, std::string_view name, int32_t value);
+
+}  // namespace orc

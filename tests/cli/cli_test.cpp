@@ -1,0 +1,71 @@
+// The real binary, run in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Cli : public ::testing::Test {
+ protected:
+  fs::path folder;
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("orc32-cli-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+  // Runs orc32 with `arguments` in the folder; returns the exit code and
+  // fills `output` with what it printed.
+  int run(const std::string& arguments, std::string& output) {
+    std::string command = "cd '" + folder.string() + "' && '" + ORC_BINARY + "' " + arguments + " </dev/null 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    output.clear();
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(Cli, ExitCodesOfTheCommonRuns) {
+  write("foo.s", "$ text line\n");
+  std::string output;
+  EXPECT_EQ(run("-x foo.s", output), 0) << output;
+  EXPECT_EQ(run("-z foo.s", output), 2);
+  EXPECT_NE(output.find("Error   2201  (0,0)      Invalid option '-z'\n"), std::string::npos);
+  EXPECT_EQ(run("-q missing.s", output), 2);
+  EXPECT_NE(output.find("Error   2305  (0,0)      Error opening file '"), std::string::npos);
+  EXPECT_EQ(run("--show_defines", output), 0);
+  EXPECT_NE(output.find("\nFalse 0\n"), std::string::npos);
+}
+
+TEST_F(Cli, AMapIsWrittenOnlyWhenAskedBeforeTheSource) {
+  write("foo.s", "$ text line\n");
+  std::string output;
+  EXPECT_EQ(run("-q foo.s -m", output), 0);
+  EXPECT_FALSE(fs::exists(folder / "foo.map"));
+  EXPECT_EQ(run("-q -m FOO.S", output), 0) << output;
+  EXPECT_TRUE(fs::exists(folder / "foo.map"));
+}
+
+TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {
+  fs::create_directories(folder / "Inc");
+  write("Inc/Keys.s", "$ keys\n");
+  std::string output;
+  EXPECT_EQ(run("-q 'inc\\keys'", output), 0) << output;
+  // The file-name part takes its spelling on disk.
+  EXPECT_NE(output.find("/inc/Keys.s"), std::string::npos) << output;
+}
+
+}  // namespace
