@@ -44,8 +44,9 @@ bool writeHeader(Compiler& c) {
     return writeSection(c, o.config);
   }
   o.header[kKindOffset] = kFileKindMacro;
-  patchU16(o.header, kTextSizeOffset, static_cast<uint32_t>(o.firstTextLine.size() + o.packedText.size()));
-  patchI32(o.header, kFirstTextLineSizeOffset, static_cast<int32_t>(o.firstTextLine.size()));
+  const std::string& firstLine = c.textLines.firstLine;
+  patchU16(o.header, kTextSizeOffset, static_cast<uint32_t>(firstLine.size() + o.packedText.size()));
+  patchI32(o.header, kFirstTextLineSizeOffset, static_cast<int32_t>(firstLine.size()));
   return writeSection(c, o.header);
 }
 
@@ -53,8 +54,8 @@ bool writeHeader(Compiler& c) {
 bool writeSections(Compiler& c) {
   OutputState& o = c.output;
   SectionSizes sizes = sectionSizes(c);
-  std::span<const uint8_t> firstLine(reinterpret_cast<const uint8_t*>(o.firstTextLine.data()),
-                                     o.firstTextLine.size());
+  const std::string& text = c.textLines.firstLine;
+  std::span<const uint8_t> firstLine(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   std::span<const uint8_t> keyTables(o.keyTables.data(), sizes.keyTables);
   std::span<const uint8_t> code(c.code.bytes.data(), sizes.code);
   if (!writeSection(c, firstLine) || !writeSection(c, o.packedText) || !writeSection(c, keyTables))
@@ -81,16 +82,6 @@ void writeMacroFile(Compiler& c) {
 }
 
 }  // namespace
-
-void addTextLine(Compiler& c, std::string_view text) {
-  OutputState& o = c.output;
-  if (o.textLineCount++ == 0) {
-    o.firstTextLine.assign(text.substr(0, kFirstTextLineMax));
-    return;
-  }
-  putU16(o.textLines, static_cast<uint32_t>(text.size()));
-  o.textLines.insert(o.textLines.end(), text.begin(), text.end());
-}
 
 bool usesConfigHeader(const Compiler& c) {
   return c.output.hasConfigSection && !(c.reader.siMode && c.options.noConfigHeader);

@@ -17,8 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "output/config_image.h"
@@ -28,8 +26,6 @@ namespace orc {
 
 struct Compiler;
 
-// The first '$' line is kept in a record of this size in the editor.
-inline constexpr size_t kFirstTextLineMax = 255;
 // The key-table section of a source without any key assignment: one empty
 // table. The file records it as no section at all.
 inline constexpr size_t kEmptyKeyTablesSize = 10;
@@ -41,10 +37,7 @@ struct OutputState {
   bool hasConfigSection = false;   // a configuration section was compiled
   int32_t keyHelpPosition = -1;    // set by the help block "KeyAssignments"
   int32_t promptKeysOffset = -1;   // set when the "PromptKeys" key table is written
-  int textLineCount = 0;           // '$' lines seen
-  std::string firstTextLine;       // the first '$' line, at most kFirstTextLineMax bytes
-  std::vector<uint8_t> textLines;  // each further line: u16 length, then its characters
-  std::vector<uint8_t> packedText; // the further lines as the text packer leaves them
+  std::vector<uint8_t> packedText; // the further '$' lines as the text packer leaves them
   std::vector<uint8_t> keyTables;  // the key-table section; empty while none was built
   PublicsTable publics;
 };
@@ -56,9 +49,6 @@ struct SectionSizes {
   size_t code = 0;
 };
 
-// Keeps one '$' line: the first goes to the first-line record (cut to its
-// 255 bytes), every later one to the list of further lines.
-void addTextLine(Compiler& c, std::string_view text);
 // True when the whole configuration area is the file's header.
 bool usesConfigHeader(const Compiler& c);
 SectionSizes sectionSizes(const Compiler& c);

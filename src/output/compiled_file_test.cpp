@@ -226,23 +226,22 @@ TEST_F(CompiledFile, EmptyKeyTableSectionIsRecordedAsNone) {
 }
 
 TEST_F(CompiledFile, FirstTextLineFollowsTheHeader) {
-  addTextLine(c, "Macro of the day");
-  addTextLine(c, "second line");
+  storeTextLine(c, "Macro of the day");
+  storeTextLine(c, "second line");
   ASSERT_TRUE(finish(false));
-  Bytes file = written();
   Bytes expected = expectedHeader(-1, 0, 4, 0, 16, 0);
   appendText(expected, "Macro of the day");
   append(expected, {4, 0, 0, 0});
-  EXPECT_EQ(file, expected);
-  EXPECT_EQ(c.output.textLines, bytesOf(std::string("\x0B\x00second line", 13)));
+  EXPECT_EQ(written(), expected);
 }
 
 TEST_F(CompiledFile, FirstTextLineKeepsTwoHundredFiftyFiveBytes) {
-  addTextLine(c, std::string(300, 'x'));
-  EXPECT_EQ(c.output.firstTextLine, std::string(255, 'x'));
-  addTextLine(c, "");
-  addTextLine(c, "y");
-  EXPECT_EQ(c.output.textLines, Bytes({0, 0, 1, 0, 'y'}));
+  storeTextLine(c, std::string(300, 'x'));
+  ASSERT_TRUE(finish(false));
+  Bytes expected = expectedHeader(-1, 0, 4, 0, 255, 0);
+  appendText(expected, std::string(255, 'x'));
+  append(expected, {4, 0, 0, 0});
+  EXPECT_EQ(written(), expected);
 }
 
 TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
@@ -251,7 +250,7 @@ TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
   c.output.keyTables = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
   c.output.promptKeysOffset = 2;
   c.symbols.entryPoints[0]->address = 0;
-  addTextLine(c, "hello");
+  storeTextLine(c, "hello");
   setCode({150, 0, 0, 151});
   ASSERT_TRUE(finish(true));
   Bytes file = written();

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "output/little_endian.h"
+#include "symbols/builtin_tables.h"
 
 namespace orc {
 
@@ -70,7 +71,6 @@ inline constexpr size_t kSettingsSize = kConfigAreaSize - kSettingsOffset;
 inline constexpr size_t kStringSettingsOffset = 331;
 inline constexpr size_t kIntSettingsOffset = 3611;
 
-inline constexpr size_t kStringSettingCount = 25;
 inline constexpr int kNoStringSetting = 25;  // the string number of variables without a record
 inline constexpr size_t kIntSettingCount = 196;
 inline constexpr int kStartupVideoModeWord = 73;  // high half; the low half is the next word
@@ -119,8 +119,11 @@ constexpr bool settingsTablesAreContiguous() {
   if (std::size(kStringSettings) != kStringSettingCount || std::size(kIntSettings) != kIntSettingCount)
     return false;
   size_t offset = kStringSettingsOffset;
-  for (const StringSetting& s : kStringSettings) {
-    if (s.offset != offset || s.defaultLength > s.capacity ||
+  for (size_t i = 0; i < std::size(kStringSettings); ++i) {
+    const StringSetting& s = kStringSettings[i];
+    // The variables table knows the records by their offsets: both must agree.
+    if (s.offset != offset || s.offset != static_cast<size_t>(kStringSettingOffsets[i]) ||
+        s.defaultLength > s.capacity ||
         s.defaultBytes.size() > static_cast<size_t>(s.defaultLength))
       return false;
     offset += static_cast<size_t>(s.capacity) + kStringRecordOverhead;
@@ -128,6 +131,7 @@ constexpr bool settingsTablesAreContiguous() {
   return offset == kIntSettingsOffset && intSettingOffset(kIntSettingCount) == kConfigAreaSize;
 }
 static_assert(settingsTablesAreContiguous(), "the settings tables must tile the settings part exactly");
+static_assert(kIntSettingsOffset == kSettingsWordBase && kIntSettingCount == kSettingsWordCount);
 
 // The header part of the default image: signature, version, the kind the
 // editor's own area carries, and every address unknown (-1).
