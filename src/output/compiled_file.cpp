@@ -4,7 +4,6 @@
 #include <span>
 
 #include "compiler.h"
-#include "output/little_endian.h"
 
 namespace orc {
 namespace {
@@ -12,17 +11,17 @@ namespace {
 // The section fields and entry addresses, placed in the area's first 50 bytes.
 void fillHeaderFields(Compiler& c, const SectionSizes& sizes) {
   ConfigArea& area = c.output.config;
-  patchU16(area, kKeyTablesSizeOffset, static_cast<uint32_t>(sizes.keyTables));
-  patchI32(area, kKeyTablesOffsetOffset, 0);
-  patchU16(area, kPublicsSizeOffset, static_cast<uint32_t>(sizes.publics));
-  patchI32(area, kPublicsOffsetOffset, static_cast<int32_t>(sizes.keyTables));
-  patchU16(area, kCodeSizeOffset, static_cast<uint32_t>(sizes.code));
-  patchI32(area, kCodeOffsetOffset, static_cast<int32_t>(sizes.keyTables + sizes.publics));
-  patchU16(area, kTextSizeOffset, 0);
-  patchI32(area, kFirstTextLineSizeOffset, 0);
+  setFieldU16(area, kKeyTablesSizeOffset, static_cast<uint32_t>(sizes.keyTables));
+  setFieldI32(area, kKeyTablesOffsetOffset, 0);
+  setFieldU16(area, kPublicsSizeOffset, static_cast<uint32_t>(sizes.publics));
+  setFieldI32(area, kPublicsOffsetOffset, static_cast<int32_t>(sizes.keyTables));
+  setFieldU16(area, kCodeSizeOffset, static_cast<uint32_t>(sizes.code));
+  setFieldI32(area, kCodeOffsetOffset, static_cast<int32_t>(sizes.keyTables + sizes.publics));
+  setFieldU16(area, kTextSizeOffset, 0);
+  setFieldI32(area, kFirstTextLineSizeOffset, 0);
   for (size_t i = 0; i < kEntryAddressCount; ++i) {
     const Symbol* entry = c.symbols.entryPoints[i];
-    patchI32(area, kEntryAddressOffset + 4 * i, entry != nullptr ? entry->address : -1);
+    setFieldI32(area, kEntryAddressOffset + 4 * i, entry != nullptr ? entry->address : -1);
   }
 }
 
@@ -39,14 +38,14 @@ bool writeHeader(Compiler& c) {
     o.config[kKindOffset] = kFileKindMacroWithConfig;
     // No publics table follows this header; its fields say so, so that the
     // code offset names where the code really is.
-    patchU16(o.config, kPublicsSizeOffset, 0);
-    patchI32(o.config, kCodeOffsetOffset, static_cast<int32_t>(sectionSizes(c).keyTables));
+    setFieldU16(o.config, kPublicsSizeOffset, 0);
+    setFieldI32(o.config, kCodeOffsetOffset, static_cast<int32_t>(sectionSizes(c).keyTables));
     return writeSection(c, o.config);
   }
   o.header[kKindOffset] = kFileKindMacro;
   const std::string& firstLine = c.textLines.firstLine;
-  patchU16(o.header, kTextSizeOffset, static_cast<uint32_t>(firstLine.size() + o.packedText.size()));
-  patchI32(o.header, kFirstTextLineSizeOffset, static_cast<int32_t>(firstLine.size()));
+  setFieldU16(o.header, kTextSizeOffset, static_cast<uint32_t>(firstLine.size() + o.packedText.size()));
+  setFieldI32(o.header, kFirstTextLineSizeOffset, static_cast<int32_t>(firstLine.size()));
   return writeSection(c, o.header);
 }
 
@@ -99,8 +98,8 @@ SectionSizes sectionSizes(const Compiler& c) {
 void prepareHeaders(Compiler& c) {
   OutputState& o = c.output;
   fillHeaderFields(c, sectionSizes(c));
-  patchI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
-  patchI32(o.config, kPromptKeysOffset, o.promptKeysOffset);
+  setFieldI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
+  setFieldI32(o.config, kPromptKeysOffset, o.promptKeysOffset);
   std::copy_n(o.config.begin(), kHeaderSize, o.header.begin());
 }
 

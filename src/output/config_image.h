@@ -19,7 +19,6 @@
 #include <span>
 #include <string_view>
 
-#include "output/little_endian.h"
 #include "symbols/builtin_tables.h"
 
 namespace orc {
@@ -110,6 +109,29 @@ inline constexpr size_t kStringRecordOverhead = 5;  // capacity, length and the 
 
 using ConfigArea = std::array<uint8_t, kConfigAreaSize>;
 
+// Fields of the area and of the header, little-endian. Usable at compile
+// time, so that the default image is constant data. The caller keeps the
+// offset inside the record.
+constexpr void setFieldU16(std::span<uint8_t> record, size_t offset, uint32_t value) {
+  record[offset] = static_cast<uint8_t>(value);
+  record[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+constexpr void setFieldI32(std::span<uint8_t> record, size_t offset, int32_t value) {
+  uint32_t bits = static_cast<uint32_t>(value);
+  for (size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+constexpr uint16_t fieldU16(std::span<const uint8_t> record, size_t offset) {
+  return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));
+}
+
+constexpr int32_t fieldI32(std::span<const uint8_t> record, size_t offset) {
+  uint32_t bits = 0;
+  for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(record[offset + i]) << (8 * i);
+  return static_cast<int32_t>(bits);
+}
+
 // Offset of integer word `word` in the area.
 constexpr size_t intSettingOffset(size_t word) { return kIntSettingsOffset + 2 * word; }
 
@@ -137,24 +159,24 @@ static_assert(kIntSettingsOffset == kSettingsWordBase && kIntSettingCount == kSe
 // editor's own area carries, and every address unknown (-1).
 constexpr void putDefaultHeader(ConfigArea& area) {
   for (size_t i = 0; i < kSignature.size(); ++i) area[kSignatureOffset + i] = kSignature[i];
-  patchU16(area, kVersionOffset, kInternalVersion);
+  setFieldU16(area, kVersionOffset, kInternalVersion);
   area[kKindOffset] = kFileKindBurnedIn;
-  for (size_t i = 0; i < kEntryAddressCount; ++i) patchI32(area, kEntryAddressOffset + 4 * i, -1);
-  patchI32(area, kKeyHelpPositionOffset, -1);
-  patchI32(area, kPromptKeysOffset, -1);
+  for (size_t i = 0; i < kEntryAddressCount; ++i) setFieldI32(area, kEntryAddressOffset + 4 * i, -1);
+  setFieldI32(area, kKeyHelpPositionOffset, -1);
+  setFieldI32(area, kPromptKeysOffset, -1);
 }
 
 // The default settings: each string record with its capacity, length and
 // default text, each integer word with its default value.
 constexpr void putDefaultSettings(ConfigArea& area) {
   for (const StringSetting& s : kStringSettings) {
-    patchU16(area, s.offset, static_cast<uint32_t>(s.capacity));
-    patchU16(area, s.offset + 2, static_cast<uint32_t>(s.defaultLength));
+    setFieldU16(area, s.offset, static_cast<uint32_t>(s.capacity));
+    setFieldU16(area, s.offset + 2, static_cast<uint32_t>(s.defaultLength));
     for (size_t i = 0; i < s.defaultBytes.size(); ++i)
       area[s.offset + 4 + i] = static_cast<uint8_t>(s.defaultBytes[i]);
   }
   for (size_t word = 0; word < kIntSettingCount; ++word)
-    patchU16(area, intSettingOffset(word), kIntSettings[word].defaultValue);
+    setFieldU16(area, intSettingOffset(word), kIntSettings[word].defaultValue);
 }
 
 constexpr ConfigArea buildDefaultConfigArea() {

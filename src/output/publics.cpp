@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "compiler.h"
-#include "output/little_endian.h"
+#include "output/config_image.h"
 
 namespace orc {
 namespace {
@@ -21,11 +21,12 @@ void appendPublic(Compiler& c, std::string_view name, int32_t address, uint8_t p
   size_t nameLength = std::min<size_t>(name.size(), 255);  // the length is one byte
   if (table.bytes.size() + kPublicEntryFixedSize + nameLength >= kPublicsLimit)
     reportHere(c, 315, "Too many publics");
-  putU16(table.bytes, static_cast<uint32_t>(kPublicEntryFixedSize - 2 + nameLength));
-  putU16(table.bytes, static_cast<uint32_t>(address));  // the low 16 bits of a code offset
-  table.bytes.push_back(protection);
-  table.bytes.insert(table.bytes.end(), kPublicEntryReservedSize, 0);
-  table.bytes.push_back(static_cast<uint8_t>(nameLength));
+  size_t at = table.bytes.size();
+  table.bytes.resize(at + kPublicEntryFixedSize, 0);  // the reserved bytes stay zero
+  setFieldU16(table.bytes, at, static_cast<uint32_t>(kPublicEntryFixedSize - 2 + nameLength));
+  setFieldU16(table.bytes, at + 2, static_cast<uint32_t>(address));  // the low 16 bits of a code offset
+  table.bytes[at + 4] = protection;
+  table.bytes[at + 13] = static_cast<uint8_t>(nameLength);
   table.bytes.insert(table.bytes.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(nameLength));
   ++table.count;
 }
@@ -55,8 +56,8 @@ void collectPublics(Compiler& c) {
 
 void finishPublics(Compiler& c) {
   PublicsTable& table = c.output.publics;
-  patchU16(table.bytes, 0, static_cast<uint32_t>(table.bytes.size()));
-  patchU16(table.bytes, 2, table.count);
+  setFieldU16(table.bytes, 0, static_cast<uint32_t>(table.bytes.size()));
+  setFieldU16(table.bytes, 2, table.count);
 }
 
 }  // namespace orc
