@@ -1,5 +1,6 @@
 #include "symbols/builtin_tables.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -169,19 +170,28 @@ constexpr const BuiltinCommand* commandNamed(std::string_view name) {
   return nullptr;
 }
 
+// The number of records for which `test` holds.
+template <typename Record, size_t N, typename Test>
+constexpr int countWhere(const Record (&records)[N], Test test) {
+  int count = 0;
+  for (const Record& record : records) count += test(record) ? 1 : 0;
+  return count;
+}
+
+// The length of the longest name in `records`.
+template <typename Record, size_t N>
+constexpr size_t longestName(const Record (&records)[N]) {
+  size_t longest = 0;
+  for (const Record& record : records) longest = std::max(longest, std::string_view(record.name).size());
+  return longest;
+}
+
 // The first position where the order of `records` breaks, or -1.
 template <typename Record, size_t N>
 constexpr int firstUnsorted(const Record (&records)[N]) {
   for (size_t i = 1; i < N; ++i)
     if (compareUpperCase(records[i - 1].name, records[i].name) >= 0) return static_cast<int>(i);
   return -1;
-}
-
-// The number of commands with the given result type.
-constexpr int countReturning(int32_t returnType) {
-  int count = 0;
-  for (const BuiltinCommand& command : kCommands) count += command.returnType == returnType;
-  return count;
 }
 
 // True when the record after the form-1 record at `i` is its variant with
@@ -272,25 +282,6 @@ constexpr int firstInconsistentRecord() {
   return -1;
 }
 
-constexpr int countRestrictedCommands() {
-  int count = 0;
-  for (const BuiltinCommand& command : kCommands) count += command.restricted;
-  return count;
-}
-
-constexpr int countNotes() {
-  int count = 0;
-  for (const BuiltinCommand& command : kCommands) count += command.note != nullptr;
-  return count;
-}
-
-// The number of commands with exactly `optional` optional arguments.
-constexpr int countOptional(uint8_t optional) {
-  int count = 0;
-  for (const BuiltinCommand& command : kCommands) count += command.optionalArgs == optional;
-  return count;
-}
-
 // True when the named command has the code and form given.
 constexpr bool fixedAs(std::string_view name, uint16_t code, uint8_t form) {
   const BuiltinCommand* command = commandNamed(name);
@@ -317,16 +308,20 @@ constexpr bool takesExactly(std::string_view name, std::initializer_list<ArgDesc
 }
 
 static_assert(std::size(kCommands) == 809);
-static_assert(countReturning(0) == 154 && countReturning(17) == 324 && countReturning(18) == 251);
-static_assert(countReturning(36) == 1 && countReturning(40) == 79);
-static_assert(countRestrictedCommands() == 63 && countNotes() == 14);
+constexpr auto returning = [](int32_t type) { return [type](const BuiltinCommand& c) { return c.returnType == type; }; };
+static_assert(countWhere(kCommands, returning(0)) == 154 && countWhere(kCommands, returning(17)) == 324);
+static_assert(countWhere(kCommands, returning(18)) == 251 && countWhere(kCommands, returning(36)) == 1);
+static_assert(countWhere(kCommands, returning(40)) == 79);
+static_assert(countWhere(kCommands, [](const BuiltinCommand& c) { return c.restricted != 0; }) == 63);
+static_assert(countWhere(kCommands, [](const BuiltinCommand& c) { return c.note != nullptr; }) == 14);
 static_assert(firstUnsorted(kCommands) == -1);
 static_assert(kCommandIndex.indexed == std::size(kCommands), "every command name begins with a letter");
 static_assert(countForm1Pairs() == 64);
 static_assert(firstBadCode() == -1);
 static_assert(firstInconsistentRecord() == -1);
-static_assert(countOptional(6) == 1 && countOptional(4) + countOptional(5) == 0);
-static_assert(countOptional(0) + countOptional(1) + countOptional(2) + countOptional(3) == 808);
+static_assert(countWhere(kCommands, [](const BuiltinCommand& c) { return c.optionalArgs == 6; }) == 1);
+static_assert(countWhere(kCommands, [](const BuiltinCommand& c) { return c.optionalArgs <= 3; }) == 808);
+static_assert(longestName(kCommands) < kNameEntrySize && longestName(kVariables) < kNameEntrySize);
 static_assert(fixedAs("Write", kCodeWrite, kFormPrintList) && fixedAs("WriteLine", kCodeWriteLine, kFormPrintList));
 static_assert(fixedAs("Format", 0, kFormPrintList) && isPrintList("Message") && isPrintList("Warn"));
 static_assert(fixedAs("QueryInt", 768, 5) && fixedAs("QueryStr", 769, 6) && fixedAs("SetInt", 770, 7));
@@ -342,24 +337,6 @@ static_assert(takesExactly("Str", {{0x12, 4}, {0x12, 3}}, 1) && takesExactly("Ke
 static_assert(takesExactly("ChrSet", {{0x28, 5}}, 0));
 
 // ---- Checks of the configuration variables --------------------------------
-
-constexpr int countValueType(int32_t valueType) {
-  int count = 0;
-  for (const ConfigVariable& variable : kVariables) count += variable.valueType == valueType;
-  return count;
-}
-
-constexpr int countAccess(uint16_t access) {
-  int count = 0;
-  for (const ConfigVariable& variable : kVariables) count += variable.access == access;
-  return count;
-}
-
-constexpr int countRestrictedVariables() {
-  int count = 0;
-  for (const ConfigVariable& variable : kVariables) count += variable.restricted;
-  return count;
-}
 
 // True when `code` is some command's code.
 constexpr bool isCommandCode(int32_t code) {
@@ -397,10 +374,16 @@ constexpr int firstBadSlot() {
 }
 
 static_assert(std::size(kVariables) == 281);
-static_assert(countValueType(17) == 54 && countValueType(18) == 198 && countValueType(40) == 29);
-static_assert(countRestrictedVariables() == 8);
-static_assert(countAccess(1) == 2 && countAccess(3) == 17 && countAccess(4) == 7 && countAccess(5) == 1);
-static_assert(countAccess(16) == 20 && countAccess(24) == 10 && countAccess(0) == 224);
+constexpr auto valued = [](int32_t type) { return [type](const ConfigVariable& v) { return v.valueType == type; }; };
+constexpr auto accessed = [](uint16_t access) { return [access](const ConfigVariable& v) { return v.access == access; }; };
+static_assert(countWhere(kVariables, valued(17)) == 54 && countWhere(kVariables, valued(18)) == 198);
+static_assert(countWhere(kVariables, valued(40)) == 29);
+static_assert(countWhere(kVariables, [](const ConfigVariable& v) { return v.restricted != 0; }) == 8);
+static_assert(countWhere(kVariables, accessed(1)) == 2 && countWhere(kVariables, accessed(3)) == 17);
+static_assert(countWhere(kVariables, accessed(4)) == 7 && countWhere(kVariables, accessed(5)) == 1);
+static_assert(countWhere(kVariables, accessed(16)) == 20 && countWhere(kVariables, accessed(24)) == 10);
+static_assert(countWhere(kVariables, accessed(0)) == 224);
+static_assert(countWhere(kVariables, [](const ConfigVariable& v) { return v.note != nullptr; }) == 40);
 static_assert(firstUnsorted(kVariables) == -1);
 static_assert(kVariableIndex.indexed == std::size(kVariables), "every variable name begins with a letter");
 static_assert(firstBadSlot() == -1);
@@ -414,8 +397,8 @@ constexpr int firstBadConstant() {
     std::string_view name = kConstants[i].name;
     for (char ch : name)
       if (ch == '_' || lowerCase(ch) != ch) return static_cast<int>(i);
-    for (size_t j = 0; j < i; ++j)
-      if (equalsIgnoringCase(name, kConstants[j].name)) return static_cast<int>(i);
+    for (size_t j = 0; j < i; ++j)  // length first, as the lexer's search compares
+      if (kConstants[j].length == kConstants[i].length && name == kConstants[j].name) return static_cast<int>(i);
   }
   return -1;
 }

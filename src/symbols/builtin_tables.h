@@ -56,7 +56,7 @@ inline constexpr ArgDesc kArgHelpDef{0x7000, 3};
 // Call forms (`form` & kFormMask) and the repeat-count bit.
 inline constexpr uint8_t kFormMask = 31;
 inline constexpr uint8_t kFormOrdinary = 0;
-inline constexpr uint8_t kFormArgsNext = 1;   // called with arguments, the next record is used
+inline constexpr uint8_t kFormArgsNext = 1;   // called with arguments, the next record (command + 1) is used
 inline constexpr uint8_t kFormQuery = 2;
 inline constexpr uint8_t kFormToggle = 3;
 inline constexpr uint8_t kFormSet = 4;

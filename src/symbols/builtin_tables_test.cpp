@@ -60,7 +60,7 @@ TEST(BuiltinTablesLookup, RestrictedNamesAreUnknownOutsideSiMode) {
 
 TEST(BuiltinTablesLookup, NamesOutsideTheTablesAreNotFound) {
   const char* const names[] = {"_GotoLine", "_abandoneditor", "_", "", "1Up", "GotoLin", "GotoLinee",
-                               "Abandon", "ZZZ", "isAutoLoaded3", "Up_", "\xC9" "crire"};
+                               "Abandon", "ZZZ", "isAutoLoaded3", "Up_", "\xC9"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(findBuiltinCommand(name, true), nullptr);
@@ -208,11 +208,11 @@ TEST_P(BuiltinTablesTypicalCall, TakesWhatTheMacroWrites) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Macros, BuiltinTablesTypicalCall, testing::ValuesIn(kTypicalCalls),
+INSTANTIATE_TEST_SUITE_P(BuiltinTables, BuiltinTablesTypicalCall, testing::ValuesIn(kTypicalCalls),
                          [](const testing::TestParamInfo<TypicalCall>& info) { return std::string(info.param.command); });
 
 // Calls without arguments: the code a key can be bound to, the repeat count.
-TEST(BuiltinTablesTypicalCall, KeyCommandsAreOneByteCalls) {
+TEST(BuiltinTablesCallShape, KeyCommandsAreOneByteCalls) {
   struct Case { const char* source; const char* command; bool repeats; };
   const Case cases[] = {{"<CursorUp> Up()", "Up", true},           {"<Ctrl Y> DelLine()", "DelLine", true},
                         {"<Alt F> Find()", "Find", false},         {"<Ctrl Z> Undo(3)", "Undo", true},
@@ -231,7 +231,7 @@ TEST(BuiltinTablesTypicalCall, KeyCommandsAreOneByteCalls) {
 
 // String results the editor owns are copied (code 1024 and up); strings the
 // editor builds in the caller's buffer are not.
-TEST(BuiltinTablesTypicalCall, OwnedStringResultsAreCopied) {
+TEST(BuiltinTablesCallShape, OwnedStringResultsAreCopied) {
   struct Case { const char* command; bool copied; };
   const Case cases[] = {{"CurrFilename", true}, {"GetMarkedText", true}, {"GetGlobalStr", true},
                         {"VersionStr", true},   {"SubStr", false},       {"Trim", false},

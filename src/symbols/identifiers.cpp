@@ -223,6 +223,9 @@ void predeclareProcedures(Compiler& c) {
 }
 
 void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value) {
+  // A command-line error belongs to no source position.
+  if (*findLink(c.symbols.global, name) != nullptr)
+    reportHere(c, 327, formatMessage("duplicate identifier '%s'", {name}));
   bool existed = false;
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal, -1, -1, -1, existed);
   if (existed) return;

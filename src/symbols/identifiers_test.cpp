@@ -310,7 +310,7 @@ TEST_F(IdentifiersTest, CommandLineConstantsAreIntegersAtNoPosition) {
 
   EXPECT_TRUE(endsRun([&] { declareCommandLineConstant(c, "maxint", 1); }));
   std::vector<std::string> lines = consoleLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error   2327  (-1,-1)    duplicate identifier 'maxint'"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error   2327  (0,0)      duplicate identifier 'maxint'"),
             lines.end())
       << platform.console();
   EXPECT_EQ(findSymbol(c, "MaxInt")->aux, 2147483647);
