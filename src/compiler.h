@@ -4,6 +4,7 @@
 // room take `Compiler& c` first.
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "codegen/temporaries.h"
 #include "diag/messages.h"
 #include "driver/options.h"
 #include "io/file_names.h"
@@ -36,6 +37,7 @@ struct Compiler {
   HashTable keywords;
   SymbolTable symbols;
   CodeBuffer code;
+  FrameState frame;
   FixupState fixups;
   TextLines textLines;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "codegen/fixups.h"
 #include "compiler.h"
 #include "driver/startup.h"
 #include "parse/top_level.h"
@@ -48,6 +49,7 @@ void allocateCodeBuffer(Compiler& c) {
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
+  resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
 }
 
