@@ -4,6 +4,7 @@
 // room take `Compiler& c` first.
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "codegen/temporaries.h"
 #include "diag/messages.h"
 #include "driver/options.h"
 #include "io/file_names.h"
@@ -12,6 +13,7 @@
 #include "lex/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
+#include "output/compiled_file.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
@@ -36,8 +38,10 @@ struct Compiler {
   HashTable keywords;
   SymbolTable symbols;
   CodeBuffer code;
+  FrameState frame;
   FixupState fixups;
   TextLines textLines;
+  OutputState output;
 };
 
 }  // namespace orc

@@ -1,18 +1,88 @@
 #pragma once
 // The code buffer: one byte array holding the code and the global data of
-// the compiled macro. Globals are addressed by their offset in it.
+// the compiled macro. Globals are addressed by their offset in it. Every
+// write goes through the emitters below, which check the fixed capacity
+// first and report "Macro too long" (332) instead of writing past it.
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace orc {
 
+struct Compiler;
+struct Symbol;
+
+// 65,504 bytes keep every code offset within 16 bits.
 inline constexpr int kCodeBufferSize = 65504;
+
+// Compile contexts below this one hold no code body (top level, help and
+// data blocks, the configuration section).
+inline constexpr int kFirstExecutableContext = 3;
+
+// The data type bit of a by-reference parameter.
+inline constexpr int32_t kByReference = 0x800;
 
 struct CodeBuffer {
   std::vector<uint8_t> bytes;  // allocated by the driver before the compile
   int codeLength = 0;
   int codeCapacity = 0;        // the size finally obtained
   int lastOpPos = -1;          // start of the last instruction; -1 after a truncation
+  // 0 top level, 1 help or data block, 2 configuration section, 3 procedure
+  // body, 4 key assignment or keydef block, 5 menu, 6 command map.
+  int compileContext = 0;
 };
+
+// Little-endian numbers in byte vectors (file records) and byte spans. The
+// span forms expect the caller to have checked the position.
+void putU16(std::vector<uint8_t>& out, uint32_t value);
+void putI32(std::vector<uint8_t>& out, uint32_t value);
+void patchU16(std::span<uint8_t> bytes, size_t position, uint32_t value);
+uint16_t readU16(std::span<const uint8_t> bytes, size_t position);
+int32_t readI32(std::span<const uint8_t> bytes, size_t position);
+
+// True when `count` more bytes fit the buffer; otherwise reports 332 at the
+// current token (which ends the run, except while burning in).
+bool codeRoom(Compiler& c, int count);
+
+// Raw writes: data bytes and operands; lastOpPos is not changed.
+void emitByte(Compiler& c, uint32_t value);
+void emitWord(Compiler& c, uint32_t value);
+void emitLong(Compiler& c, uint32_t value);
+void emitBytes(Compiler& c, std::span<const uint8_t> data);
+void emitZeros(Compiler& c, int count);
+
+// Instruction emitters.
+void emitOp(Compiler& c, uint8_t op);
+void emitLoadInt(Compiler& c, int32_t value);
+void emitLoadVar(Compiler& c, bool global, int32_t offset);
+void emitStoreVar(Compiler& c, bool global, int32_t offset);
+void emitVarAddress(Compiler& c, const Symbol& symbol);
+void emitStore(Compiler& c, const Symbol& symbol);
+void emitPush(Compiler& c);
+void emitBuiltin(Compiler& c, int32_t code);
+void emitString(Compiler& c, std::string_view text);
+void emitSubstr(Compiler& c, uint8_t capacity);
+void emitInitString(Compiler& c, int32_t offset);
+void emitOrCancel(Compiler& c, uint8_t op);
+void emitAddSub(Compiler& c, bool minus);
+// Discards the code from `position` on; no peephole looks back past it.
+void truncateCode(Compiler& c, int position);
+
+// The four fields of the code buffer, kept aside while the emitters write
+// into a scratch buffer of another room (the text packer).
+struct CodeDiversion {
+  std::vector<uint8_t> bytes;
+  int codeLength = 0;
+  int codeCapacity = 0;
+  int lastOpPos = -1;
+};
+
+// Points the emitters at `scratch`, whose size is their capacity, writing from
+// its start; the code buffer waits in `saved`.
+void divertCode(Compiler& c, std::vector<uint8_t>&& scratch, CodeDiversion& saved);
+// Puts the code buffer back and returns the scratch bytes, cut to the length
+// the emitters reached.
+std::vector<uint8_t> restoreCode(Compiler& c, CodeDiversion& saved);
 
 }  // namespace orc

@@ -1,7 +1,107 @@
 #pragma once
-// Jump and address fixups waiting for their targets.
+// Jump and address fixups waiting for their targets. Jumps inside a code
+// body go to the local table, which is resolved when the body ends: jumps
+// that fit a signed byte are shortened there and the body is compacted.
+// Operands holding the absolute address of a procedure, menu, key
+// definition, command map, help or data block go to the global table,
+// resolved once after the whole source. A target that is not yet known is a
+// placeholder id (a negative number) until it is bound to a position.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 namespace orc {
 
-struct FixupState {};
+struct Compiler;
+
+struct FixupRecord {
+  int32_t live = 0;     // 0: ignored everywhere
+  int32_t kind = 0;     // the requested jump opcode, or kAddressFixup
+  int32_t origin = 0;   // position of the operand to patch; -1 for a marker
+  int32_t target = 0;   // destination position, or a placeholder id
+  int32_t file = 0;     // the current token's position when it was made
+  int32_t line = 0;
+  int32_t column = 0;
+};
+
+// Tables grow by this many records at a time.
+inline constexpr int32_t kFixupGrowth = 64;
+// nextId starts here, so the first placeholder id is -4.
+inline constexpr int32_t kFirstPlaceholder = -3;
+
+struct FixupTable {
+  std::vector<FixupRecord> records;  // `count` records, in the order made
+  int32_t count = 0;
+  int32_t capacity = 0;
+  int32_t nextId = kFirstPlaceholder;
+};
+
+// Called whenever code moves down: every code position greater than `after`
+// decreases by `amount`. The debugger line table hangs here so that its
+// positions move with the code.
+using CodeShiftHook = void (*)(Compiler& c, int32_t after, int32_t amount);
+
+struct FixupState {
+  FixupTable globalFixups;
+  FixupTable localFixups;
+  int32_t bodyStart = 0;       // where the current body begins
+  int32_t paramBytes = 0;      // its parameter block size
+  int32_t bodyShrink = 0;      // its length, reduced by shortening
+  int bodyToken = 0;           // the token code that started the last body
+  int32_t breakChain = 0;      // placeholder a `break` jumps to; 0 outside loops
+  int32_t continueTarget = 0;  // where a `continue` jumps to; 0 outside loops
+  bool plainJumps = false;     // no NOT merging, no threading
+  CodeShiftHook codeShifted = nullptr;
+};
+
+// The table that jumps use in the current context: the global one at the
+// top level, else the local one.
+FixupTable& jumpTable(Compiler& c);
+
+// Appends a live record made at the current token; a target of -1 becomes a
+// new placeholder id of the table first. Returns the recorded target.
+int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, int32_t target);
+// Hands out the table's next placeholder id.
+int32_t newPlaceholder(Compiler& c, FixupTable& table);
+// An absolute 16-bit address operand at `origin`, in the global table.
+int32_t addAddressFixup(Compiler& c, int32_t origin, int32_t target);
+// A record of the local table; loops record their top with (148, -1, position).
+int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target);
+// Every live local record waiting for `id` gets `position` as its target.
+void bindPlaceholder(Compiler& c, int32_t id, int32_t position);
+// Every live global record whose target is `from` gets `to` instead: a
+// forward-declared entity has been given its place.
+void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to);
+// Switches off every global record whose origin lies in [from, to): code
+// that has been taken out again.
+void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to);
+// True when a live local record targets `position`.
+bool localFixupTargets(const Compiler& c, int32_t position);
+// Local records and line entries at or beyond `position` move back by one:
+// jumps to the end of a body land on its final RET.
+void pullBackFixups(Compiler& c, int32_t position);
+// Removes the last record of jumpTable(c) (folding of `and` and `or`).
+void dropLastFixup(Compiler& c);
+
+// Emits JMP, JMPT or JMPF with a placeholder operand and records it; merges
+// a preceding NOT when `merge` is set and threads jumps that land here.
+// `target` is a position, a placeholder id, or -1 for a new id. Returns the
+// target recorded.
+int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge);
+
+// labelStatement -> name ':'
+void defineLabel(Compiler& c, std::string_view name, int file, int line, int column);
+// gotoStatement -> goto name   (the current token is the name)
+void emitGoto(Compiler& c, uint8_t op);
+
+// Starts a code body: resets the local table and the frame, emits PARAMS
+// when the body has parameters, then FRAME with a 0 operand.
+void beginBody(Compiler& c, int32_t paramSize);
+// Patches the FRAME at bodyStart + frameOffset with the frame size, or
+// removes it when the frame is empty.
+void finishFrame(Compiler& c, int32_t frameOffset);
+// Resolves the local table (end of a body) or the global one (after the
+// whole source). Does nothing once an error has been counted.
+void resolveFixups(Compiler& c, bool global);
 
 }  // namespace orc

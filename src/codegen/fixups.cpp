@@ -1,0 +1,360 @@
+#include "codegen/fixups.h"
+
+#include <algorithm>
+#include <new>
+
+#include "codegen/code_buffer.h"
+#include "codegen/opcodes.h"
+#include "codegen/temporaries.h"
+#include "compiler.h"
+
+namespace orc {
+namespace {
+
+// Jumps farther than this cannot be encoded.
+inline constexpr int64_t kJumpRange = 32768;
+
+void reportAtToken(Compiler& c, int number, std::string_view text) {
+  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, text);
+}
+
+void reportAtRecord(Compiler& c, int number, const FixupRecord& record, std::string_view text) {
+  reportMessage(c, number, record.file, record.line, record.column, text);
+}
+
+void reportUndefined(Compiler& c, const FixupRecord& record) {
+  reportHere(c, 225, formatMessage("Undefined Fixup  Origin: %d   Destination: %d", {record.origin, record.target}));
+}
+
+// A live record that patches an operand (not a marker).
+bool patches(const FixupRecord& record) { return record.live != 0 && record.origin != -1; }
+
+bool isJumpKind(int32_t kind) { return kind >= JMP && kind <= JMPFS; }
+bool isShortKind(int32_t kind) { return kind >= JMPS && kind <= JMPFS; }
+
+int64_t distance(int64_t from, int64_t to) { return from > to ? from - to : to - from; }
+
+// Code after `after` moved down by `amount`: the positions of every live
+// record of `table` that lie there follow it.
+void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
+  for (FixupRecord& record : table.records) {
+    if (record.live == 0) continue;
+    if (record.origin > after) record.origin -= amount;
+    if (record.target > after) record.target -= amount;
+  }
+}
+
+void notifyShift(Compiler& c, int32_t after, int32_t amount) {
+  if (c.fixups.codeShifted != nullptr) c.fixups.codeShifted(c, after, amount);
+}
+
+// Room for kFixupGrowth more records.
+void growTable(Compiler& c, FixupTable& table) {
+  try {
+    table.records.reserve(static_cast<size_t>(table.capacity) + kFixupGrowth);
+    table.capacity += kFixupGrowth;
+  } catch (const std::bad_alloc&) {
+    reportAtToken(c, 304, "Out of Memory");
+  }
+}
+
+// Jumps that land on the jump just emitted (at `start`) go where it goes: an
+// unconditional one always, a conditional one of the same kind to its target,
+// one of the opposite kind just past it (`after`). Conditional jumps leave the
+// accumulator alone, so this keeps the meaning.
+void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t after) {
+  int32_t opposite = op == JMPT ? JMPF : JMPT;
+  for (FixupRecord& record : c.fixups.localFixups.records) {
+    if (record.live == 0 || record.target != start) continue;
+    if (op == JMP || record.kind == op)
+      record.target = target;
+    else if (record.kind == opposite)
+      record.target = after;
+  }
+}
+
+// A label of the local scope, or null; another kind of name is a type mismatch.
+Symbol* findLabel(Compiler& c, std::string_view name) {
+  Symbol* symbol = findInScope(c, name, c.symbols.local);
+  if (symbol != nullptr && symbol->kind != kKindLabel) reportAtToken(c, 302, "type mismatch error");
+  return symbol;
+}
+
+Symbol& declareLabel(Compiler& c, std::string_view name, int file, int line, int column, uint32_t flags) {
+  bool existed = false;
+  Symbol& symbol = declareSymbol(c, name, c.symbols.local, 0, file, line, column, existed);
+  symbol.kind = kKindLabel;
+  symbol.dataType = 0;
+  symbol.flags = flags;
+  return symbol;
+}
+
+void checkRanges(Compiler& c, const FixupTable& table) {
+  for (const FixupRecord& record : table.records)
+    if (patches(record) && isJumpKind(record.kind) && distance(record.origin, record.target) >= kJumpRange)
+      reportAtRecord(c, 347, record, "Range of loop or goto > 32k, please reduce size");
+}
+
+// Records must come in code order, and every placeholder must be bound.
+void checkOrder(Compiler& c, const FixupTable& table) {
+  int32_t previousOrigin = -1;
+  for (const FixupRecord& record : table.records) {
+    if (patches(record) && (record.origin < previousOrigin || record.target < 0)) reportUndefined(c, record);
+    previousOrigin = record.origin;
+  }
+}
+
+// One pass in code order: a jump whose displacement fits a byte becomes
+// short, and everything behind its dropped byte moves down by one. Earlier
+// decisions are not revisited.
+void shortenJumps(Compiler& c) {
+  FixupState& fixups = c.fixups;
+  for (FixupRecord& record : fixups.localFixups.records) {
+    if (!patches(record)) continue;
+    int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
+    if (displacement < -128 || displacement > 127) continue;
+    int32_t origin = record.origin;
+    shiftRecords(fixups.localFixups, origin, 1);
+    shiftRecords(fixups.globalFixups, origin, 1);
+    notifyShift(c, origin, 1);
+    record.kind = shortJumpOf(record.kind);
+    if (record.kind == 0) reportAtRecord(c, 348, record, "Invalid jump");
+  }
+}
+
+// Moves the code from `read` up to `end` down to `write`.
+void moveCode(CodeBuffer& code, int32_t read, int32_t end, int32_t write) {
+  if (read == write || end <= read) return;
+  auto first = code.bytes.begin();
+  std::copy(first + read, first + end, first + write);
+}
+
+}  // namespace
+
+FixupTable& jumpTable(Compiler& c) {
+  return c.code.compileContext == 0 ? c.fixups.globalFixups : c.fixups.localFixups;
+}
+
+int32_t newPlaceholder(Compiler& c, FixupTable& table) {
+  int32_t before = table.nextId;
+  table.nextId = static_cast<int32_t>(static_cast<uint32_t>(before) - 1u);
+  if (before > 0) reportAtToken(c, 337, "Fixup table overflow");
+  return table.nextId;
+}
+
+int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, int32_t target) {
+  if (target == -1) target = newPlaceholder(c, table);
+  if (table.count >= table.capacity) growTable(c, table);
+  const Token& token = c.token;
+  table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
+  table.count = static_cast<int32_t>(table.records.size());
+  return target;
+}
+
+int32_t addAddressFixup(Compiler& c, int32_t origin, int32_t target) {
+  return addFixup(c, c.fixups.globalFixups, kAddressFixup, origin, target);
+}
+
+int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target) {
+  return addFixup(c, c.fixups.localFixups, kind, origin, target);
+}
+
+void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
+  for (FixupRecord& record : c.fixups.localFixups.records)
+    if (record.live != 0 && record.target == id) record.target = position;
+}
+
+void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to) {
+  for (FixupRecord& record : c.fixups.globalFixups.records)
+    if (record.live != 0 && record.target == from) record.target = to;
+}
+
+void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
+  for (FixupRecord& record : c.fixups.globalFixups.records)
+    if (record.origin >= from && record.origin < to) record.live = 0;
+}
+
+bool localFixupTargets(const Compiler& c, int32_t position) {
+  const std::vector<FixupRecord>& records = c.fixups.localFixups.records;
+  return std::any_of(records.begin(), records.end(),
+                     [position](const FixupRecord& record) { return record.live != 0 && record.target == position; });
+}
+
+// Positions at or beyond `position` move back by one, with the line table.
+void pullBackFixups(Compiler& c, int32_t position) {
+  shiftRecords(c.fixups.localFixups, position - 1, 1);
+  notifyShift(c, position - 1, 1);
+}
+
+void dropLastFixup(Compiler& c) {
+  FixupTable& table = jumpTable(c);
+  if (table.records.empty()) {
+    reportAtToken(c, 347, "Fixup error");
+    return;
+  }
+  table.records.pop_back();
+  table.count = static_cast<int32_t>(table.records.size());
+}
+
+// The jump goes out with the operand 0x0002 and a record that patches it
+// later. A NOT right before a conditional jump is merged into the opposite
+// jump; jumps recorded to land here are threaded on.
+int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge) {
+  CodeBuffer& code = c.code;
+  int32_t start = code.codeLength;
+  if (target > 0 && distance(start, target) >= kJumpRange)
+    reportAtToken(c, 347, "Range of loop or goto > 32k, please reduce size");
+  uint8_t written = op;
+  bool plain = c.fixups.plainJumps;
+  if (!plain && merge && op != JMP && code.lastOpPos >= 0 && code.lastOpPos < code.codeLength &&
+      code.bytes[static_cast<size_t>(code.lastOpPos)] == NOT) {
+    int32_t notPosition = code.lastOpPos;
+    code.codeLength = notPosition;
+    written = op == JMPT ? JMPF : JMPT;
+    if (target != -1 && target >= notPosition) --target;
+  }
+  emitOp(c, written);
+  int32_t recorded = addFixup(c, jumpTable(c), op, code.codeLength, target);
+  emitWord(c, 2);
+  if (!plain) threadJumps(c, op, start, recorded, code.codeLength);
+  return recorded;
+}
+
+// labelStatement -> name ':'
+// A label used by an earlier goto holds the placeholder its jumps wait for.
+void defineLabel(Compiler& c, std::string_view name, int file, int line, int column) {
+  int32_t here = c.code.codeLength;
+  if (Symbol* label = findLabel(c, name)) {
+    if ((label->flags & kFlagDefinition) != 0) {
+      reportMessage(c, 214, file, line, column, formatMessage("duplicate label '%s'", {name}));
+      return;
+    }
+    bindPlaceholder(c, label->address, here);
+    label->address = here;
+    label->flags |= kFlagsDefined;
+    return;
+  }
+  Symbol& label = declareLabel(c, name, file, line, column, kFlagsDefined);
+  addMarker(c, kAddressFixup, -1, here);
+  label.address = here;
+}
+
+// gotoStatement -> goto name
+// An unknown name becomes a label whose address is a fresh placeholder.
+void emitGoto(Compiler& c, uint8_t op) {
+  const Token& token = c.token;
+  if (Symbol* label = findLabel(c, token.view())) {
+    emitJump(c, op, label->address, false);
+  } else {
+    if (token.code != TK_IDENT) reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {token.view()}));
+    Symbol& declared = declareLabel(c, token.view(), token.fileIndex, token.line, token.column, kFlagReferenced);
+    declared.address = emitJump(c, op, -1, false);
+  }
+  nextToken(c);
+}
+
+void beginBody(Compiler& c, int32_t paramSize) {
+  FixupState& fixups = c.fixups;
+  fixups.bodyStart = c.code.codeLength;
+  fixups.paramBytes = 0;
+  c.frame.localsSize = 0;
+  fixups.bodyShrink = 0;
+  c.code.lastOpPos = -1;
+  fixups.bodyToken = c.token.code;
+  fixups.localFixups = FixupTable{};  // frees the previous body's records
+  fixups.breakChain = 0;
+  resetTemps(c);
+  if (paramSize != 0) {
+    fixups.paramBytes = paramSize;
+    emitOp(c, PARAMS);
+    emitWord(c, static_cast<uint32_t>(paramSize));
+  }
+  emitOp(c, FRAME);
+  emitWord(c, 0);
+}
+
+// An empty frame needs no FRAME: the body closes up by its 3 bytes and the
+// global records and line entries behind it follow.
+void finishFrame(Compiler& c, int32_t frameOffset) {
+  CodeBuffer& code = c.code;
+  int32_t bodyStart = c.fixups.bodyStart;
+  int32_t at = bodyStart + frameOffset;
+  if (at < 0 || at + 3 > code.codeLength) return;  // no FRAME there to patch
+  uint32_t size = static_cast<uint32_t>(c.frame.localsSize) + static_cast<uint32_t>(c.frame.temps.maxTemp);
+  patchU16(code.bytes, static_cast<size_t>(at) + 1, size);
+  if (size != 0) return;
+  moveCode(code, at + 3, code.codeLength, at);
+  code.codeLength -= 3;
+  code.lastOpPos = -1;
+  shiftRecords(c.fixups.globalFixups, bodyStart, 3);
+  notifyShift(c, bodyStart, 3);
+}
+
+namespace {
+
+// Global table: each operand gets the absolute target.
+void patchAddresses(Compiler& c) {
+  CodeBuffer& code = c.code;
+  for (const FixupRecord& record : c.fixups.globalFixups.records) {
+    if (!patches(record)) continue;
+    if (record.origin < 0 || record.origin + 2 > code.codeLength) {
+      reportUndefined(c, record);
+      continue;
+    }
+    patchU16(code.bytes, static_cast<size_t>(record.origin), static_cast<uint32_t>(record.target));
+  }
+}
+
+// Local table, in one forward sweep: long jumps get their i16 displacement
+// in place; at each short jump the code before its dropped byte moves into
+// its final place and the jump takes its one-byte form. Record positions
+// are final already; `read - write` is the number of bytes dropped so far.
+void compactBody(Compiler& c) {
+  CodeBuffer& code = c.code;
+  FixupState& fixups = c.fixups;
+  int32_t read = fixups.bodyStart;
+  int32_t write = fixups.bodyStart;
+  for (const FixupRecord& record : fixups.localFixups.records) {
+    if (!patches(record)) continue;
+    bool isShort = isShortKind(record.kind);
+    int32_t at = record.origin + (read - write);  // the operand in the code not yet moved
+    if (at < read + (isShort ? 1 : 0) || at + 2 > code.codeLength) continue;  // out of order: reported already
+    int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
+    if (!isShort) {
+      if (displacement > 32767 || displacement < -32768) reportAtRecord(c, 349, record, "Jump exceeds 32767");
+      patchU16(code.bytes, static_cast<size_t>(at), static_cast<uint32_t>(displacement));
+      continue;
+    }
+    moveCode(code, read, at + 1, write);
+    write += at + 1 - read;
+    read = at + 2;
+    uint8_t& opcode = code.bytes[static_cast<size_t>(write) - 2];
+    int shortOp = shortJumpOf(opcode);
+    if (shortOp == 0) reportAtRecord(c, 348, record, "Invalid jump");
+    opcode = static_cast<uint8_t>(shortOp);
+    code.bytes[static_cast<size_t>(write) - 1] = static_cast<uint8_t>(static_cast<uint64_t>(displacement));
+    --fixups.bodyShrink;
+  }
+  moveCode(code, read, code.codeLength, write);
+  if (read != write) code.lastOpPos = -1;
+  code.codeLength = fixups.bodyStart + fixups.bodyShrink;
+}
+
+}  // namespace
+
+void resolveFixups(Compiler& c, bool global) {
+  if (c.diag.errorCount != 0) return;
+  FixupState& fixups = c.fixups;
+  FixupTable& table = global ? fixups.globalFixups : fixups.localFixups;
+  fixups.bodyShrink = c.code.codeLength - fixups.bodyStart;
+  checkRanges(c, table);
+  checkOrder(c, table);
+  if (global) {
+    patchAddresses(c);
+    return;
+  }
+  shortenJumps(c);
+  compactBody(c);
+}
+
+}  // namespace orc

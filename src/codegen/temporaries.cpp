@@ -1,0 +1,40 @@
+#include "codegen/temporaries.h"
+
+#include <algorithm>
+
+#include "codegen/code_buffer.h"
+#include "codegen/opcodes.h"
+#include "compiler.h"
+
+namespace orc {
+
+// The slot lies below the locals and the temporaries already taken; its
+// length word counts against the frame too.
+void allocTemp(Compiler& c, int32_t size) {
+  FrameState& frame = c.frame;
+  frame.tempSnapshot = frame.temps;
+  TempState& temps = frame.temps;
+  emitOp(c, LDLOCALADDR);
+  temps.tempTop = static_cast<int32_t>(static_cast<uint32_t>(temps.tempTop) + static_cast<uint32_t>(size) + 2u);
+  temps.maxTemp = std::max(temps.maxTemp, temps.tempTop);
+  int64_t offset = -(static_cast<int64_t>(temps.tempTop) + frame.localsSize);
+  temps.tempOffset = static_cast<int32_t>(offset);
+  if (offset < kLowestFrameOffset) {
+    // The i16 operand would wrap to an offset inside the locals.
+    reportMessage(c, 347, c.token.fileIndex, c.token.line, c.token.column, "Local data exceeds 32767 bytes");
+  } else {
+    emitWord(c, static_cast<uint32_t>(temps.tempOffset));
+  }
+  temps.tempActive = 1;
+}
+
+void restoreTempSnapshot(Compiler& c) { c.frame.temps = c.frame.tempSnapshot; }
+
+void resetStatementTemps(Compiler& c) {
+  c.frame.temps.tempTop = c.frame.temps.tempBase;
+  c.frame.temps.tempActive = 0;
+}
+
+void resetTemps(Compiler& c) { c.frame.temps = TempState{}; }
+
+}  // namespace orc
