@@ -308,10 +308,15 @@ void includeFile(Compiler& c) {
   nextToken(c);
 }
 
-// #define names belong to the global scope at the top level and in key
-// definitions, to the local scope elsewhere; the top level is the only place
-// a directive can stand until procedures and sections are compiled.
-Scope& defineScope(Compiler& c) { return c.symbols.global; }
+// The compile contexts whose #define names are global: the top level and
+// key assignments (whose bodies share the names of the top level).
+constexpr int kTopLevelContext = 0;
+constexpr int kKeyAssignmentContext = 4;
+
+Scope& defineScope(Compiler& c) {
+  int context = c.code.compileContext;
+  return context == kTopLevelContext || context == kKeyAssignmentContext ? c.symbols.global : c.symbols.local;
+}
 
 // define -> '#define' name ( oneCharacterString | constantExpression )
 void defineConstant(Compiler& c) {

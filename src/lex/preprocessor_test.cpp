@@ -254,6 +254,23 @@ TEST_F(PreprocessorTest, DefineDeclaresAnIntegerConstant) {
   EXPECT_EQ(symbol->declColumn, 9);
 }
 
+// Inside a procedure body a #define is local; in a key assignment, global.
+TEST_F(PreprocessorTest, DefineScopeFollowsTheCompileContext) {
+  c.code.compileContext = 3;
+  run("#define InBody 1\n");
+  ASSERT_NE(findInScope(c, "InBody", c.symbols.local), nullptr);
+  EXPECT_FALSE(findInScope(c, "InBody", c.symbols.local)->isGlobal);
+  EXPECT_EQ(findInScope(c, "InBody", c.symbols.global), nullptr);
+
+  c.code.compileContext = 4;
+  platform.addFile("/work/keys.s", "#define InKeys 2\n");
+  ASSERT_GE(openSource(c, "/work/keys.s", 0, 0, 0), 1);
+  nextToken(c);
+  handleDirective(c);
+  ASSERT_NE(findInScope(c, "InKeys", c.symbols.global), nullptr);
+  EXPECT_EQ(findInScope(c, "InKeys", c.symbols.global)->aux, 2);
+}
+
 // A variable is no constant: #if reports it (an error, the compile goes on)
 // and takes the condition as false. Testing it with #ifdef counts as a use.
 TEST_F(PreprocessorTest, VariablesAreNoConstants) {

@@ -55,3 +55,10 @@
 #if defined(WIN32GUI) and not defined(NotDeclaredAnywhere) and EDITOR_VERSION >= 4500h
 #message "defined() and operators in #if"
 #endif
+
+// Text lines follow the branches as well: only the compiled one is stored.
+#ifndef WIN32
+$ text line of a skipped branch
+#else
+$ text line of the compiled branch
+#endif
