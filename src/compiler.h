@@ -13,6 +13,7 @@
 #include "lex/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
+#include "output/compiled_file.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
@@ -40,6 +41,7 @@ struct Compiler {
   FrameState frame;
   FixupState fixups;
   TextLines textLines;
+  OutputState output;
 };
 
 }  // namespace orc
