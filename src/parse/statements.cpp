@@ -62,4 +62,14 @@ void compileStatementList(Compiler& c) {
   }
 }
 
+int32_t compileIif(Compiler& c) {
+  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column, "'iif' is not supported by this version of the compiler");
+  finishRun(c);
+}
+
+void compileIn(Compiler& c, const Operand&) {
+  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column, "'in' is not supported by this version of the compiler");
+  finishRun(c);
+}
+
 }  // namespace orc
