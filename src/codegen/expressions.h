@@ -16,13 +16,6 @@ namespace orc {
 struct Compiler;
 struct Symbol;
 
-struct ExpressionState {
-  // Set at the start of every expression and by every binary operator; an
-  // assignment inside an expression clears it. Conditions test it: a
-  // condition that is only an assignment compares nothing.
-  bool valueExpression = false;
-};
-
 // expression -> primary { binaryOperator primary }
 // Fills `op`; returns its type. Keeps the caller's tempActive.
 int32_t compileExpression(Compiler& c, Operand& op);

@@ -52,4 +52,12 @@ inline bool isStringClass(const Operand& op) { return (op.type & kClassString) !
 inline bool isChar(const Operand& op) { return valueType(op.type) == kTypeChar; }
 inline bool isString(const Operand& op) { return valueType(op.type) == kTypeString; }
 
+// The expression compiler's state in the Compiler.
+struct ExpressionState {
+  // Set at the start of every expression and by every binary operator; an
+  // assignment inside an expression clears it. Conditions test it: a
+  // condition that is only an assignment compares nothing.
+  bool valueExpression = false;
+};
+
 }  // namespace orc
