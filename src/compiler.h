@@ -13,6 +13,7 @@
 #include "lex/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
+#include "output/compiled_file.h"
 #include "parse/declarations.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
@@ -42,6 +43,7 @@ struct Compiler {
   FixupState fixups;
   DeclarationState declarations;
   TextLines textLines;
+  OutputState output;
 };
 
 }  // namespace orc

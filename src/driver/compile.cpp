@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include "codegen/fixups.h"
 #include "compiler.h"
+#include "output/publics.h"
 #include "driver/startup.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
@@ -48,6 +50,11 @@ void allocateCodeBuffer(Compiler& c) {
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
+  if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
+  collectPublics(c);
+  finishPublics(c);
+  closeScope(c, true);
+  resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
 }
 
@@ -86,6 +93,7 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
   createMapFile(c);
   compileSource(c);
   runEndPasses(c);
+  if (!c.options.bindOutput) writeCompiledMacroFile(c);
   finishRun(c);
 }
 

@@ -59,7 +59,7 @@ TEST(Driver, OtherDoubleDashTextsAreIgnored) {
   MemoryPlatform platform;
   platform.addFile("foo.s", "$ text line\n");
   RunResult run = runOrc(platform, {"-q", "--other", "-x", "foo"});
-  EXPECT_EQ(run.console, "\nFile: /work/foo.s\n");
+  EXPECT_EQ(run.console, "\nFile: /work/foo.s\nWriting output to file '/work/foo.mac'\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 

@@ -26,7 +26,6 @@ void compileTextLine(Compiler& c) {
 
 // Compiles the item that starts with the current token.
 void compileItem(Compiler& c) {
-  c.code.compileContext = 0;
   switch (c.token.code) {
     case TK_DOLLAR: compileTextLine(c); break;
     case TK_HASH: handleDirective(c); break;
@@ -78,6 +77,7 @@ void compileSource(Compiler& c) {
   c.diag.lineOpen = true;
   nextToken(c);
   do {
+    c.code.compileContext = 0;
     compileItem(c);
   } while (c.token.code != TK_EOF);  // the end of an included file is no token
   if (c.preprocessor.ifDepth != 0) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "codegen/fixups.h"
 #include "compiler.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
@@ -166,11 +167,13 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
   return symbol;
 }
 
-// Not yet connected: the fixup table holding the pending jump references does
-// not offer a redirection yet, so nothing is redirected here. Once it does,
-// this redirects them unless a key definition or a menu (compile contexts 4
-// and 5) is being declared.
-void redirectForwardReferences(Compiler&, const Symbol&) {}
+// Jumps already compiled to a forward-declared entity go to its body, which
+// starts here; a key definition or a menu (compile contexts 4 and 5) keeps
+// its references, which its own tables resolve.
+void redirectForwardReferences(Compiler& c, const Symbol& entity) {
+  if (c.code.compileContext != 4 && c.code.compileContext != 5)
+    redirectGlobalFixups(c, entity.address, c.code.codeLength);
+}
 
 // findInScope: a walk of the tree by name order; a found record counts as
 // referenced while reference marking is on.

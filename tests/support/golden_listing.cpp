@@ -1,5 +1,9 @@
 #include "support/golden_listing.h"
 
+#include <span>
+
+#include "output/dump.h"
+
 namespace orc {
 
 std::string goldenListing(const MemoryPlatform& platform, const std::string& base) {
@@ -7,6 +11,10 @@ std::string goldenListing(const MemoryPlatform& platform, const std::string& bas
   if (platform.hasFile(base + ".mac")) {
     std::string bytes = platform.fileContents(base + ".mac");
     listing += "--- " + base.substr(base.rfind('/') + 1) + ".mac: " + std::to_string(bytes.size()) + " bytes\n";
+    DumpResult dump = dumpCompiledMacro(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    listing += dump.listing;
+    if (!dump.error.empty()) listing += "dump error: " + dump.error + "\n";
   }
   if (platform.hasFile(base + ".map")) {
     listing += "--- map\n" + platform.fileContents(base + ".map");

@@ -1,0 +1,662 @@
+#include "output/dump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "codegen/opcodes.h"
+#include "lex/key_names.h"
+#include "output/compiled_file.h"
+#include "output/config_image.h"
+#include "output/publics.h"
+#include "symbols/builtin_tables.h"
+
+namespace orc {
+namespace {
+
+constexpr size_t kValueColumn = 22;   // where the value of a "name  value" line starts
+constexpr size_t kRawBytesShown = 6;  // instruction bytes shown in the listing
+constexpr size_t kDataBytesPerLine = 8;
+constexpr size_t kMnemonicWidth = 16;   // the longest mnemonic and a blank
+constexpr size_t kSettingNameWidth = 34;
+constexpr size_t kSectionNameWidth = 24;
+constexpr size_t kHexDumpWidth = 16;
+constexpr size_t kSecondLevelBit = 31;  // set in a first-level value that points at a second level
+
+// Text helpers.
+
+std::string hex4(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string hexByte(uint8_t value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+  return text;
+}
+
+std::string padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// "1 entry", "2 entries".
+std::string counted(size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string rightAligned(const std::string& text, size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// The bytes as a C-like string literal: printable characters as they are,
+// everything else as \xNN.
+std::string quoted(std::span<const uint8_t> bytes) {
+  std::string text = "\"";
+  for (uint8_t b : bytes) {
+    if (b == '"' || b == '\\') {
+      text += '\\';
+      text += static_cast<char>(b);
+    } else if (b >= 0x20 && b < 0x7F) {
+      text += static_cast<char>(b);
+    } else {
+      text += "\\x" + hexByte(b);
+    }
+  }
+  return text + "\"";
+}
+
+std::string quoted(std::string_view text) {
+  return quoted(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// An entry address or code position field: -1 is "none".
+std::string addressText(int32_t value) {
+  if (value == -1) return "none";
+  if (value >= 0 && value <= 0xFFFF) return hex4(static_cast<uint32_t>(value));
+  return "invalid (" + std::to_string(value) + ")";
+}
+
+std::string dosStamp(uint16_t date, uint16_t time) {
+  if (date == 0 && time == 0) return "never";
+  char text[48];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (date >> 9), (date >> 5) & 15u,
+                date & 31u, time >> 11, (time >> 5) & 63u, (time & 31u) * 2);
+  return text;
+}
+
+std::string kindText(uint8_t kind) {
+  switch (kind) {
+    case kFileKindMacro: return "0 compiled macro";
+    case kFileKindMacroWithConfig: return "1 compiled macro with configuration area";
+    case kFileKindDebugInfo: return "4 debugger information";
+    case kFileKindBurnedIn: return "5 interface part";
+    case kFileKindAltBurnedIn: return "254 interface part (alternative kind)";
+    default: return std::to_string(kind) + " unknown";
+  }
+}
+
+// The name of the built-in command with `code`, empty for a code no command has.
+std::string_view builtinName(int32_t code) {
+  if (code <= 0) return {};
+  for (const BuiltinCommand& command : builtinCommands())
+    if (command.code == code && command.name != nullptr) return command.name;
+  return {};
+}
+
+std::string builtinText(int32_t code) {
+  std::string text = std::to_string(code);
+  std::string_view name = builtinName(code);
+  if (!name.empty()) text += " " + std::string(name);
+  return text;
+}
+
+std::string keyText(uint16_t code) {
+  std::string name;
+  keyName(code, name);
+  return "<" + name + ">";
+}
+
+// The dumper.
+
+// Where the parts of a compiled macro file lie, in file offsets.
+struct FileLayout {
+  uint8_t kind = 0;
+  size_t headSize = 0;
+  size_t textSize = 0;
+  size_t firstLineSize = 0;
+  bool textCounted = true;  // the header records the text sizes
+  size_t dataStart = 0;
+  size_t keyTablesSize = 0;
+  size_t publicsSize = 0;
+  size_t codeSize = 0;
+  size_t dataEnd = 0;
+  bool settingsOnly = false;  // the configuration area alone, no sections
+};
+
+struct Dumper {
+  std::span<const uint8_t> file;
+  std::string out;
+  std::string error;
+  std::map<uint32_t, std::string> labels;  // code positions named by the header, publics and keys
+
+  bool fail(std::string text) {
+    error = std::move(text);
+    return false;
+  }
+  void line(size_t indent, std::string_view name, const std::string& value) {
+    out += padded(std::string(indent, ' ') + std::string(name), kValueColumn - 1);
+    out += ' ';
+    out += value;
+    out += '\n';
+  }
+  // Names code position `position`; a position with several names keeps them all.
+  void label(int32_t position, const std::string& name) {
+    if (position < 0 || position > 0xFFFF) return;
+    auto [entry, added] = labels.emplace(static_cast<uint32_t>(position), name);
+    if (!added && entry->second != name) entry->second += ", " + name;
+  }
+  std::span<const uint8_t> part(size_t at, size_t size) const { return file.subspan(at, size); }
+};
+
+bool hasSignature(std::span<const uint8_t> bytes, size_t at) {
+  if (bytes.size() < at || bytes.size() - at < kHeaderIdentitySize) return false;
+  return std::equal(kSignature.begin(), kSignature.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)) &&
+         fieldU16(bytes, at + kVersionOffset) == kInternalVersion;
+}
+
+// True when the debugger information's header starts at `at`.
+bool isDebugHeader(std::span<const uint8_t> bytes, size_t at) {
+  return hasSignature(bytes, at) && bytes[at + kKindOffset] == kFileKindDebugInfo &&
+         bytes.size() - at >= kHeaderSize;
+}
+
+// Header.
+
+constexpr const char* kEntryNames[kEntryAddressCount] = {"Main", "WhenLoaded", "WhenPurged", "MainMenu"};
+
+void dumpHeaderFields(Dumper& d, const FileLayout& layout) {
+  std::span<const uint8_t> f = d.file;
+  d.out += "header                " + std::to_string(layout.headSize) + " bytes\n";
+  d.line(2, "signature", "FF FF " + quoted(f.subspan(2, 5)));
+  d.line(2, "version", std::to_string(fieldU16(f, kVersionOffset)));
+  d.line(2, "kind", kindText(f[kKindOffset]));
+  for (size_t i = 0; i < kEntryAddressCount; ++i) {
+    int32_t address = fieldI32(f, kEntryAddressOffset + 4 * i);
+    d.line(2, kEntryNames[i], addressText(address));
+    d.label(address, kEntryNames[i]);
+  }
+  auto sizeAndOffset = [&](size_t sizeAt, size_t offsetAt) {
+    return "size " + std::to_string(fieldU16(f, sizeAt)) + "  offset " +
+           std::to_string(static_cast<uint32_t>(fieldI32(f, offsetAt)));
+  };
+  d.line(2, "key tables", sizeAndOffset(kKeyTablesSizeOffset, kKeyTablesOffsetOffset));
+  d.line(2, "publics", sizeAndOffset(kPublicsSizeOffset, kPublicsOffsetOffset));
+  d.line(2, "code", sizeAndOffset(kCodeSizeOffset, kCodeOffsetOffset));
+  d.line(2, "text", "size " + std::to_string(fieldU16(f, kTextSizeOffset)) + "  first line " +
+                        std::to_string(static_cast<uint32_t>(fieldI32(f, kFirstTextLineSizeOffset))));
+}
+
+// The fields between the header and the settings: the two extra positions
+// and what burn-in records.
+void dumpAreaFields(Dumper& d) {
+  std::span<const uint8_t> f = d.file;
+  d.line(2, "key-assignment help", addressText(fieldI32(f, kKeyHelpPositionOffset)));
+  int32_t promptKeys = fieldI32(f, kPromptKeysOffset);
+  d.line(2, "prompt keys table", promptKeys == -1 ? "none" : "offset " + std::to_string(promptKeys));
+  d.line(2, "base size", std::to_string(fieldI32(f, kBaseSizeOffset)));
+  d.line(2, "settings burned", dosStamp(fieldU16(f, kSettingsDateOffset), fieldU16(f, kSettingsTimeOffset)));
+  d.line(2, "interface burned", dosStamp(fieldU16(f, kInterfaceDateOffset), fieldU16(f, kInterfaceTimeOffset)));
+  d.line(2, "interface size", std::to_string(fieldI32(f, kInterfaceSizeOffset)));
+  std::span<const uint8_t> name = f.subspan(kSourceNameOffset, kSourceNameSize);
+  size_t length = static_cast<size_t>(std::find(name.begin(), name.end(), 0) - name.begin());
+  d.line(2, "interface source", quoted(name.first(length)));
+}
+
+void settingLine(Dumper& d, const std::string& name, const std::string& value) {
+  d.out += padded("    " + name, kSettingNameWidth) + " " + value + "\n";
+}
+
+// One line for a string record that is not as in the default image.
+void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kConfigAreaSize> area, size_t index) {
+  const StringSetting& s = kStringSettings[index];
+  std::string_view text = stringSetting(area, index);
+  std::string_view original = stringSetting(kDefaultConfigArea, index);
+  uint16_t capacity = fieldU16(area, s.offset);
+  if (text == original && capacity == s.capacity) return;
+  std::string value = quoted(text) + " (default " + quoted(original) + ")";
+  if (capacity != s.capacity) value += "  capacity " + std::to_string(capacity);
+  settingLine(d, "string " + std::to_string(index) + " " + std::string(s.name), value);
+}
+
+// The settings that a configuration section changed, one line each.
+void dumpSettings(Dumper& d) {
+  std::span<const uint8_t, kConfigAreaSize> area = d.file.first<kConfigAreaSize>();
+  size_t before = d.out.size();
+  if (fieldU16(area, kSettingsOffset) != 0)
+    settingLine(d, "settings start", std::to_string(fieldU16(area, kSettingsOffset)) + " (default 0)");
+  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, area, i);
+  for (size_t word = 0; word < kIntSettingCount; ++word) {
+    uint16_t value = intSetting(area, word);
+    if (value == kIntSettings[word].defaultValue) continue;
+    std::string_view name = kIntSettings[word].name;
+    settingLine(d, "word " + std::to_string(word) + " " + std::string(name.empty() ? "(no variable)" : name),
+                std::to_string(value) + " (default " + std::to_string(kIntSettings[word].defaultValue) + ")");
+  }
+  std::string changes = d.out.substr(before);
+  d.out.resize(before);
+  d.line(2, "settings", changes.empty() ? "all at their defaults" : "differing from the defaults:");
+  d.out += changes;
+}
+
+// Layout.
+
+// The text of a file whose header does not count it: it lies between the
+// area and the data, which ends the file or meets the debugger information.
+bool findUncountedText(Dumper& d, FileLayout& layout) {
+  size_t data = layout.keyTablesSize + layout.publicsSize + layout.codeSize;
+  size_t size = d.file.size();
+  if (size - layout.headSize < data) return d.fail("the sections run past the end of the file");
+  for (size_t text = 0; text <= size - layout.headSize - data; ++text) {
+    size_t end = layout.headSize + text + data;
+    if (end == size || isDebugHeader(d.file, end)) {
+      layout.textSize = text;
+      return true;
+    }
+  }
+  return d.fail("the bytes after the sections are not debugger information");
+}
+
+// The header's offsets must put the sections one after the other.
+bool checkSectionOffsets(Dumper& d, const FileLayout& layout) {
+  uint32_t keyOffset = static_cast<uint32_t>(fieldI32(d.file, kKeyTablesOffsetOffset));
+  uint32_t publicsOffset = static_cast<uint32_t>(fieldI32(d.file, kPublicsOffsetOffset));
+  uint32_t codeOffset = static_cast<uint32_t>(fieldI32(d.file, kCodeOffsetOffset));
+  if (keyOffset != 0) return d.fail("key tables offset " + std::to_string(keyOffset) + ", expected 0");
+  if (publicsOffset != layout.keyTablesSize)
+    return d.fail("publics offset " + std::to_string(publicsOffset) + ", expected " +
+                  std::to_string(layout.keyTablesSize) + " (after the key tables)");
+  if (codeOffset != layout.keyTablesSize + layout.publicsSize)
+    return d.fail("code offset " + std::to_string(codeOffset) + ", expected " +
+                  std::to_string(layout.keyTablesSize + layout.publicsSize) + " (after the publics)");
+  return true;
+}
+
+// Reads the sizes and finds every part of the file.
+bool locateSections(Dumper& d, FileLayout& layout) {
+  std::span<const uint8_t> f = d.file;
+  layout.keyTablesSize = fieldU16(f, kKeyTablesSizeOffset);
+  layout.publicsSize = fieldU16(f, kPublicsSizeOffset);
+  layout.codeSize = fieldU16(f, kCodeSizeOffset);
+  if (layout.kind == kFileKindMacro) {
+    layout.textSize = fieldU16(f, kTextSizeOffset);
+    layout.firstLineSize = static_cast<uint32_t>(fieldI32(f, kFirstTextLineSizeOffset));
+    if (layout.firstLineSize > layout.textSize)
+      return d.fail("first text line size " + std::to_string(layout.firstLineSize) + " exceeds the text size " +
+                    std::to_string(layout.textSize));
+  } else if (layout.kind == kFileKindMacroWithConfig) {
+    layout.textCounted = false;
+    if (f.size() == kConfigAreaSize) {
+      layout.settingsOnly = true;
+      return true;
+    }
+    if (!findUncountedText(d, layout)) return false;
+  }
+  if (!checkSectionOffsets(d, layout)) return false;
+  layout.dataStart = layout.headSize + layout.textSize;
+  layout.dataEnd = layout.dataStart + layout.keyTablesSize + layout.publicsSize + layout.codeSize;
+  if (layout.dataEnd > f.size())
+    return d.fail("the sections need " + std::to_string(layout.dataEnd) + " bytes, the file has " +
+                  std::to_string(f.size()));
+  if (layout.dataEnd < f.size() && !isDebugHeader(f, layout.dataEnd))
+    return d.fail(std::to_string(f.size() - layout.dataEnd) + " bytes after the code are not debugger information");
+  return true;
+}
+
+void sectionLine(Dumper& d, std::string_view name, size_t offset, size_t size) {
+  d.out += padded("  " + std::string(name), kSectionNameWidth) + rightAligned(std::to_string(offset), 7) +
+           rightAligned(std::to_string(size), 8) + "\n";
+}
+
+void dumpSectionTable(Dumper& d, const FileLayout& layout) {
+  d.out += "\n" + padded("sections", kSectionNameWidth) + " offset    size\n";
+  size_t at = 0;
+  auto section = [&](std::string_view name, size_t size) {
+    if (size != 0) sectionLine(d, name, at, size);
+    at += size;
+  };
+  section(layout.headSize == kConfigAreaSize ? "configuration area" : "header", layout.headSize);
+  if (layout.textCounted) {
+    section("first text line", layout.firstLineSize);
+    section("packed text", layout.textSize - layout.firstLineSize);
+  } else {
+    section("text (not counted)", layout.textSize);
+  }
+  section("key tables", layout.keyTablesSize);
+  section("publics", layout.publicsSize);
+  section("code", layout.codeSize);
+  section("debugger information", d.file.size() - layout.dataEnd);
+  d.out += padded("  end of file", kSectionNameWidth) + rightAligned(std::to_string(d.file.size()), 7) + "\n";
+}
+
+// Text.
+
+void hexDump(Dumper& d, std::span<const uint8_t> bytes) {
+  for (size_t row = 0; row < bytes.size(); row += kHexDumpWidth) {
+    std::span<const uint8_t> chunk = bytes.subspan(row, std::min(kHexDumpWidth, bytes.size() - row));
+    std::string hex;
+    std::string ascii;
+    for (uint8_t b : chunk) {
+      hex += hexByte(b) + " ";
+      ascii += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+    }
+    d.out += "  " + rightAligned(std::to_string(row), 6) + "  " + padded(hex, 3 * kHexDumpWidth) + ascii + "\n";
+  }
+}
+
+void dumpText(Dumper& d, const FileLayout& layout) {
+  if (layout.textSize == 0) return;
+  d.out += "\n";
+  if (!layout.textCounted) {
+    d.out += "text (not counted)    " + std::to_string(layout.textSize) + " bytes\n";
+    hexDump(d, d.part(layout.headSize, layout.textSize));
+    return;
+  }
+  if (layout.firstLineSize != 0) d.line(0, "first text line", quoted(d.part(layout.headSize, layout.firstLineSize)));
+  size_t packed = layout.textSize - layout.firstLineSize;
+  if (packed == 0) return;
+  d.out += "packed text           " + std::to_string(packed) + " bytes\n";
+  hexDump(d, d.part(layout.headSize + layout.firstLineSize, packed));
+}
+
+// Key tables.
+
+std::string bindingText(Dumper& d, int32_t value, uint16_t key) {
+  if (value >= 0 && value < 256) return "built-in " + builtinText(value);
+  if (value >= 256 && value <= 0xFFFF + 256) {
+    d.label(value - 256, "key " + keyText(key));
+    return "code " + hex4(static_cast<uint32_t>(value - 256));
+  }
+  return "value " + std::to_string(value);
+}
+
+// One level of a key table at `at` (from the start of the table's first
+// level): name, count, keys, values. A first-level entry may point at a
+// second level, which is listed beneath it.
+bool dumpKeyLevel(Dumper& d, std::span<const uint8_t> table, size_t at, bool second, size_t indent) {
+  if (at >= table.size()) return d.fail("a key level starts past the end of its table");
+  size_t nameBytes = std::max<size_t>(table[at], 1);  // the name and its zero byte
+  if (table.size() - at < 1 + nameBytes + 2) return d.fail("a key level's head runs past the end of its table");
+  std::span<const uint8_t> name = table.subspan(at + 1, nameBytes);
+  size_t count = fieldU16(table, at + 1 + nameBytes);
+  size_t keysAt = at + 3 + nameBytes;
+  if ((table.size() - keysAt) / 6 < count) return d.fail("a key level's entries run past the end of its table");
+  if (second) {
+    std::span<const uint8_t> text = name.first(name.size() - (name.back() == 0 ? 1 : 0));
+    d.out += std::string(indent, ' ') + "level " + quoted(text) + "\n";
+  }
+  for (size_t i = 0; i < count; ++i) {
+    uint16_t key = fieldU16(table, keysAt + 2 * i);
+    int32_t value = fieldI32(table, keysAt + 2 * count + 4 * i);
+    std::string head = padded(std::string(indent, ' ') + keyText(key), kValueColumn - 1) + " " + hex4(key) + "  ";
+    if ((static_cast<uint32_t>(value) >> kSecondLevelBit) == 0) {
+      d.out += head + bindingText(d, value, key) + "\n";
+      continue;
+    }
+    if (second) return d.fail("a second-level key table points at a further level");
+    size_t secondAt = static_cast<uint32_t>(value) & 0x7FFFFFFFu;
+    d.out += head + "second level at " + std::to_string(secondAt) + "\n";
+    if (!dumpKeyLevel(d, table, secondAt, true, indent + 2)) return false;
+  }
+  return true;
+}
+
+bool dumpKeyTables(Dumper& d, std::span<const uint8_t> section) {
+  if (section.empty()) return true;
+  if (section.size() < 2) return d.fail("the key-table section has no table count");
+  size_t count = fieldU16(section, 0);
+  d.out += "\nkey tables            " + counted(section.size(), "byte", "bytes") + ", " +
+           counted(count, "table", "tables") + "\n";
+  size_t at = 2;
+  for (size_t i = 1; i <= count; ++i) {
+    if (section.size() - at < 4) return d.fail("key table " + std::to_string(i) + " runs past the section");
+    uint16_t sizeField = fieldU16(section, at);
+    size_t size = sizeField & 0x7FFFu;
+    if (size < 4 || size > section.size() - at)
+      return d.fail("key table " + std::to_string(i) + " has the impossible size " + std::to_string(size));
+    d.line(2, "table " + std::to_string(i), std::string((sizeField & 0x8000u) ? "keydef" : "source keys") + ", " +
+                                                std::to_string(size) + " bytes at offset " + std::to_string(at));
+    if (!dumpKeyLevel(d, section.subspan(at + 4, size - 4), 0, false, 4)) return false;
+    at += size;
+  }
+  if (at != section.size())
+    return d.fail(std::to_string(section.size() - at) + " bytes after the last key table");
+  return true;
+}
+
+// Publics.
+
+std::string protectionText(uint8_t protection) {
+  switch (protection) {
+    case kProtectionNone: return "-";
+    case kProtectionMain: return "main";
+    case kProtectionProtected: return "protected";
+    default: return "protection " + std::to_string(protection);
+  }
+}
+
+// One entry at `at`; `size` becomes the entry's size.
+bool dumpPublicEntry(Dumper& d, std::span<const uint8_t> table, size_t at, size_t& size) {
+  if (table.size() - at < kPublicEntryFixedSize) return d.fail("a public entry runs past the table");
+  size_t rest = fieldU16(table, at);
+  size_t nameLength = table[at + 13];
+  if (rest != kPublicEntryFixedSize - 2 + nameLength)
+    return d.fail("a public entry's length " + std::to_string(rest) + " does not match its name");
+  if (table.size() - at < 2 + rest) return d.fail("a public entry's name runs past the table");
+  std::span<const uint8_t> reserved = table.subspan(at + 5, kPublicEntryReservedSize);
+  if (std::any_of(reserved.begin(), reserved.end(), [](uint8_t b) { return b != 0; }))
+    return d.fail("a public entry's reserved bytes are not zero");
+  uint16_t address = fieldU16(table, at + 2);
+  std::span<const uint8_t> name = table.subspan(at + 14, nameLength);
+  d.out += "  " + hex4(address) + "  " + padded(protectionText(table[at + 4]), 10) + " " +
+           std::string(name.begin(), name.end()) + "\n";
+  if (table[at + 4] != kProtectionMain) d.label(address, std::string(name.begin(), name.end()));  // Main's own
+  size = 2 + rest;
+  return true;
+}
+
+bool dumpPublics(Dumper& d, std::span<const uint8_t> table) {
+  if (table.empty()) return true;
+  if (table.size() < kPublicsHeadSize) return d.fail("the publics table has no head");
+  size_t total = fieldU16(table, 0);
+  size_t count = fieldU16(table, 2);
+  if (total != table.size())
+    return d.fail("the publics table says " + std::to_string(total) + " bytes, its section has " +
+                  std::to_string(table.size()));
+  d.out += "\npublics               " + counted(total, "byte", "bytes") + ", " +
+           counted(count, "entry", "entries") + "\n";
+  size_t at = kPublicsHeadSize;
+  for (size_t i = 0; i < count; ++i) {
+    size_t size = 0;
+    if (!dumpPublicEntry(d, table, at, size)) return false;
+    at += size;
+  }
+  if (at != table.size()) return d.fail(std::to_string(table.size() - at) + " bytes after the last public entry");
+  return true;
+}
+
+// Code.
+
+bool carriesCodeAddress(uint8_t op) { return op == CALL || op == CALLDLL || op == MENU || op == MENUARG; }
+
+bool carriesGlobalOffset(uint8_t op) {
+  return op == LDGLOBAL || op == LDGLOBALB || op == LDGLOBALADDR || op == STGLOBAL || op == STGLOBALB;
+}
+
+std::string settingText(const Instruction& ins) {
+  std::string text = std::to_string(ins.operand);
+  size_t index = static_cast<size_t>(ins.operand);
+  bool isString = ins.opcode == QUERYSTR || ins.opcode == SETSTR;
+  std::string_view name;
+  if (isString && index < kStringSettingCount) name = kStringSettings[index].name;
+  if (!isString && index < kIntSettingCount) name = kIntSettings[index].name;
+  return name.empty() ? text : text + " " + std::string(name);
+}
+
+std::string jumpText(const Instruction& ins, size_t codeSize) {
+  std::string text = (ins.operand >= 0 ? "+" : "") + std::to_string(ins.operand) + " -> ";
+  if (ins.target < 0 || static_cast<size_t>(ins.target) > codeSize) return text + "outside the code";
+  return text + hex4(static_cast<uint32_t>(ins.target));
+}
+
+std::string operandText(const Dumper& d, const Instruction& ins, std::span<const uint8_t> code) {
+  switch (ins.info->layout) {
+    case OperandLayout::none: return ins.builtin >= 0 ? builtinText(ins.builtin) : "";
+    case OperandLayout::page: return builtinText(ins.builtin);
+    case OperandLayout::rel8:
+    case OperandLayout::rel16: return jumpText(ins, code.size());
+    case OperandLayout::text: return quoted(code.subspan(ins.textStart, static_cast<size_t>(ins.operand)));
+    case OperandLayout::i16u8: return std::to_string(ins.operand) + ", " + std::to_string(ins.operand2);
+    default: break;
+  }
+  if (ins.opcode >= QUERYINT && ins.opcode <= TOGGLE) return settingText(ins);
+  if (carriesGlobalOffset(ins.opcode)) return hex4(static_cast<uint32_t>(ins.operand));
+  if (!carriesCodeAddress(ins.opcode)) return std::to_string(ins.operand);
+  auto named = d.labels.find(static_cast<uint32_t>(ins.operand));
+  return hex4(static_cast<uint32_t>(ins.operand)) + (named != d.labels.end() ? " " + named->second : "");
+}
+
+std::string rawBytes(std::span<const uint8_t> bytes) {
+  std::string text;
+  size_t shown = bytes.size() <= kRawBytesShown ? bytes.size() : kRawBytesShown - 1;
+  for (size_t i = 0; i < shown; ++i) text += (i ? " " : "") + hexByte(bytes[i]);
+  if (shown < bytes.size()) text += " ..";
+  return text;
+}
+
+void codeLine(Dumper& d, size_t at, std::span<const uint8_t> bytes, std::string_view mnemonic,
+              const std::string& operands) {
+  std::string text = "  " + hex4(static_cast<uint32_t>(at)).substr(2) + "  " + padded(rawBytes(bytes), 19) +
+                     padded(std::string(mnemonic), kMnemonicWidth) + operands;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  d.out += text + "\n";
+}
+
+// Bytes at `at` that are no instruction (data among the code): up to a line
+// of them, never past the next named position.
+size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at) {
+  auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
+  size_t limit = next == d.labels.end() ? code.size() : std::min<size_t>(code.size(), next->first);
+  size_t count = std::min(kDataBytesPerLine, limit - at);
+  std::string values;
+  for (size_t i = 0; i < count; ++i) values += (i ? " 0x" : "0x") + hexByte(code[at + i]);
+  codeLine(d, at, code.subspan(at, count), "db", values);
+  return count;
+}
+
+void dumpCode(Dumper& d, std::span<const uint8_t> code) {
+  if (code.empty()) return;
+  d.out += "\ncode                  " + std::to_string(code.size()) + " bytes\n";
+  size_t at = 0;
+  while (at < code.size()) {
+    auto named = d.labels.find(static_cast<uint32_t>(at));
+    if (named != d.labels.end()) d.out += named->second + ":\n";
+    Instruction ins;
+    DecodeStatus status = decodeInstruction(code, at, ins);
+    auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
+    bool crossesLabel = next != d.labels.end() && next->first < at + static_cast<size_t>(ins.length);
+    if (status != DecodeStatus::ok || crossesLabel) {
+      at += dataLine(d, code, at);
+      continue;
+    }
+    codeLine(d, at, code.subspan(at, static_cast<size_t>(ins.length)), ins.info->mnemonic, operandText(d, ins, code));
+    at += static_cast<size_t>(ins.length);
+  }
+}
+
+// Debugger information.
+
+bool dumpDebugInfo(Dumper& d, std::span<const uint8_t> info) {
+  if (info.empty()) return true;
+  d.out += "\ndebugger information  " + std::to_string(info.size()) + " bytes\n";
+  size_t at = kHeaderSize;
+  for (size_t record = 1; at < info.size(); ++record) {
+    size_t length = info[at];
+    if (info.size() - at - 1 < length)
+      return d.fail("debugger record " + std::to_string(record) + " runs past the end of the file");
+    d.out += "  " + rightAligned(std::to_string(record), 4) + "  " + quoted(info.subspan(at + 1, length)) + "\n";
+    at += 1 + length;
+  }
+  return true;
+}
+
+// Whole files.
+
+size_t headSizeOf(uint8_t kind) {
+  switch (kind) {
+    case kFileKindMacro: return kHeaderSize;
+    case kFileKindMacroWithConfig: return kConfigAreaSize;
+    case kFileKindBurnedIn:
+    case kFileKindAltBurnedIn: return kInterfaceHeadSize;
+    default: return 0;
+  }
+}
+
+bool dumpMacro(Dumper& d, FileLayout& layout) {
+  if (d.file.size() < layout.headSize)
+    return d.fail("the header needs " + std::to_string(layout.headSize) + " bytes, the file has " +
+                  std::to_string(d.file.size()));
+  dumpHeaderFields(d, layout);
+  if (layout.headSize > kHeaderSize) dumpAreaFields(d);
+  if (layout.headSize == kConfigAreaSize) dumpSettings(d);
+  if (!locateSections(d, layout)) return false;
+  if (layout.settingsOnly) {
+    d.out += "\nno sections follow: the configuration area alone\n";
+    return true;
+  }
+  dumpSectionTable(d, layout);
+  dumpText(d, layout);
+  size_t keysAt = layout.dataStart;
+  size_t publicsAt = keysAt + layout.keyTablesSize;
+  size_t codeAt = publicsAt + layout.publicsSize;
+  if (!dumpKeyTables(d, d.part(keysAt, layout.keyTablesSize))) return false;
+  if (!dumpPublics(d, d.part(publicsAt, layout.publicsSize))) return false;
+  dumpCode(d, d.part(codeAt, layout.codeSize));
+  return dumpDebugInfo(d, d.file.subspan(layout.dataEnd));
+}
+
+bool dumpFile(Dumper& d) {
+  if (d.file.size() < kHeaderIdentitySize) return d.fail("too short for a compiled macro file");
+  if (!std::equal(kSignature.begin(), kSignature.end(), d.file.begin()))
+    return d.fail("no signature: not a compiled macro file");
+  uint16_t version = fieldU16(d.file, kVersionOffset);
+  if (version != kInternalVersion)
+    return d.fail("version " + std::to_string(version) + ", this dumper reads " + std::to_string(kInternalVersion));
+  uint8_t kind = d.file[kKindOffset];
+  if (kind == kFileKindDebugInfo) {
+    if (d.file.size() < kHeaderSize) return d.fail("the debugger information's header is cut short");
+    d.out += "header                50 bytes\n";
+    d.line(2, "kind", kindText(kind));
+    return dumpDebugInfo(d, d.file);
+  }
+  FileLayout layout;
+  layout.kind = kind;
+  layout.headSize = headSizeOf(kind);
+  if (layout.headSize == 0) return d.fail("unknown kind " + std::to_string(kind));
+  return dumpMacro(d, layout);
+}
+
+}  // namespace
+
+DumpResult dumpCompiledMacro(std::span<const uint8_t> file) {
+  Dumper d;
+  d.file = file;
+  dumpFile(d);
+  return DumpResult{std::move(d.out), std::move(d.error)};
+}
+
+}  // namespace orc

@@ -1,0 +1,2 @@
+$ Macro of the day
+$ second line

@@ -1,0 +1,2 @@
+// A statement at the top level starts no item.
+x = 1

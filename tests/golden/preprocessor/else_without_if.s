@@ -1,0 +1,3 @@
+#else
+#message "skipped up to the endif"
+#endif

@@ -1,0 +1,3 @@
+#message "before the error"
+#error "stop here"
+#message "never reached"

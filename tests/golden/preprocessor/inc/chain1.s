@@ -1,0 +1,1 @@
+#include "inc/chain2.s"

@@ -1,0 +1,1 @@
+#include "inc/chain3.s"

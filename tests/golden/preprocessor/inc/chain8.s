@@ -1,0 +1,1 @@
+#include "inc/chain9.s"

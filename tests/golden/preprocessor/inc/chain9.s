@@ -1,0 +1,1 @@
+#message "inc/chain9.s is open"

@@ -1,0 +1,3 @@
+#message "in inc/open_false.s"
+#if 0
+#error "inside the false branch"

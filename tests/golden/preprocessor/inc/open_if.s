@@ -1,0 +1,2 @@
+#message "in inc/open_if.s"
+#if 1

@@ -1,0 +1,3 @@
+
+
+#message "line 3 of inc/three_lines.s"

@@ -1,0 +1,1 @@
+#include "inc/no_such_file.s"

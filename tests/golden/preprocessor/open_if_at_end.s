@@ -1,0 +1,2 @@
+#if 1
+#message "the #if above is never closed"
