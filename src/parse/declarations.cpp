@@ -22,15 +22,19 @@ void reportAtToken(Compiler& c, int number, std::string_view text) {
   reportAtPosition(c, number, tokenPosition(c), text);
 }
 
+// Where a symbol was declared.
+SourcePosition declaredAt(const Symbol& symbol) { return {symbol.declFile, symbol.declLine, symbol.declColumn}; }
+
 // Declarations outside a body are global.
 bool declaresGlobals(const Compiler& c) { return c.code.compileContext == 0; }
 
-// Takes `bytes` more of the body's declared local data and returns the
-// frame offset of their lowest byte; past 32,767 bytes the compile stops.
-int32_t allocateLocal(Compiler& c, int64_t bytes) {
+// Takes `bytes` more of the body's declared local data for the variable
+// declared at `at` and returns the frame offset of their lowest byte; past
+// 32,767 bytes the compile stops.
+int32_t allocateLocal(Compiler& c, int64_t bytes, SourcePosition at) {
   int32_t& localsSize = c.frame.localsSize;
   if (localsSize + bytes > kLocalDataMax) {
-    reportAtToken(c, 347, "Local data exceeds 32767 bytes");
+    reportAtPosition(c, 347, at, "Local data exceeds 32767 bytes");
     bytes = 0;
   }
   localsSize += static_cast<int32_t>(bytes);
@@ -64,7 +68,7 @@ Symbol& declareInteger(Compiler& c) {
   checkDeclaredName(c);
   bool global = declaresGlobals(c);
   Symbol& variable = declareName(c, global);
-  variable.address = global ? reserveGlobal(c, 4) : allocateLocal(c, 4);
+  variable.address = global ? reserveGlobal(c, 4) : allocateLocal(c, 4, declaredAt(variable));
   variable.kind = kKindVariable;
   variable.dataType = kIntegerType;
   variable.flags = 0;
@@ -97,7 +101,7 @@ Symbol& declareArrayForm(Compiler& c) {
     requireToken(c, TK_RBRACKET);
   }
   int64_t bytes = 4 * static_cast<int64_t>(std::max(variable.count, 1));
-  variable.address = global ? reserveGlobal(c, bytes) : allocateLocal(c, bytes);
+  variable.address = global ? reserveGlobal(c, bytes) : allocateLocal(c, bytes, declaredAt(variable));
   variable.size = 4;
   return variable;
 }
@@ -176,14 +180,15 @@ void placeGlobalString(Compiler& c, Symbol& string) {
   std::string text;
   if (c.token.code == TK_ASSIGN) {
     nextToken(c);
+    SourcePosition textAt = tokenPosition(c);
     constantTextValue(c, text);
     if (open) capacity = std::min(static_cast<int32_t>(text.size()), kStringCapacityMax);
     if (static_cast<int32_t>(text.size()) > capacity || text.size() > kInitialTextMax) {
-      reportAtToken(c, 105, "String truncated");
+      reportAtPosition(c, 105, textAt, "String truncated");
       text.resize(static_cast<size_t>(capacity));
     }
   } else if (open) {
-    reportAtToken(c, 211, "constant expression expected");
+    reportAtPosition(c, 211, declaredAt(string), "constant expression expected");
   }
   truncateCode(c, string.address);  // the text is written again, with its final length
   emitWord(c, static_cast<uint32_t>(text.size()));
@@ -198,7 +203,7 @@ void placeLocalString(Compiler& c, Symbol& string) {
   if (c.token.code == TK_RBRACKET) reportAtToken(c, 336, "length required for local strings");
   int32_t capacity = readCapacity(c);
   string.size = capacity;
-  string.address = allocateLocal(c, capacity + 2);
+  string.address = allocateLocal(c, capacity + 2, declaredAt(string));
   requireToken(c, TK_RBRACKET);
   if (c.token.code == TK_ASSIGN) {
     assignInitialValue(c, string);
@@ -237,7 +242,7 @@ void declareRegister(Compiler& c, Symbol& set, int index) {
   if (set.isGlobal) {
     member.address = reserveGlobal(c, 4);
   } else {
-    allocateLocal(c, 4);
+    allocateLocal(c, 4, declaredAt(set));
     member.address = set.address + 4 * index;
   }
 }

@@ -153,6 +153,31 @@ void compileBody(Compiler& c, Symbol& procedure) {
   compileStatementList(c);
 }
 
+// '(' parameterList ')': the new list replaces the procedure's old one.
+// Returns whether the two lists are the same (parameter names aside).
+bool readParameterBlock(Compiler& c, Symbol& procedure) {
+  requireToken(c, TK_LPAREN);
+  std::vector<int32_t> list;
+  int32_t parameterBytes = readParameters(c, list);
+  requireToken(c, TK_RPAREN);
+  bool same = list == procedure.parameterList;
+  procedure.parameterList = std::move(list);
+  procedure.size = parameterBytes;
+  return same;
+}
+
+// The body, unless the declaration has none (dll blocks, forward
+// declarations), and its end.
+void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, int32_t resultType) {
+  bool withBody = !c.declarations.externalMode && !c.symbols.forwardMode;
+  if (withBody) compileBody(c, procedure);
+  endOfBody(c, name, resultType);
+  if (withBody && c.options.debugInfo) {
+    procedure.endAddress = procedure.address + c.declarations.bodySize - 1;
+    ++c.symbols.procedureNumber;
+  }
+}
+
 // The procedure declaration, also telling the name as written (a dll
 // procedure's default export name).
 Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& written) {
@@ -168,23 +193,11 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   d.currentProcedure = &procedure;
   procedure.procNumber = c.symbols.procedureNumber;
   procedure.sourceRecord = c.token.sourceRecord;
-  requireToken(c, TK_LPAREN);
-  std::vector<int32_t> list;
-  int32_t parameterBytes = readParameters(c, list);
-  requireToken(c, TK_RPAREN);
-  bool sameList = list == procedure.parameterList;
-  procedure.parameterList = std::move(list);
-  procedure.size = parameterBytes;
-  beginBody(c, parameterBytes);
+  bool sameList = readParameterBlock(c, procedure);
+  beginBody(c, procedure.size);
   if (existed && (d.externalMode || !sameList))
     reportAtPosition(c, 217, at, formatMessage("Error in redeclaration of '%s'", {written}));
-  bool withBody = !d.externalMode && !c.symbols.forwardMode;
-  if (withBody) compileBody(c, procedure);
-  endOfBody(c, written, resultType);
-  if (withBody && c.options.debugInfo) {
-    procedure.endAddress = procedure.address + d.bodySize - 1;
-    ++c.symbols.procedureNumber;
-  }
+  compileBodyAndEnd(c, procedure, written, resultType);
   c.platform.yieldTimeSlice();  // long compiles leave the machine some time
   return procedure;
 }

@@ -26,7 +26,6 @@ void compileTextLine(Compiler& c) {
 
 // Compiles the item that starts with the current token.
 void compileItem(Compiler& c) {
-  c.code.compileContext = 0;
   switch (c.token.code) {
     case TK_DOLLAR: compileTextLine(c); break;
     case TK_HASH: handleDirective(c); break;
