@@ -4,6 +4,7 @@
 // room take `Compiler& c` first.
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
 #include "driver/options.h"
@@ -15,6 +16,7 @@
 #include "lex/token.h"
 #include "output/compiled_file.h"
 #include "parse/declarations.h"
+#include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
@@ -41,7 +43,9 @@ struct Compiler {
   CodeBuffer code;
   FrameState frame;
   FixupState fixups;
+  ExpressionState expressions;
   DeclarationState declarations;
+  StatementState statements;
   TextLines textLines;
   OutputState output;
 };
