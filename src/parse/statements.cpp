@@ -281,6 +281,16 @@ void compileIfBranch(Compiler& c) {
   }
 }
 
+// The entry test of `do`, with the count in the accumulator: 0 < count, or
+// past the loop. Returns the placeholder of that jump.
+int32_t emitCountTest(Compiler& c) {
+  emitPush(c);
+  emitOp(c, LDLIT0);
+  emitOp(c, SWAP);
+  emitOp(c, LT);
+  return emitJump(c, JMPF, -1, false);
+}
+
 // The value of a loop variable: a by-reference parameter's slot holds its
 // address.
 void loadLoopVariable(Compiler& c, const Symbol& variable) {
@@ -719,14 +729,7 @@ void compileDo(Compiler& c) {
   } else {
     reportAtToken(c, 336, formatMessage("%s expected", {"'times'"}));
   }
-  int32_t skip = 0;
-  if (count.isConstant == 0 || count.value <= 0) {
-    emitPush(c);
-    emitOp(c, LDLIT0);
-    emitOp(c, SWAP);
-    emitOp(c, LT);  // 0 < count
-    skip = emitJump(c, JMPF, -1, false);
-  }
+  int32_t skip = count.isConstant == 0 || count.value <= 0 ? emitCountTest(c) : 0;
   SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
   compileStatementList(c);
   expectKeyword(c, TK_ENDDO);
