@@ -40,7 +40,7 @@ TEST_F(DeclarationTest, GlobalDataBytes) {
     Session s;
     s.compile(k.source, k.name);
     EXPECT_EQ(s.code(), k.bytes);
-    EXPECT_EQ(s.messages(), k.messages);
+    EXPECT_EQ(s.problems(), k.messages);
   }
 }
 

@@ -58,13 +58,15 @@ TEST(ProcedureCode, BodiesAndTheirMessages) {
 
 // The end of a body closes its scope: parameters count as assigned (the
 // caller gives them their values), locals as declared or assigned; nothing is
-// said about the names of a forward declaration.
+// said about the names of a forward declaration. The global scope follows.
 TEST(ProcedureCode, UsageNotesOfParametersAndLocals) {
   Session s;
   s.compile("forward proc F(integer unused)\nproc P(integer a) integer b, c = 1 end");
   EXPECT_EQ(s.messages(), (std::vector<std::string>{"Note    0002  (2,16)     'a' is assigned a value but never used",
                                                     "Note    0001  (2,27)     'b' declared but never used",
-                                                    "Note    0002  (2,30)     'c' is assigned a value but never used"}));
+                                                    "Note    0002  (2,30)     'c' is assigned a value but never used",
+                                                    "Note    0001  (1,14)     'F' declared but never used",
+                                                    "Note    0001  (2,6)      'P' declared but never used"}));
 }
 
 TEST(ProcedureCode, FatalDeclarations) {
@@ -140,7 +142,7 @@ TEST(ProcedureSymbols, SpecialNamesPrefixesAndForwardForms) {
     EXPECT_EQ(symbol.address, e.address);
   }
   EXPECT_EQ(s.code(), (Bytes{RET, RET, RET}));
-  EXPECT_EQ(s.messages(), (std::vector<std::string>{"Warning 1104  (9,28)     Return value expected"}));
+  EXPECT_EQ(s.problems(), (std::vector<std::string>{"Warning 1104  (9,28)     Return value expected"}));
   // One dot per compiled body, none for forward declarations.
   EXPECT_NE(s.platform.console().find("File: /work/t.s...\n"), std::string::npos);
 }
