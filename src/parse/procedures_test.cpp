@@ -85,7 +85,7 @@ TEST(ProcedureCode, FatalDeclarations) {
       {"t.s", "proc P(integer a : bogus) end", "Error   2335  (1,20)     Undefined symbol 'bogus' encountered"},
       {"t.s", "proc P(integer 5) end", "Error   2342  (1,16)     Reserved keyword '5'"},
       {"t.s", "proc P() x = 1 end",
-       "Error   2333  (1,10)     statements are not supported by this version of the compiler"},
+       "Error   2333  (1,10)     'statements' is not supported by this version of the compiler"},
       {"t.s", "proc P()", "Error   2336  (1,9)      'end' keyword expected"},
       {"t.s", "proc P integer a end", "Error   2336  (1,8)      '(' expected"},
       {"t.s", "public foo", "Error   2336  (1,8)      'integer', 'string', or 'proc' expected"},

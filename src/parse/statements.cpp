@@ -37,6 +37,13 @@ bool startsTopLevelItem(int code) {
   }
 }
 
+// What this version cannot compile yet ends the compile with a clear word.
+[[noreturn]] void notSupported(Compiler& c, std::string_view what) {
+  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column,
+                formatMessage("'%s' is not supported by this version of the compiler", {what}));
+  finishRun(c);
+}
+
 }  // namespace
 
 bool isStatementListEnd(const Compiler& c) {
@@ -52,14 +59,13 @@ bool isStatementListEnd(const Compiler& c) {
 // handled, any statement ends the compile with a clear word.
 void compileStatementList(Compiler& c) {
   while (!isStatementListEnd(c)) {
-    if (c.token.code == TK_HASH) {
-      handleDirective(c);
-      continue;
-    }
-    reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column,
-                  "statements are not supported by this version of the compiler");
-    finishRun(c);
+    if (c.token.code != TK_HASH) notSupported(c, "statements");
+    handleDirective(c);
   }
 }
+
+int32_t compileIif(Compiler& c) { notSupported(c, "iif"); }
+
+void compileIn(Compiler& c, const Operand&) { notSupported(c, "in"); }
 
 }  // namespace orc

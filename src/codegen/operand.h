@@ -1,0 +1,63 @@
+#pragma once
+// The operand descriptor through which every expression is compiled, and the
+// value types it carries. While an operand is compiled the compiler also
+// tracks whether its value is known at compile time: when both operands of an
+// operator are constants, the code emitted for them is cut off again and the
+// folded literal takes its place.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orc {
+
+// Value types: the low 6 bits of a variable's data type, and the result types
+// of the built-in commands. Bit 0x10 is the numeric class, 0x20 the string
+// class; 0 is "no value" (a call of something that returns nothing).
+inline constexpr int32_t kTypeNone = 0;
+inline constexpr int32_t kTypeTruth = 0x11;    // 0 or 1
+inline constexpr int32_t kTypeInteger = 0x12;  // 32-bit signed
+inline constexpr int32_t kTypeChar = 0x24;     // the accumulator holds the code 0..255
+inline constexpr int32_t kTypeString = 0x28;   // the accumulator holds the string's address
+inline constexpr int32_t kClassNumeric = 0x10;
+inline constexpr int32_t kClassString = 0x20;
+inline constexpr int32_t kClassBits = 0x30;
+inline constexpr int32_t kValueTypeBits = 0x3F;
+
+// Data type bits of variables that change the code.
+inline constexpr int32_t kTypeArray = 0x200;        // integer array (".si" sources only)
+inline constexpr int32_t kTypeAddressSlot = 0x400;  // the slot holds the value's address
+// (0x800, by-reference, is kByReference of code_buffer.h.)
+
+// Bytes an integer operand counts as.
+inline constexpr int32_t kIntegerLength = 4;
+
+struct Operand {
+  int32_t start = 0;       // codeLength when the operand's code began
+  int32_t type = kTypeNone;  // a value type; for a variable its whole data type
+  int32_t truthValue = 0;  // comes from a comparison or logical operator: may need TOBOOL
+  int32_t isConstant = 0;  // the value is known at compile time
+  int32_t length = 0;      // string: length or capacity; character 1; integer 4
+  int32_t value = 0;       // integer or character constant
+  int32_t ownsText = 0;    // the constant text is this operand's own copy
+  std::string ownText;           // the copy, while ownsText is set
+  std::string_view sharedText;   // a named constant's text, never released here
+
+  // The text of a string constant.
+  std::string_view text() const { return ownsText != 0 ? std::string_view(ownText) : sharedText; }
+};
+
+inline int32_t valueType(int32_t type) { return type & kValueTypeBits; }
+inline bool isNumeric(const Operand& op) { return (op.type & kClassNumeric) != 0; }
+inline bool isStringClass(const Operand& op) { return (op.type & kClassString) != 0; }
+inline bool isChar(const Operand& op) { return valueType(op.type) == kTypeChar; }
+inline bool isString(const Operand& op) { return valueType(op.type) == kTypeString; }
+
+// The expression compiler's state in the Compiler.
+struct ExpressionState {
+  // Set at the start of every expression and by every binary operator; an
+  // assignment inside an expression clears it. Conditions test it: a
+  // condition that is only an assignment compares nothing.
+  bool valueExpression = false;
+};
+
+}  // namespace orc
