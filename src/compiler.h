@@ -4,6 +4,7 @@
 // room take `Compiler& c` first.
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
 #include "driver/options.h"
@@ -41,6 +42,7 @@ struct Compiler {
   CodeBuffer code;
   FrameState frame;
   FixupState fixups;
+  ExpressionState expressions;
   DeclarationState declarations;
   TextLines textLines;
   OutputState output;
