@@ -241,7 +241,9 @@ void declareRegister(Compiler& c, Symbol& set, int index) {
                                  set.declFile, set.declLine, set.declColumn, existed);
   member.kind = kKindVariable;
   member.dataType = kTypeInteger;
-  member.flags = kFlagsDefined | kFlagReferenced;  // the registers are the call's to fill
+  // A register counts as set and used: the call made through the set fills
+  // and reads all ten, so no single register is worth a usage note.
+  member.flags = kFlagsDefined | kFlagReferenced;
   member.parent = &set;
   if (set.isGlobal) {
     member.address = reserveGlobal(c, 4);

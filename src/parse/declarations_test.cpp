@@ -46,6 +46,17 @@ TEST_F(DeclarationTest, GlobalDataBytes) {
   }
 }
 
+// An open string takes its text's length as its capacity, up to the 255
+// characters that string instructions can carry.
+TEST(GlobalStrings, AnOpenStringKeepsAtMost255Characters) {
+  std::string longText(300, 'q');
+  Session s;
+  s.compile("string long[] = \"" + longText + "\"");
+  EXPECT_EQ(s.code(), join({{255, 0}, text(longText.substr(0, 255))}));
+  EXPECT_EQ(s.global("long").size, 255);
+  EXPECT_EQ(s.problems(), (std::vector<std::string>{"Warning 1105  (1,17)     String truncated"}));
+}
+
 // What each declaration records about its names.
 TEST_F(DeclarationTest, GlobalSymbols) {
   compile(

@@ -275,5 +275,15 @@ TEST(DllBlock, Layout) {
   EXPECT_NE(s.platform.console().find("File: /work/t.s.\n"), std::string::npos);
 }
 
+TEST(DllBlock, LongNamesAreCut) {
+  std::string library(300, 'l');
+  std::string exportName(300, 'e');
+  Session s;
+  s.compile("dll \"" + library + "\" proc F() : \"" + exportName + "\" end");
+  EXPECT_EQ(s.code(), join({{0x80}, le32(10), {0x20}, le32(266), text(library.substr(0, 255)), {0},
+                            text(exportName.substr(0, 254)), {0}}));
+  EXPECT_EQ(s.problems().size(), 2u);  // "String truncated" for each
+}
+
 }  // namespace
 }  // namespace orc
