@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
@@ -70,7 +71,7 @@ Symbol& declareInteger(Compiler& c) {
   Symbol& variable = declareName(c, global);
   variable.address = global ? reserveGlobal(c, 4) : allocateLocal(c, 4, declaredAt(variable));
   variable.kind = kKindVariable;
-  variable.dataType = kIntegerType;
+  variable.dataType = kTypeInteger;
   variable.flags = 0;
   passDeclaredName(c, "variable or constant");
   return variable;
@@ -85,7 +86,7 @@ Symbol& declareArrayForm(Compiler& c) {
   bool global = declaresGlobals(c);
   Symbol& variable = declareName(c, global);
   variable.kind = kKindVariable;
-  variable.dataType = kIntegerType;
+  variable.dataType = kTypeInteger;
   variable.flags = 0;
   variable.count = 0;
   passDeclaredName(c, "variable or constant");
@@ -93,12 +94,12 @@ Symbol& declareArrayForm(Compiler& c) {
     variable.dataType = kIntegerArrayType;
     nextToken(c);
     if (c.token.code != TK_RBRACKET || !global) {
-      variable.count = constantIntValue(c);
+      variable.count = compileConstantInt(c);
       if (variable.count <= 0) reportAtToken(c, 333, "syntax error");
     } else {
       variable.count = -1;
     }
-    requireToken(c, TK_RBRACKET);
+    expectToken(c, TK_RBRACKET);
   }
   int64_t bytes = 4 * static_cast<int64_t>(std::max(variable.count, 1));
   variable.address = global ? reserveGlobal(c, bytes) : allocateLocal(c, bytes, declaredAt(variable));
@@ -122,12 +123,12 @@ void storeElement(Compiler& c, const Symbol& array, int64_t index, int32_t value
 // Elements beyond a fixed size are read and dropped, with one warning at
 // the comma that begins the first of them.
 void readElementList(Compiler& c, Symbol& array) {
-  requireToken(c, TK_LBRACKET);
+  expectToken(c, TK_LBRACKET);
   bool open = array.count == -1;
   int64_t index = 0;
   if (c.token.code != TK_RBRACKET) {
     for (;;) {
-      int32_t value = constantIntValue(c);
+      int32_t value = compileConstantInt(c);
       if (open || index < array.count) storeElement(c, array, index, value);
       if (c.token.code != TK_COMMA) break;
       if (++index == array.count && !open)
@@ -135,7 +136,7 @@ void readElementList(Compiler& c, Symbol& array) {
       nextToken(c);
     }
   }
-  requireToken(c, TK_RBRACKET);
+  expectToken(c, TK_RBRACKET);
   if (open) array.count = static_cast<int32_t>(std::min<int64_t>(index + 1, INT32_MAX));
 }
 
@@ -145,11 +146,11 @@ void readElementList(Compiler& c, Symbol& array) {
 void initialiseInteger(Compiler& c, Symbol& variable) {
   if (declaresGlobals(c)) {
     if (c.token.code == TK_ASSIGN || variable.count == -1) {
-      requireToken(c, TK_ASSIGN);
-      if ((variable.dataType & kArrayBit) != 0)
+      expectToken(c, TK_ASSIGN);
+      if ((variable.dataType & kTypeArray) != 0)
         readElementList(c, variable);
       else
-        patchGlobalLong(c, variable.address, constantIntValue(c));
+        patchGlobalLong(c, variable.address, compileConstantInt(c));
     }
     variable.flags |= kFlagsDefined;
   } else if (c.token.code == TK_ASSIGN) {
@@ -162,7 +163,7 @@ void initialiseInteger(Compiler& c, Symbol& variable) {
 // A capacity in characters: 0 to 255, also when written negative.
 int32_t readCapacity(Compiler& c) {
   SourcePosition at = tokenPosition(c);
-  int32_t capacity = constantIntValue(c);
+  int32_t capacity = compileConstantInt(c);
   if (static_cast<uint32_t>(capacity) <= static_cast<uint32_t>(kStringCapacityMax)) return capacity;
   reportAtPosition(c, 329, at, "invalid string length");
   return std::clamp(capacity, 0, kStringCapacityMax);
@@ -175,13 +176,16 @@ void placeGlobalString(Compiler& c, Symbol& string) {
   string.address = c.code.codeLength;
   bool open = c.token.code == TK_RBRACKET;
   int32_t capacity = open ? 0 : readCapacity(c);
-  requireToken(c, TK_RBRACKET);
+  expectToken(c, TK_RBRACKET);
   string.flags = c.declarations.externalMode ? kFlagsDefined | kFlagReferenced : kFlagsDefined;
   std::string text;
   if (c.token.code == TK_ASSIGN) {
     nextToken(c);
     SourcePosition textAt = tokenPosition(c);
-    constantTextValue(c, text);
+    Operand value;
+    compileConstantString(c, value);  // at the top level: the length word and the text
+    text = value.text();
+    releaseText(value);
     if (open) capacity = std::min(static_cast<int32_t>(text.size()), kStringCapacityMax);
     if (static_cast<int32_t>(text.size()) > capacity || text.size() > kInitialTextMax) {
       reportAtPosition(c, 105, textAt, "String truncated");
@@ -204,7 +208,7 @@ void placeLocalString(Compiler& c, Symbol& string) {
   int32_t capacity = readCapacity(c);
   string.size = capacity;
   string.address = allocateLocal(c, capacity + 2, declaredAt(string));
-  requireToken(c, TK_RBRACKET);
+  expectToken(c, TK_RBRACKET);
   if (c.token.code == TK_ASSIGN) {
     assignInitialValue(c, string);
     string.flags &= ~kFlagReferenced;
@@ -219,10 +223,10 @@ void declareString(Compiler& c) {
   checkDeclaredName(c);
   bool global = declaresGlobals(c);
   Symbol& string = declareName(c, global);
-  string.dataType = kStringType;
+  string.dataType = kTypeString;
   string.kind = kKindVariable;
   passDeclaredName(c, "variable");
-  requireToken(c, TK_LBRACKET);
+  expectToken(c, TK_LBRACKET);
   if (global)
     placeGlobalString(c, string);
   else
@@ -236,8 +240,10 @@ void declareRegister(Compiler& c, Symbol& set, int index) {
   Symbol& member = declareSymbol(c, kRegisterNames[index], *set.members, set.isGlobal ? kDeclGlobal : 0,
                                  set.declFile, set.declLine, set.declColumn, existed);
   member.kind = kKindVariable;
-  member.dataType = kIntegerType;
-  member.flags = kFlagsDefined | kFlagReferenced;  // the registers are the call's to fill
+  member.dataType = kTypeInteger;
+  // A register counts as set and used: the call made through the set fills
+  // and reads all ten, so no single register is worth a usage note.
+  member.flags = kFlagsDefined | kFlagReferenced;
   member.parent = &set;
   if (set.isGlobal) {
     member.address = reserveGlobal(c, 4);
@@ -255,70 +261,26 @@ int32_t readConstantValue(Compiler& c) {
     nextToken(c);
     return code;
   }
-  return constantIntValue(c);
-}
-
-// The load of a constant operand into the accumulator.
-void emitConstantOperand(Compiler& c, const ConstantOperand& value) {
-  if (value.type == kStringType)
-    emitString(c, value.text);
-  else
-    emitLoadInt(c, value.value);
+  return compileConstantInt(c);
 }
 
 // The store of an assignment, chosen by the target's data type.
-void emitAssignmentStore(Compiler& c, const Symbol& target, const ConstantOperand& value) {
-  bool character = value.type == kCharType;
-  switch (target.dataType & (kByReference | kStringClass | kNumericClass)) {
-    case kNumericClass: emitStoreVar(c, target.isGlobal, target.address); break;
-    case kStringClass:
+void emitAssignmentStore(Compiler& c, const Symbol& target, const Operand& value) {
+  bool character = isChar(value);
+  switch (target.dataType & (kByReference | kClassString | kClassNumeric)) {
+    case kClassNumeric: emitStoreVar(c, target.isGlobal, target.address); break;
+    case kClassString:
       emitOp(c, character ? STRSETCHR : STRCOPY);
       emitByte(c, static_cast<uint32_t>(target.size));
       break;
-    case kByReference | kNumericClass: emitOp(c, STIND); break;
-    case kByReference | kStringClass:
+    case kByReference | kClassNumeric: emitOp(c, STIND); break;
+    case kByReference | kClassString:
       emitPush(c);
       emitLoadVar(c, target.isGlobal, target.address - 4);
       emitOp(c, character ? STRSETCHRVAR : STRCOPYVAR);
       break;
     default: reportAtToken(c, 347, "Invalid assignment");
   }
-}
-
-// A primary of the constant operand: number, string literal or a name.
-ConstantOperand readConstantPrimary(Compiler& c) {
-  ConstantOperand operand;
-  operand.isConstant = true;
-  const Token& t = c.token;
-  if (t.code == TK_NUMBER) {
-    operand.type = kIntegerType;
-    operand.value = static_cast<int32_t>(t.value);
-  } else if (t.code == TK_STRING && t.length == 1 && c.code.compileContext >= kFirstExecutableContext) {
-    operand.type = kCharType;  // inside a body a one-character literal is a character
-    operand.value = static_cast<unsigned char>(t.text[0]);
-  } else if (t.code == TK_STRING) {
-    operand.type = kStringType;
-    operand.text = t.view();
-  } else if (t.code == TK_IDENT) {
-    Symbol* symbol = findSymbol(c, t.view());
-    if (symbol == nullptr) {
-      reportUndefinedSymbol(c);
-      return operand;
-    }
-    if (symbol->kind != kKindVariable) {
-      reportAtToken(c, 318, formatMessage("Variable '%s' not found", {t.view()}));
-      return operand;
-    }
-    operand.type = symbol->dataType & 0x3F;
-    operand.isConstant = (symbol->flags & kFlagBuiltIn) != 0;
-    operand.value = symbol->aux;
-    operand.text = symbol->text;
-  } else {
-    reportAtToken(c, 204, formatMessage("Unknown operand '%s'", {t.view()}));
-    return operand;  // a constant without a type: no token is taken
-  }
-  nextToken(c);
-  return operand;
 }
 
 }  // namespace
@@ -363,7 +325,7 @@ void patchGlobalLong(Compiler& c, int32_t address, int32_t value) {
 void declareIntegers(Compiler& c, bool atTopLevel) {
   nextToken(c);
   if (atTopLevel && c.token.code == TK_PROC) {
-    declareProcedure(c, kIntegerType);
+    declareProcedure(c, kTypeInteger);
     return;
   }
   int32_t listStart = c.code.codeLength;
@@ -381,7 +343,7 @@ void declareIntegers(Compiler& c, bool atTopLevel) {
 void declareStrings(Compiler& c, bool atTopLevel) {
   nextToken(c);
   if (atTopLevel && c.token.code == TK_PROC) {
-    declareProcedure(c, kStringType);
+    declareProcedure(c, kTypeString);
     return;
   }
   int32_t listStart = c.code.codeLength;
@@ -410,7 +372,7 @@ void declareConstants(Compiler& c) {
     }
     previous = value;
     constant.kind = kKindVariable;
-    constant.dataType = kIntegerType;
+    constant.dataType = kTypeInteger;
     constant.aux = static_cast<int32_t>(value);
     constant.flags = kFlagsConstant;
     if (c.token.code != TK_COMMA) break;
@@ -454,120 +416,31 @@ void compileLocalDeclarations(Compiler& c) {
   }
 }
 
-// readConstantOperand: unary minus signs, then one primary; a minus sign
-// needs a number.
-ConstantOperand readConstantOperand(Compiler& c) {
-  bool negate = false;
-  bool sawSign = false;
-  SourcePosition sign = tokenPosition(c);
-  while (c.token.code == TK_MINUS) {
-    negate = !negate;
-    sawSign = true;
-    nextToken(c);
-  }
-  ConstantOperand operand = readConstantPrimary(c);
-  if (sawSign && (operand.type & kNumericClass) == 0) reportAtPosition(c, 302, sign, "type mismatch error");
-  if (negate) operand.value = static_cast<int32_t>(0u - static_cast<uint32_t>(operand.value));
-  if (sawSign) operand.type = kIntegerType;
-  return operand;
-}
-
-int32_t constantIntValue(Compiler& c) {
-  SourcePosition at = tokenPosition(c);
-  ConstantOperand operand = readConstantOperand(c);
-  if ((operand.type & kNumericClass) == 0) {
-    reportAtPosition(c, 336, at, "numeric expression expected");
-    return 0;
-  }
-  if (!operand.isConstant) {
-    reportAtPosition(c, 211, at, "constant expression expected");
-    return 0;
-  }
-  return operand.value;
-}
-
-// A character counts as its one-character text.
-std::string constantNameValue(Compiler& c) {
-  SourcePosition at = tokenPosition(c);
-  ConstantOperand operand = readConstantOperand(c);
-  if ((operand.type & kStringClass) == 0) {
-    reportAtPosition(c, 302, at, "type mismatch error");
-    return {};
-  }
-  if (!operand.isConstant) {
-    reportAtPosition(c, 212, at, "constant string required");
-    return {};
-  }
-  if (operand.type == kCharType) return std::string(1, static_cast<char>(operand.value));
-  return operand.text;
-}
-
-int32_t constantTextValue(Compiler& c, std::string& text) {
-  text = constantNameValue(c);
-  emitString(c, text);
-  return static_cast<int32_t>(text.size());
-}
-
 // assignInitialValue: target, value and store as an assignment statement
 // compiles them; the variable counts as assigned.
 void assignInitialValue(Compiler& c, Symbol& variable) {
   bool plainJumps = c.fixups.plainJumps;
   c.fixups.plainJumps = true;
   SourcePosition at = tokenPosition(c);
-  requireToken(c, TK_ASSIGN);
+  expectToken(c, TK_ASSIGN);
   bool byReference = (variable.dataType & kByReference) != 0;
-  if (byReference && (variable.dataType & kArrayBit) == 0) {
+  if (byReference && (variable.dataType & kTypeArray) == 0) {
     emitLoadVar(c, variable.isGlobal, variable.address);
     emitPush(c);
-  } else if ((variable.dataType & kStringClass) != 0) {
-    if ((variable.dataType & kAddressSlotBit) != 0)
+  } else if ((variable.dataType & kClassString) != 0) {
+    if ((variable.dataType & kTypeAddressSlot) != 0)
       reportAtPosition(c, 338, at, "cannot reassign constant string parameter");
     emitVarAddress(c, variable);
     emitPush(c);
   }
-  SourcePosition valueAt = tokenPosition(c);
-  ConstantOperand value = readConstantOperand(c);
-  if (!value.isConstant)
-    reportAtPosition(c, 333, valueAt, "initial values other than constants are not supported by this version of the compiler");
-  emitConstantOperand(c, value);
+  Operand value;
+  compileExpression(c, value);
+  if (valueType(value.type) == kTypeInteger && value.truthValue != 0) emitOp(c, TOBOOL);
   emitAssignmentStore(c, variable, value);
-  if (((variable.dataType ^ value.type) & (kNumericClass | kStringClass)) != 0)
-    reportAtPosition(c, 302, at, "type mismatch error");
+  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, 302, at, "type mismatch error");
   variable.flags |= kFlagsDefined;
   c.fixups.plainJumps = plainJumps;
-}
-
-void requireToken(Compiler& c, int code) {
-  if (c.token.code == code) {
-    nextToken(c);
-    return;
-  }
-  std::string_view character;
-  switch (code) {
-    case TK_LPAREN: character = "("; break;
-    case TK_RPAREN: character = ")"; break;
-    case TK_LBRACKET: character = "["; break;
-    case TK_RBRACKET: character = "]"; break;
-    case TK_ASSIGN: character = "="; break;
-    case TK_COMMA: character = ","; break;
-    case TK_COLON: character = ":"; break;
-    default: character = "?";
-  }
-  reportAtToken(c, 336, formatMessage("%s expected", {"'" + std::string(character) + "'"}));
-}
-
-void requireKeyword(Compiler& c, int code) {
-  if (c.token.code == code) {
-    nextToken(c);
-    return;
-  }
-  for (const Keyword& keyword : kKeywords) {
-    if (keyword.code == code) {
-      reportAtToken(c, 336, formatMessage("'%s' keyword expected", {keyword.spelling}));
-      return;
-    }
-  }
-  reportAtToken(c, 347, "Unknown keyword");
+  c.expressions.valueExpression = false;
 }
 
 }  // namespace orc

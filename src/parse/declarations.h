@@ -6,7 +6,6 @@
 // local one lives in the frame of the body being compiled, at a negative
 // offset. Procedures and their prefixes are in parse/procedures.h.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace orc {
@@ -14,16 +13,8 @@ namespace orc {
 struct Compiler;
 struct Symbol;
 
-// Value types of variables and constants, and the bits a variable's data
-// type adds to them.
-inline constexpr int32_t kTruthType = 0x11;
-inline constexpr int32_t kIntegerType = 0x12;
-inline constexpr int32_t kCharType = 0x24;
-inline constexpr int32_t kStringType = 0x28;
-inline constexpr int32_t kNumericClass = 0x10;
-inline constexpr int32_t kStringClass = 0x20;
-inline constexpr int32_t kArrayBit = 0x200;
-inline constexpr int32_t kAddressSlotBit = 0x400;  // the slot holds the value's address
+// The data type of an integer array: integer, array, its slot holds an
+// address, by reference.
 inline constexpr int32_t kIntegerArrayType = 0xE12;
 
 // Declared local data of one body may not pass this many bytes: frame
@@ -69,33 +60,10 @@ void declareRegisterSet(Compiler& c);
 // The declarations at the start of a procedure body.
 void compileLocalDeclarations(Compiler& c);
 
-// Constant values of declarations. The expression compiler's constant entry
-// points are not part of this build yet; until they are, a constant value is
-// one operand: a number, a string literal or the name of a constant, with
-// any number of unary minus signs in front. readConstantOperand is the one
-// place that knows this; the three functions after it are shaped as the
-// expression compiler's compileConstantInt, constantStringLength and
-// readConstantString and become calls of them.
-struct ConstantOperand {
-  int32_t type = 0;         // kIntegerType, kCharType or kStringType; 0 for no value
-  bool isConstant = false;
-  int32_t value = 0;        // integers and characters
-  std::string text;         // strings
-};
-ConstantOperand readConstantOperand(Compiler& c);
-// An integer constant; a string is "numeric expression expected" (336), a
-// value only known at run time "constant expression expected" (211).
-int32_t constantIntValue(Compiler& c);
-// A constant string, emitted where it stands (at the top level as its u16
-// length and its text); returns its length. Stores the text in `text`.
-int32_t constantTextValue(Compiler& c, std::string& text);
-// A constant string that is only read, not emitted.
-std::string constantNameValue(Compiler& c);
-
 // The assignment of a local variable's initial value, entered with `=`
-// current, compiled as an assignment statement would compile it. Until the
-// statement compiler's compileAssignment is part of this build the value is
-// a constant operand (readConstantOperand).
+// current, compiled as an assignment statement compiles the assignment of a
+// whole variable. The calls room's compileAssignment takes this over once it
+// compiles assignments.
 void assignInitialValue(Compiler& c, Symbol& variable);
 
 // A source position, kept for a message about a construct once its first
@@ -119,12 +87,5 @@ void passDeclaredName(Compiler& c, std::string_view what);
 // Writes a 32-bit value into data already in the code buffer (nothing when
 // that data did not fit).
 void patchGlobalLong(Compiler& c, int32_t address, int32_t value);
-
-// Requires the current token to have `code` and reads past it; otherwise
-// 336 "'x' expected" with the token's character. The expression compiler's
-// expectToken takes this over.
-void requireToken(Compiler& c, int code);
-// Requires the keyword `code`; otherwise 336 "'word' keyword expected".
-void requireKeyword(Compiler& c, int code);
 
 }  // namespace orc

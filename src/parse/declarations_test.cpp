@@ -24,6 +24,8 @@ TEST_F(DeclarationTest, GlobalDataBytes) {
       {"t.s", "integer a, b = 5", join({le32(0), le32(5)}), {}},
       {"t.s", "constant K = 7\ninteger a = K, m = -1, n = - -_ON_", join({le32(7), le32(0xFFFFFFFF), le32(1)}), {}},
       {"t.s", "string s[10] = \"abc\"", join({{3, 0}, text("abc"), Bytes(7, 0)}), {}},
+      {"t.s", "constant K = 2 * 3 + 1, L = K shl 2\ninteger a = K + L\nstring s[K - 3] = \"ab\" + \"c\"",
+       join({le32(35), {3, 0}, text("abc"), {0}}), {}},
       {"t.s", "string t[] = \"hello\", e[] = ''", join({{5, 0}, text("hello"), {0, 0}}), {}},
       {"t.s", "string s[3] = \"abcdef\"", join({{3, 0}, text("abc")}),
        {"Warning 1105  (1,15)     String truncated"}},
@@ -40,8 +42,19 @@ TEST_F(DeclarationTest, GlobalDataBytes) {
     Session s;
     s.compile(k.source, k.name);
     EXPECT_EQ(s.code(), k.bytes);
-    EXPECT_EQ(s.messages(), k.messages);
+    EXPECT_EQ(s.problems(), k.messages);
   }
+}
+
+// An open string takes its text's length as its capacity, up to the 255
+// characters that string instructions can carry.
+TEST(GlobalStrings, AnOpenStringKeepsAtMost255Characters) {
+  std::string longText(300, 'q');
+  Session s;
+  s.compile("string long[] = \"" + longText + "\"");
+  EXPECT_EQ(s.code(), join({{255, 0}, text(longText.substr(0, 255))}));
+  EXPECT_EQ(s.global("long").size, 255);
+  EXPECT_EQ(s.problems(), (std::vector<std::string>{"Warning 1105  (1,17)     String truncated"}));
 }
 
 // What each declaration records about its names.
@@ -119,7 +132,8 @@ TEST_F(DeclarationTest, FatalDeclarations) {
       {"t.si", "integer a[0]", "Error   2333  (1,12)     syntax error"},
       {"t.si", "integer a[]", "Error   2336  (1,12)     '=' expected"},
       {"t.s", "proc P() string s[] end", "Error   2336  (1,19)     length required for local strings"},
-      {"t.si", "proc P() integer a[] end", "Error   2336  (1,20)     numeric expression expected"},
+      // A local array needs its size: `]` is no operand, and a size of 0 is refused.
+      {"t.si", "proc P() integer a[] end", "Error   2333  (1,20)     syntax error"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.source);
@@ -194,6 +208,13 @@ TEST_F(DeclarationTest, LocalInitialValues) {
   EXPECT_EQ(local("a").flags, 0u);
   EXPECT_EQ(local("b").flags, 0x1Cu);
   EXPECT_EQ(local("s").flags, 0x1Cu);
+}
+
+TEST_F(DeclarationTest, LocalInitialValuesAreExpressions) {
+  openBody("integer x = 3, y = x + 1");
+  compileLocalDeclarations(c);
+  EXPECT_EQ(code(), (Bytes{FRAME, 0, 0, LDLITBYTE, 3, STLOCALB, 0xFC, LDLOCALB, 0xFC, INC, STLOCALB, 0xF8}));
+  EXPECT_TRUE(messages().empty());  // x has its value when y's is computed
 }
 
 TEST_F(DeclarationTest, LocalInitialValueOfTheWrongType) {

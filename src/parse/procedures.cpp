@@ -1,6 +1,7 @@
 #include "parse/procedures.h"
 
 #include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
@@ -28,7 +29,7 @@ struct ParameterType {
   bool siOnly;
 };
 constexpr ParameterType kParameterTypes[] = {
-    {false, TK_INTEGER, kIntegerType, 7, 4, 1, kKindVariable, false},
+    {false, TK_INTEGER, kTypeInteger, 7, 4, 1, kKindVariable, false},
     {false, TK_STRING_KW, 0x428, 15, 4, 1, kKindVariable, false},
     {true, TK_INTEGER, 0xC12, 14, 4, 1, kKindVariable, false},
     {true, TK_STRING_KW, 0xC28, 16, 12, 2, kKindVariable, false},
@@ -125,8 +126,8 @@ PendingParameter readParameter(Compiler& c) {
 int32_t readResultWord(Compiler& c) {
   switch (c.token.code) {
     case TK_PROC: return 0;
-    case TK_INTEGER: nextToken(c); return kIntegerType;
-    case TK_STRING_KW: nextToken(c); return kStringType;
+    case TK_INTEGER: nextToken(c); return kTypeInteger;
+    case TK_STRING_KW: nextToken(c); return kTypeString;
     default:
       reportAtToken(c, 336, "'integer', 'string', or 'proc' expected");
       nextToken(c);
@@ -156,10 +157,10 @@ void compileBody(Compiler& c, Symbol& procedure) {
 // '(' parameterList ')': the new list replaces the procedure's old one.
 // Returns whether the two lists are the same (parameter names aside).
 bool readParameterBlock(Compiler& c, Symbol& procedure) {
-  requireToken(c, TK_LPAREN);
+  expectToken(c, TK_LPAREN);
   std::vector<int32_t> list;
   int32_t parameterBytes = readParameters(c, list);
-  requireToken(c, TK_RPAREN);
+  expectToken(c, TK_RPAREN);
   bool same = list == procedure.parameterList;
   procedure.parameterList = std::move(list);
   procedure.size = parameterBytes;
@@ -182,7 +183,7 @@ void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, in
 // procedure's default export name).
 Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& written) {
   DeclarationState& d = c.declarations;
-  requireKeyword(c, TK_PROC);
+  expectKeyword(c, TK_PROC);
   bool pascal = d.externalMode && (equalsNoCase(c.token.view(), "pascal") || equalsNoCase(c.token.view(), "_pascal"));
   if (pascal) nextToken(c);  // a calling-convention word, not the name
   written = c.token.view();
@@ -200,6 +201,13 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   compileBodyAndEnd(c, procedure, written, resultType);
   c.platform.yieldTimeSlice();  // long compiles leave the machine some time
   return procedure;
+}
+
+// A constant string naming a library or an export.
+std::string readName(Compiler& c) {
+  std::string name;
+  readConstantString(c, name);
+  return name;
 }
 
 // A name of a dll block keeps `limit` characters.
@@ -227,7 +235,7 @@ DllEntry declareDllProcedure(Compiler& c) {
   truncateCode(c, start);
   if (c.token.code == TK_COLON) {
     nextToken(c);
-    exportName = limitName(c, constantNameValue(c), kExportNameMax);
+    exportName = limitName(c, readName(c), kExportNameMax);
   }
   procedure.flags |= kFlagsExternalProcedure;
   procedure.address = c.code.codeLength;
@@ -315,9 +323,9 @@ void declareForward(Compiler& c) {
     case TK_MENU:
     case TK_MENUBAR:
       nextToken(c);
-      declareGlobalEntity(c, kKindMenu, kIntegerType, existed);
-      requireToken(c, TK_LPAREN);
-      requireToken(c, TK_RPAREN);
+      declareGlobalEntity(c, kKindMenu, kTypeInteger, existed);
+      expectToken(c, TK_LPAREN);
+      expectToken(c, TK_RPAREN);
       break;
     case TK_PROC: declareProcedure(c, 0); break;
     case TK_KEYDEF:
@@ -326,11 +334,11 @@ void declareForward(Compiler& c) {
       break;
     case TK_STRING_KW:
       nextToken(c);
-      declareProcedure(c, kStringType);
+      declareProcedure(c, kTypeString);
       break;
     case TK_INTEGER:
       nextToken(c);
-      declareProcedure(c, kIntegerType);
+      declareProcedure(c, kTypeInteger);
       break;
     case TK_DATADEF:
       nextToken(c);
@@ -356,7 +364,7 @@ void declareForward(Compiler& c) {
 void declareDllBlock(Compiler& c) {
   c.declarations.externalMode = true;
   nextToken(c);
-  std::string library = limitName(c, constantNameValue(c), kLibraryNameMax);
+  std::string library = limitName(c, readName(c), kLibraryNameMax);
   uint8_t marker = kDllMarker;
   if (!library.empty() && library.front() == '<') {
     library.erase(0, 1);
@@ -370,7 +378,7 @@ void declareDllBlock(Compiler& c) {
   do {
     entries.push_back(declareDllProcedure(c));
   } while (c.token.code != TK_END && c.token.code != TK_EOF);
-  requireKeyword(c, TK_END);
+  expectKeyword(c, TK_END);
   emitDllNames(c, header, library, entries);
   c.declarations.externalMode = false;
 }
@@ -386,7 +394,7 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
     bool fallsOff = !endsWithReturn(c) || localFixupTargets(c, c.code.codeLength);
     if (procedure != nullptr && procedure->dataType != 0 && fallsOff) {
       reportAtPosition(c, 104, endAt, "Return value expected");
-      if (resultType == kStringType) emitString(c, "");
+      if (resultType == kTypeString) emitString(c, "");
     }
   }
   if (endsWithReturn(c))
@@ -403,7 +411,7 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
 void checkEndName(Compiler& c, std::string_view name) {
   int file = c.token.fileIndex;
   int line = c.token.line;
-  requireKeyword(c, TK_END);
+  expectKeyword(c, TK_END);
   if (c.token.code != TK_IDENT || c.token.fileIndex != file || c.token.line != line) return;
   if (compareIdentifiers(c.token.view(), name) != 0)
     reportAtToken(c, 336, formatMessage("identifier '%s' expected", {name}));

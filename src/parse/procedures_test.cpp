@@ -58,13 +58,15 @@ TEST(ProcedureCode, BodiesAndTheirMessages) {
 
 // The end of a body closes its scope: parameters count as assigned (the
 // caller gives them their values), locals as declared or assigned; nothing is
-// said about the names of a forward declaration.
+// said about the names of a forward declaration. The global scope follows.
 TEST(ProcedureCode, UsageNotesOfParametersAndLocals) {
   Session s;
   s.compile("forward proc F(integer unused)\nproc P(integer a) integer b, c = 1 end");
   EXPECT_EQ(s.messages(), (std::vector<std::string>{"Note    0002  (2,16)     'a' is assigned a value but never used",
                                                     "Note    0001  (2,27)     'b' declared but never used",
-                                                    "Note    0002  (2,30)     'c' is assigned a value but never used"}));
+                                                    "Note    0002  (2,30)     'c' is assigned a value but never used",
+                                                    "Note    0001  (1,14)     'F' declared but never used",
+                                                    "Note    0001  (2,6)      'P' declared but never used"}));
 }
 
 TEST(ProcedureCode, FatalDeclarations) {
@@ -83,7 +85,7 @@ TEST(ProcedureCode, FatalDeclarations) {
       {"t.s", "proc P(integer a : bogus) end", "Error   2335  (1,20)     Undefined symbol 'bogus' encountered"},
       {"t.s", "proc P(integer 5) end", "Error   2342  (1,16)     Reserved keyword '5'"},
       {"t.s", "proc P() x = 1 end",
-       "Error   2333  (1,10)     statements are not supported by this version of the compiler"},
+       "Error   2333  (1,10)     'statements' is not supported by this version of the compiler"},
       {"t.s", "proc P()", "Error   2336  (1,9)      'end' keyword expected"},
       {"t.s", "proc P integer a end", "Error   2336  (1,8)      '(' expected"},
       {"t.s", "public foo", "Error   2336  (1,8)      'integer', 'string', or 'proc' expected"},
@@ -140,7 +142,7 @@ TEST(ProcedureSymbols, SpecialNamesPrefixesAndForwardForms) {
     EXPECT_EQ(symbol.address, e.address);
   }
   EXPECT_EQ(s.code(), (Bytes{RET, RET, RET}));
-  EXPECT_EQ(s.messages(), (std::vector<std::string>{"Warning 1104  (9,28)     Return value expected"}));
+  EXPECT_EQ(s.problems(), (std::vector<std::string>{"Warning 1104  (9,28)     Return value expected"}));
   // One dot per compiled body, none for forward declarations.
   EXPECT_NE(s.platform.console().find("File: /work/t.s...\n"), std::string::npos);
 }
@@ -271,6 +273,16 @@ TEST(DllBlock, Layout) {
   EXPECT_EQ(box.parameterList, (std::vector<int32_t>{2, 0, 0x428, 4, 0xC28, 12}));
   EXPECT_EQ(s.global("Main").address, 78);
   EXPECT_NE(s.platform.console().find("File: /work/t.s.\n"), std::string::npos);
+}
+
+TEST(DllBlock, LongNamesAreCut) {
+  std::string library(300, 'l');
+  std::string exportName(300, 'e');
+  Session s;
+  s.compile("dll \"" + library + "\" proc F() : \"" + exportName + "\" end");
+  EXPECT_EQ(s.code(), join({{0x80}, le32(10), {0x20}, le32(266), text(library.substr(0, 255)), {0},
+                            text(exportName.substr(0, 254)), {0}}));
+  EXPECT_EQ(s.problems().size(), 2u);  // "String truncated" for each
 }
 
 }  // namespace
