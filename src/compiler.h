@@ -2,8 +2,10 @@
 // One compile's whole state. A fresh Compiler is a fresh compiler: every
 // member starts with the value a run starts with. Free functions of every
 // room take `Compiler& c` first.
+#include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
 #include "driver/options.h"
@@ -40,8 +42,10 @@ struct Compiler {
   CodeBuffer code;
   FrameState frame;
   FixupState fixups;
+  ExpressionState expressions;
   TextLines textLines;
   OutputState output;
+  CallState calls;
 };
 
 }  // namespace orc
