@@ -2,6 +2,7 @@
 // One compile's whole state. A fresh Compiler is a fresh compiler: every
 // member starts with the value a run starts with. Free functions of every
 // room take `Compiler& c` first.
+#include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "codegen/operand.h"
@@ -48,6 +49,7 @@ struct Compiler {
   StatementState statements;
   TextLines textLines;
   OutputState output;
+  CallState calls;
 };
 
 }  // namespace orc

@@ -1,7 +1,11 @@
 #include "codegen/calls.h"
 
+#include <cstdint>
+#include <string>
+
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
+#include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
@@ -10,65 +14,341 @@
 namespace orc {
 namespace {
 
-// What this version cannot compile yet ends the compile with a clear word.
-[[noreturn]] void notSupported(Compiler& c, std::string_view what, std::string_view name) {
-  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column,
-                formatMessage("%s '%s' is not supported by this version of the compiler", {what, name}));
-  finishRun(c);
+// A procedure's string result is made in a temporary of this many characters.
+constexpr int32_t kProcedureResultCapacity = 255;
+
+struct SourcePos {
+  int file = 0;
+  int line = 0;
+  int column = 0;
+};
+
+SourcePos here(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
+
+void report(Compiler& c, int number, SourcePos at, std::string_view text) {
+  reportMessage(c, number, at.file, at.line, at.column, text);
 }
 
-// The operand a call leaves: its result type, never a constant.
-void setCallResult(Operand& op, const BuiltinCommand& command) {
-  op.type = command.returnType;
-  op.isConstant = 0;
-  op.truthValue = 0;
-  op.length = command.returnType == kTypeString ? command.resultLength
-              : command.returnType == kTypeChar  ? 1
-                                                 : kIntegerLength;
+void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand) {
+  emitOp(c, op);
+  emitByte(c, operand);
 }
 
-// builtinCall -> name '(' ')'   for a command of call form 0 or 1 without
-// arguments. A string result is made in a temporary of the command's
-// result length, pushed before the call; results of commands from code
-// 1024 on are copied into it after the call.
-void compileBuiltinWithoutArguments(Compiler& c, Operand& op, const BuiltinCommand& command) {
-  std::string name(c.token.view());
-  int32_t savedActive = c.frame.temps.tempActive;
-  c.frame.temps.tempActive = 0;
-  if (command.note != nullptr)
-    reportMessage(c, 227, c.token.fileIndex, c.token.line, c.token.column,
-                  formatMessage("'%s' not supported in the Win32 version. %s", {name, command.note}));
-  nextToken(c);
-  expectLParen(c);
-  if (c.token.code != TK_RPAREN) notSupported(c, "A call with arguments of", name);
+// A code address operand (a CALL, MENU or CALLDLL target) as u16; one that
+// does not fit is "Macro too long".
+void emitAddressWord(Compiler& c, int32_t address) {
+  if (address > UINT16_MAX) report(c, 332, here(c), "Macro too long");
+  emitWord(c, static_cast<uint32_t>(address));
+}
+
+// Query, Set, Toggle and the integer and string access forms reach the
+// editor's configuration; this version of the compiler does not compile
+// them and says so.
+int32_t compileConfigurationAccess(Compiler& c, const BuiltinCommand& command, SourcePos at) {
+  report(c, 333, at,
+         formatMessage("'%s' (configuration access) is not supported by this version of the compiler",
+                       {command.name}));
+  return command.returnType;
+}
+
+// The record after `command` in the table: the variant a form-1 command
+// uses when it is called with arguments.
+const BuiltinCommand& argumentVariant(const BuiltinCommand& command) {
+  std::span<const BuiltinCommand> table = builtinCommands();
+  auto index = static_cast<size_t>(&command - table.data());
+  return index + 1 < table.size() ? table[index + 1] : command;
+}
+
+// Forms 0 and 1: a string result is made in a temporary pushed before the
+// arguments; the editor's own texts (codes from 1024 on) are copied into it.
+void compileOrdinaryCall(Compiler& c, const BuiltinCommand& command) {
   bool stringResult = command.returnType == kTypeString;
   if (stringResult) {
     allocTemp(c, command.resultLength);
     emitPush(c);
   }
-  emitBuiltin(c, static_cast<int16_t>(command.code));
-  if (stringResult && command.code >= kCodeCopiedResult) {
-    emitOp(c, STRCOPY);
-    emitByte(c, command.resultLength);
+  if (command.args != nullptr) {
+    compileArguments(c, commandArguments(command), command.optionalArgs, command.name);
+    emitBuiltin(c, static_cast<int16_t>(command.code));  // Addr (65535) emits no call
+  } else {
+    compileRepeatCall(c, command);
+  }
+  if (stringResult && command.code >= kCodeCopiedResult) emitOpWithByte(c, STRCOPY, command.resultLength);
+}
+
+// Form 10: the joined items, then the command. WriteLine writes its items
+// with Write first; without items it is the WriteLine call alone. Format
+// calls nothing: the joined string is its value.
+void compilePrintCommand(Compiler& c, const BuiltinCommand& command) {
+  bool writeLine = command.code == kCodeWriteLine;
+  if (writeLine && c.token.code == TK_RPAREN) {
+    emitBuiltin(c, kCodeWriteLine);
+    return;
+  }
+  compilePrintList(c);
+  if (writeLine) emitBuiltin(c, kCodeWrite);
+  if (command.code != 0) emitBuiltin(c, command.code);
+}
+
+// The record a call uses and its result type.
+struct BuiltinResult {
+  const BuiltinCommand* record;
+  int32_t type;
+};
+
+// builtinCall, returning the record actually called.
+BuiltinResult compileBuiltin(Compiler& c, const BuiltinCommand& named) {
+  SourcePos at = here(c);
+  int32_t savedActive = c.frame.temps.tempActive;
+  c.frame.temps.tempActive = 0;
+  if (named.note != nullptr)
+    report(c, 227, at, formatMessage("'%s' not supported in the Win32 version. %s", {c.token.view(), named.note}));
+  nextToken(c);
+  expectLParen(c);
+  const BuiltinCommand* command = &named;
+  uint8_t form = named.form & kFormMask;
+  if (form == kFormArgsNext && c.token.code != TK_RPAREN) command = &argumentVariant(named);
+  int32_t type = command->returnType;
+  if (form == kFormOrdinary || form == kFormArgsNext) {
+    compileOrdinaryCall(c, *command);
+  } else if (form >= kFormQuery && form <= kFormToggleInt) {
+    type = compileConfigurationAccess(c, *command, at);
+  } else if (form == kFormPrintList) {
+    compilePrintCommand(c, *command);
+  } else {
+    reportSyntaxError(c);
   }
   expectRParen(c);
   c.frame.temps.tempActive = savedActive;
-  setCallResult(op, command);
+  return {command, type};
+}
+
+// An external procedure: its arguments in a frame of their own, then
+// CALLDLL with its entry in the dll block (always known: the block precedes
+// every call).
+void compileExternalCall(Compiler& c, Symbol& procedure) {
+  emitOp(c, DLLFRAME);
+  compileArguments(c, procedureArguments(procedure), 0, "");
+  emitOp(c, CALLDLL);
+  emitAddressWord(c, procedure.address);
+}
+
+// The operand of CALL or MENU: the address of a placed body, else an
+// address fixup whose placeholder id the symbol keeps until its body comes.
+void emitCallTarget(Compiler& c, uint8_t op, Symbol& target) {
+  emitOp(c, op);
+  if ((target.flags & kFlagDefinition) == 0) target.address = addAddressFixup(c, c.code.codeLength, target.address);
+  emitAddressWord(c, target.address);
+}
+
+// A call of a menu, with an optional string argument.
+void compileMenuCall(Compiler& c, Symbol& menu) {
+  uint8_t op = MENU;
+  if (c.token.code != TK_RPAREN) {
+    compileStringValue(c);
+    op = MENUARG;
+  }
+  emitCallTarget(c, op, menu);
+}
+
+// The slot 4 bytes below a by-reference string parameter's holds its capacity.
+constexpr int32_t kCapacitySlotDistance = 4;
+// The data type bits that choose how an assignment stores its value.
+constexpr int32_t kStoreBits = kByReference | kClassBits;
+
+// targetSlice -> '[' start ('..' end | ':' count | ) ']'
+// Pushes the start and the count; the '..' form pushes start - end - 1,
+// which the editor takes as the end position.
+void compileTargetSlice(Compiler& c) {
+  expectLBracket(c);
+  compileNumericExpression(c);
+  emitPush(c);
+  switch (c.token.code) {
+    case TK_DOTDOT:
+      nextToken(c);
+      emitPush(c);
+      compileNumericExpression(c);
+      emitOp(c, SUB);
+      emitOp(c, DEC);
+      break;
+    case TK_RBRACKET: emitLoadInt(c, 1); break;
+    case TK_COLON:
+      nextToken(c);
+      compileNumericExpression(c);
+      break;
+    default: reportSyntaxError(c);
+  }
+  emitPush(c);
+  expectRBracket(c);
+}
+
+// targetElement -> '[' index ']'   of an integer array: pushes the element's
+// address.
+void compileTargetElement(Compiler& c, const Symbol& array) {
+  emitVarAddress(c, array);
+  emitPush(c);
+  expectLBracket(c);
+  compileNumericExpression(c);
+  expectRBracket(c);
+  emitOp(c, INDEX);
+  emitWord(c, static_cast<uint32_t>(int64_t{array.size} * array.count));  // the array's bytes
+  emitPush(c);
+}
+
+// Pushes what the store needs to find the target: the reference a
+// by-reference parameter holds, or the address of a string.
+void pushAssignmentTarget(Compiler& c, const Symbol& variable, SourcePos at) {
+  int32_t type = variable.dataType;
+  if ((type & kByReference) != 0 && (type & kTypeArray) == 0) {
+    emitLoadVar(c, variable.isGlobal, variable.address);
+    emitPush(c);
+  } else if ((type & kClassString) != 0) {
+    if ((type & kTypeAddressSlot) != 0) report(c, 338, at, "cannot reassign constant string parameter");
+    emitVarAddress(c, variable);
+    emitPush(c);
+  }
+}
+
+// Stores the value in the accumulator into the target, by the target's type:
+// a whole string takes a character or a string, a slice a string.
+void storeAssignedValue(Compiler& c, const Symbol& variable, Operand& value, bool whole, SourcePos at) {
+  auto capacity = static_cast<uint32_t>(variable.size);
+  switch (variable.dataType & kStoreBits) {
+    case kClassNumeric: emitStoreVar(c, variable.isGlobal, variable.address); break;
+    case kClassString:
+      if (whole) {
+        emitOpWithByte(c, isChar(value) ? STRSETCHR : STRCOPY, capacity);
+      } else {
+        charToString(c, value, true);
+        emitOpWithByte(c, STRSLICESET, capacity);
+      }
+      break;
+    case kByReference | kClassNumeric: emitOp(c, STIND); break;
+    case kByReference | kClassString:
+      if (!whole) charToString(c, value, true);
+      emitPush(c);
+      emitLoadVar(c, variable.isGlobal, variable.address - kCapacitySlotDistance);
+      emitOp(c, !whole ? STRSLICESETVAR : isChar(value) ? STRSETCHRVAR : STRCOPYVAR);
+      break;
+    default: report(c, 347, at, "Invalid assignment");
+  }
+}
+
+// The operand a call leaves: its result type, never a constant.
+void setCallResult(Operand& op, int32_t type, int32_t stringLength) {
+  releaseText(op);
+  op.type = type;
+  op.isConstant = 0;
+  op.truthValue = 0;
+  op.length = valueType(type) == kTypeString ? stringLength : valueType(type) == kTypeChar ? 1 : kIntegerLength;
 }
 
 }  // namespace
 
-void compileCallOperand(Compiler& c, Operand& op, Symbol* procedure, const BuiltinCommand* command) {
-  std::string name(c.token.view());
-  if (procedure != nullptr || command == nullptr) notSupported(c, "The call of", name);
-  uint8_t form = command->form & kFormMask;
-  bool ordinary = form == kFormOrdinary || form == kFormArgsNext;
-  if (!ordinary || command->args != nullptr) notSupported(c, "The call of", name);
-  compileBuiltinWithoutArguments(c, op, *command);
+int32_t compileBuiltinCall(Compiler& c, const BuiltinCommand& command) { return compileBuiltin(c, command).type; }
+
+// The count is a number of calls. A constant count of at most 255 whose
+// calls take fewer bytes than the loop is unrolled; a count that is not
+// constant is tested first, so that a count of 0 skips the loop.
+void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
+  auto code = static_cast<int16_t>(command.code);
+  if (c.token.code == TK_RPAREN) {
+    emitBuiltin(c, code);
+    return;
+  }
+  if ((command.form & kFormRepeat) == 0) return;  // the ')' the caller expects is missing
+  int32_t start = c.code.codeLength;
+  SourcePos at = here(c);
+  Operand count;
+  compileExpression(c, count);
+  if (!isNumeric(count)) report(c, 336, at, "numeric expression expected");
+  int32_t skip = -1;
+  if (count.isConstant == 0) {
+    emitOp(c, JMPFS);
+    skip = c.code.codeLength;
+    emitByte(c, 0);
+  }
+  emitPush(c);
+  int32_t call = c.code.codeLength;
+  emitBuiltin(c, code);
+  int32_t callBytes = c.code.codeLength - call;
+  emitOpWithByte(c, LOOPBACK, static_cast<uint32_t>(-(callBytes + 1)));  // back to the call
+  if (count.isConstant != 0) {
+    if (count.value <= 255 && int64_t{callBytes} * count.value < c.code.codeLength - start) {
+      truncateCode(c, start);
+      for (int32_t n = 0; n < count.value; ++n) emitBuiltin(c, code);
+    }
+  } else if (skip < c.code.codeLength) {
+    c.code.bytes[static_cast<size_t>(skip)] = static_cast<uint8_t>(c.code.codeLength - skip);
+  }
 }
 
-void compileAssignment(Compiler& c, Symbol& variable, bool) {
-  notSupported(c, "An assignment inside an expression to", variable.name);
+int32_t compileProcCall(Compiler& c, Symbol& procedure) {
+  std::string name(c.token.view());
+  SourcePos at = here(c);
+  nextToken(c);
+  expectLParen(c);
+  bool stringResult = procedure.dataType == kTypeString;
+  if (stringResult) {
+    allocTemp(c, kProcedureResultCapacity);
+    emitPush(c);
+  }
+  if (procedure.kind == kKindMenu) {
+    compileMenuCall(c, procedure);
+  } else if (procedure.kind == kKindProcedure && (procedure.flags & kFlagExternal) != 0) {
+    compileExternalCall(c, procedure);
+  } else if (procedure.kind == kKindProcedure) {
+    compileArguments(c, procedureArguments(procedure), 0, "");
+    emitCallTarget(c, CALL, procedure);
+  } else {
+    report(c, 343, at, formatMessage("Procedure or Menu '%s' not found", {name}));
+  }
+  expectRParen(c);
+  if (stringResult) emitOpWithByte(c, STRCOPY, kProcedureResultCapacity);
+  return procedure.dataType;
+}
+
+int32_t compileCommandCall(Compiler& c) {
+  if (Symbol* symbol = findInScope(c, c.token.view(), c.symbols.global)) return compileProcCall(c, *symbol);
+  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode))
+    return compileBuiltinCall(c, *command);
+  reportUndefinedSymbol(c);
+  nextToken(c);
+  return kTypeNone;
+}
+
+void compileCallOperand(Compiler& c, Operand& op, Symbol* procedure, const BuiltinCommand* command) {
+  if (procedure != nullptr) {
+    setCallResult(op, compileProcCall(c, *procedure), kProcedureResultCapacity);
+  } else if (command != nullptr) {
+    BuiltinResult result = compileBuiltin(c, *command);
+    setCallResult(op, result.type, result.record->resultLength);
+  }
+}
+
+void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
+  bool savedPlainJumps = c.fixups.plainJumps;
+  c.fixups.plainJumps = true;
+  SourcePos at = here(c);
+  bool whole = true;
+  if (indexed && c.token.code == TK_LBRACKET) {
+    if ((variable.dataType & kClassString) != 0) {
+      compileTargetSlice(c);
+      whole = false;
+    } else if ((variable.dataType & kTypeArray) != 0) {
+      compileTargetElement(c, variable);
+    }
+  }
+  expectAssign(c);
+  pushAssignmentTarget(c, variable, at);
+  Operand value;
+  compileExpression(c, value);
+  if (value.truthValue != 0 && valueType(value.type) == kTypeInteger) emitOp(c, TOBOOL);
+  storeAssignedValue(c, variable, value, whole, at);
+  if (((variable.dataType ^ value.type) & kClassBits) != 0) report(c, 302, at, "type mismatch error");
+  variable.flags |= kFlagsDefined;
+  c.fixups.plainJumps = savedPlainJumps;
+  c.expressions.valueExpression = false;
 }
 
 }  // namespace orc
