@@ -138,12 +138,6 @@ void leaveLoop(Compiler& c, const SavedLoop& saved) {
   c.statements.inEndlessLoop = saved.inEndlessLoop;
 }
 
-// A call at statement level; its result, if any, stays in the accumulator.
-void compileCallStatement(Compiler& c, Symbol* procedure, const BuiltinCommand* command) {
-  Operand result;
-  compileCallOperand(c, result, procedure, command);
-}
-
 // assignmentTarget -> name ['.' member]
 // Looked up without counting as a use. Null after "not found" (which ends
 // the compile unless burning in); the name has then been read past.
@@ -183,7 +177,7 @@ void compileLabel(Compiler& c) {
 // or a new label.
 void compileUnknownName(Compiler& c) {
   if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode)) {
-    compileCallStatement(c, nullptr, command);
+    compileBuiltinCall(c, *command);  // a result stays in the accumulator
     return;
   }
   std::string name(c.token.text.data());
@@ -604,7 +598,7 @@ void compileIdentifierStatement(Compiler& c) {
     case kKindProcedure:
     case kKindMenu:
       symbol->flags |= kFlagReferenced;
-      compileCallStatement(c, symbol, nullptr);
+      compileProcCall(c, *symbol);
       break;
     case kKindVariable: compileAssignmentStatement(c, *symbol); break;
     default:

@@ -4,7 +4,7 @@
 
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
-#include "parse/declarations.h"
+#include "codegen/operand.h"
 #include "parse/parse_test_support.h"
 
 namespace orc {
@@ -90,12 +90,12 @@ TEST(ReturnStatement, ValueOnlyInProcedureBodies) {
     Bytes bytes;  // after the body's FRAME
     bool ends;
   } cases[] = {
-      {"return(5)", 3, kIntegerType, {LDLITBYTE, 5, RET}, false},
-      {"return(\"ab\")", 3, kStringType, {LDLITSTR, 2, 0, 'a', 'b', RET}, false},
+      {"return(5)", 3, kTypeInteger, {LDLITBYTE, 5, RET}, false},
+      {"return(\"ab\")", 3, kTypeString, {LDLITSTR, 2, 0, 'a', 'b', RET}, false},
       {"return()", 3, 0, {RET}, false},
-      {"return()", 4, kStringType, {RET}, false},
-      {"return()", 6, kIntegerType, {RET}, false},
-      {"return(5)", 4, kIntegerType, {}, true},  // ')' expected: the value is not taken
+      {"return()", 4, kTypeString, {RET}, false},
+      {"return()", 6, kTypeInteger, {RET}, false},
+      {"return(5)", 4, kTypeInteger, {}, true},  // ')' expected: the value is not taken
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.source + std::string(" in context ") + std::to_string(k.context));
