@@ -140,8 +140,11 @@ void leaveLoop(Compiler& c, const SavedLoop& saved) {
 
 // assignmentTarget -> name ['.' member]
 // Looked up without counting as a use. Null after "not found" (which ends
-// the compile unless burning in); the name has then been read past.
-Symbol* resolveAssignmentTarget(Compiler& c) {
+// the compile unless burning in); the name has then been read past. A
+// constant is reported and replaced by `standIn`, a variable of its type
+// that the statement may write, so that the compile goes on (nothing is
+// written after an error).
+Symbol* resolveAssignmentTarget(Compiler& c, Symbol& standIn) {
   bool marking = c.symbols.referenceMarking;
   c.symbols.referenceMarking = false;
   Symbol* target = findQualifiedSymbol(c);
@@ -152,15 +155,22 @@ Symbol* resolveAssignmentTarget(Compiler& c) {
     nextToken(c);
     return nullptr;
   }
-  if ((target->flags & kFlagBuiltIn) != 0) reportAtPosition(c, 210, at, "Constant identifier not allowed");
-  return target;
+  if ((target->flags & kFlagBuiltIn) == 0) return target;
+  reportAtPosition(c, 210, at, "Constant identifier not allowed");
+  standIn.kind = kKindVariable;
+  standIn.dataType = target->dataType;
+  standIn.size = target->size;
+  standIn.isGlobal = true;
+  standIn.address = 0;
+  return &standIn;
 }
 
 // assignmentStatement -> variable [index] '=' expression
 // A by-reference parameter counts as used by being written through.
 void compileAssignmentStatement(Compiler& c, Symbol& found) {
   if ((found.dataType & kByReference) != 0) found.flags |= kFlagReferenced;
-  Symbol* target = resolveAssignmentTarget(c);
+  Symbol standIn;
+  Symbol* target = resolveAssignmentTarget(c, standIn);
   if (target == nullptr) return;
   nextToken(c);
   compileAssignment(c, *target, true);
@@ -295,6 +305,7 @@ void loadLoopVariable(Compiler& c, const Symbol& variable) {
 // What a `for` statement keeps between its header and its end.
 struct ForLoop {
   Symbol* variable = nullptr;
+  Symbol standIn;        // the variable when a constant was written there
   bool downto = false;
   int32_t limit = 0;     // frame offset of the limit
   bool hasStep = false;
@@ -304,7 +315,7 @@ struct ForLoop {
 // forStart -> variable '=' start   assigned as an assignment statement is.
 // False when the variable was not found.
 bool compileForStart(Compiler& c, ForLoop& loop) {
-  loop.variable = resolveAssignmentTarget(c);
+  loop.variable = resolveAssignmentTarget(c, loop.standIn);
   if (loop.variable == nullptr) return false;
   nextToken(c);
   compileAssignment(c, *loop.variable, true);
