@@ -43,11 +43,14 @@ bool endsEveryList(int code) {
 }
 
 // Tokens that start a top-level item and so end a key assignment's body.
+// `cmdmap`, `register` and a `$` text line start no statement either: they
+// end the body too, rather than being taken for a statement that is a
+// syntax error.
 bool startsTopLevelItem(int code) {
   switch (code) {
     case TK_MENU: case TK_MENUBAR: case TK_PROC: case TK_CONFIG: case TK_KEYDEF: case TK_PUBLIC:
     case TK_PROTECTED: case TK_STRING_KW: case TK_INTEGER: case TK_CONSTANT: case TK_DATADEF: case TK_HELPDEF:
-    case TK_FORWARD: case TK_KEY:
+    case TK_FORWARD: case TK_KEY: case TK_CMDMAP: case TK_REGISTER: case TK_DOLLAR:
       return true;
     default:
       return false;

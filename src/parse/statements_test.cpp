@@ -25,7 +25,7 @@ TEST(StatementListEnd, TerminatorsByCompileContext) {
       {")", 6, true},         {"dll", 3, true},      {"", 3, true},         {"end", 3, true},
       {"end", 4, true},       {"end", 6, true},      {"end", 5, false},     {"[", 6, true},
       {"[", 3, false},        {"proc", 4, true},     {"proc", 3, false},    {"integer", 4, true},
-      {"<Ctrl A>", 4, true},  {"<Ctrl A>", 3, false}, {"cmdmap", 4, false}, {"register", 4, false},
+      {"<Ctrl A>", 4, true},  {"<Ctrl A>", 3, false}, {"cmdmap", 4, true},   {"register", 4, true},  {"$ text", 4, true},    {"cmdmap", 3, false},
       {"x", 4, false},        {"#", 3, false},       {"if", 3, false},
   };
   for (const Case& k : cases) {
