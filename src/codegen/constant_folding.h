@@ -56,10 +56,11 @@ static_assert(std::size(kOperatorRecords) == 22, "operators.def: 22 operators");
 
 inline constexpr std::array<OperatorInfo, kOperatorCodeEnd> kOperatorTable = detail::buildOperatorTable();
 
-// The operator record of a token code (a record with no bits for any token
-// that is no operator).
+// The record of every token that is no operator.
+inline constexpr OperatorInfo kNoOperator{};
+
+// The operator record of a token code.
 constexpr const OperatorInfo& operatorInfo(int code) {
-  constexpr OperatorInfo kNoOperator{};
   return code >= 0 && code < kOperatorCodeEnd ? kOperatorTable[static_cast<size_t>(code)] : kNoOperator;
 }
 constexpr bool isBinaryOperator(int code) { return operatorInfo(code).binary; }
