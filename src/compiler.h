@@ -16,6 +16,7 @@
 #include "lex/reader.h"
 #include "lex/token.h"
 #include "output/compiled_file.h"
+#include "parse/declarations.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
@@ -43,6 +44,7 @@ struct Compiler {
   FrameState frame;
   FixupState fixups;
   ExpressionState expressions;
+  DeclarationState declarations;
   TextLines textLines;
   OutputState output;
   CallState calls;

@@ -23,10 +23,11 @@ using Bytes = std::vector<uint8_t>;
 // An inline string: LDLITSTR, the length word, the text.
 Bytes literal(std::string_view text, bool withOpcode = true) {
   Bytes out;
+  out.reserve(text.size() + 3);
   if (withOpcode) out.push_back(LDLITSTR);
   out.push_back(static_cast<uint8_t>(text.size()));
   out.push_back(static_cast<uint8_t>(text.size() >> 8));
-  out.insert(out.end(), text.begin(), text.end());
+  for (char ch : text) out.push_back(static_cast<uint8_t>(ch));
   return out;
 }
 

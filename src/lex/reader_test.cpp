@@ -14,6 +14,11 @@ class ReaderTest : public ::testing::Test {
   Compiler c{platform};
   void SetUp() override { c.options.quiet = true; }
 
+  // " @line:column" of the current character.
+  std::string where() {
+    std::string text = formatMessage("@%ld:%ld ", {c.reader.current->line, c.reader.current->column});
+    return text;
+  }
   // Reads every character to the end of input, as "char@line:column" items.
   std::string readAll() {
     std::string out;
@@ -21,12 +26,12 @@ class ReaderTest : public ::testing::Test {
       int ch = currentChar(c.reader);
       if (ch == '\r' || ch == '\n') {
         out += ch == '\r' ? "CR" : "LF";
-        out += "@" + std::to_string(c.reader.current->line) + ":" + std::to_string(c.reader.current->column) + " ";
+        out += where();
         endOfLine(c);
         continue;
       }
       out += static_cast<char>(ch);
-      out += "@" + std::to_string(c.reader.current->line) + ":" + std::to_string(c.reader.current->column) + " ";
+      out += where();
       nextChar(c);
     }
     return out;
@@ -114,9 +119,10 @@ TEST_F(ReaderTest, AnIncludeAtTheEndOfALineKeepsTheIncludersLineNumbers) {
 }
 
 TEST_F(ReaderTest, NineFilesFitOnTheStackAndTheTenthIsTooMany) {
-  for (int i = 0; i < 10; ++i) platform.addFile("f" + std::to_string(i) + ".s", "x");
-  for (int i = 0; i < 9; ++i) ASSERT_EQ(openSource(c, "f" + std::to_string(i) + ".s", 0, 0, 0), i + 1);
-  EXPECT_TRUE(ended([&] { openSource(c, "f9.s", 0, 0, 0); }));
+  auto name = [](int i) { return formatMessage("f%ld.s", {i}); };
+  for (int i = 0; i < 10; ++i) platform.addFile(name(i), "x");
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(openSource(c, name(i), 0, 0, 0), i + 1);
+  EXPECT_TRUE(ended([&] { openSource(c, name(9), 0, 0, 0); }));
   EXPECT_NE(platform.console().find("Error   2317  (0,0)      Too many files open"), std::string::npos);
 }
 

@@ -176,7 +176,7 @@ Bytes debugInformation(std::initializer_list<std::string> records) {
   info.resize(kHeaderSize, 0);
   for (const std::string& record : records) {
     info.push_back(static_cast<uint8_t>(record.size()));
-    info.insert(info.end(), record.begin(), record.end());
+    for (char ch : record) info.push_back(static_cast<uint8_t>(ch));
   }
   return info;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Statements. The expression compiler calls into this room for the two
-// operands that share the comparison scheme of `case`: `iif` and the `in`
-// operator. This version compiles neither yet; both end the compile with a
-// clear "not supported" message.
+// Statements: the statement lists of procedure bodies, key assignments and
+// command-map entries, and the nested bodies of the control statements. The
+// expression compiler calls into this room for the two operands that share
+// the comparison scheme of `case`: `iif` and the `in` operator. This version
+// compiles only empty statement lists, and neither `iif` nor `in`; each ends
+// the compile with a clear "not supported" message.
 #include <cstdint>
 
 #include "codegen/operand.h"
@@ -10,6 +12,14 @@
 namespace orc {
 
 struct Compiler;
+
+// statementList -> { statement }
+// Compiles statements until the current token ends the list in the current
+// compile context; the terminating token stays current.
+void compileStatementList(Compiler& c);
+// True when the current token ends a statement list in the current compile
+// context.
+bool isStatementListEnd(const Compiler& c);
 
 // iif -> 'iif' '(' condition ',' expression ',' expression ')'
 // With `iif` current; returns the type of the result (that of its first

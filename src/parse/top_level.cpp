@@ -4,6 +4,8 @@
 #include "lex/lexer.h"
 #include "lex/preprocessor.h"
 #include "lex/token.h"
+#include "parse/declarations.h"
+#include "parse/procedures.h"
 
 namespace orc {
 namespace {
@@ -27,23 +29,26 @@ void compileItem(Compiler& c) {
   switch (c.token.code) {
     case TK_DOLLAR: compileTextLine(c); break;
     case TK_HASH: handleDirective(c); break;
-    case TK_DLL:
+    case TK_DLL: declareDllBlock(c); break;
+    case TK_PROC: declareProcedure(c, 0); break;
+    case TK_PUBLIC: declarePublic(c); break;
+    case TK_PROTECTED: declarePublic(c).flags |= kFlagProtected; break;
+    case TK_STRING_KW: declareStrings(c, true); break;
+    case TK_INTEGER: declareIntegers(c, true); break;
+    case TK_CONSTANT:
+      nextToken(c);
+      declareConstants(c);
+      break;
+    case TK_REGISTER: declareRegisterSet(c); break;
+    case TK_FORWARD: declareForward(c); break;
     case TK_MENU:
     case TK_MENUBAR:
-    case TK_PROC:
     case TK_BINARY:
     case TK_CMDMAP:
     case TK_CONFIG:
     case TK_KEYDEF:
-    case TK_PUBLIC:
-    case TK_PROTECTED:
-    case TK_STRING_KW:
-    case TK_INTEGER:
-    case TK_CONSTANT:
-    case TK_REGISTER:
     case TK_DATADEF:
     case TK_HELPDEF:
-    case TK_FORWARD:
     case TK_KEY: notAvailable(c);
     default:
       reportSyntaxError(c);

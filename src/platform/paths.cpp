@@ -46,7 +46,7 @@ std::string makeFullPath(std::string_view name, std::string_view currentDirector
     full += '/';
     full.append(part);
   }
-  if (full.empty()) full = "/";
+  if (full.empty()) full.push_back('/');
   // A trailing separator names the directory itself; keep it visible.
   if (!name.empty() && isSeparator(name.back()) && full.back() != '/') full += '/';
   return full;

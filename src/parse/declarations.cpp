@@ -1,0 +1,446 @@
+#include "parse/declarations.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
+#include "codegen/opcodes.h"
+#include "codegen/temporaries.h"
+#include "compiler.h"
+#include "lex/lexer.h"
+#include "lex/preprocessor.h"
+#include "parse/procedures.h"
+
+namespace orc {
+namespace {
+
+// The members of a register set, in the order of their offsets 0, 4 ... 36.
+constexpr std::string_view kRegisterNames[] = {"flags", "ax", "bx", "cx", "dx", "si", "di", "bp", "es", "ds"};
+static_assert(std::size(kRegisterNames) * 4 == kRegisterSetSize);
+
+void reportAtToken(Compiler& c, int number, std::string_view text) {
+  reportAtPosition(c, number, tokenPosition(c), text);
+}
+
+// Where a symbol was declared.
+SourcePosition declaredAt(const Symbol& symbol) { return {symbol.declFile, symbol.declLine, symbol.declColumn}; }
+
+// Declarations outside a body are global.
+bool declaresGlobals(const Compiler& c) { return c.code.compileContext == 0; }
+
+// Takes `bytes` more of the body's declared local data for the variable
+// declared at `at` and returns the frame offset of their lowest byte; past
+// 32,767 bytes the compile stops.
+int32_t allocateLocal(Compiler& c, int64_t bytes, SourcePosition at) {
+  int32_t& localsSize = c.frame.localsSize;
+  if (localsSize + bytes > kLocalDataMax) {
+    reportAtPosition(c, 347, at, "Local data exceeds 32767 bytes");
+    bytes = 0;
+  }
+  localsSize += static_cast<int32_t>(bytes);
+  return -localsSize;
+}
+
+// Appends `bytes` zero bytes of global data to the code buffer and returns
+// their offset; data that does not fit is "Macro too long".
+int32_t reserveGlobal(Compiler& c, int64_t bytes) {
+  int32_t address = c.code.codeLength;
+  emitZeros(c, static_cast<int>(std::min<int64_t>(bytes, INT_MAX)));
+  return address;
+}
+
+// The temporaries of the previous statement are released, as at every
+// statement start.
+void releaseStatementTemps(Compiler& c) {
+  resetStatementTemps(c);
+  c.frame.temps.tempOffset = c.frame.localsSize;
+}
+
+// At the top level the global data a declaration list appended counts for
+// the map summary.
+void countVariableBytes(Compiler& c, bool atTopLevel, int32_t listStart) {
+  if (atTopLevel) c.declarations.variableBytes += c.code.codeLength - listStart;
+}
+
+// declarator -> name        (outside ".si" sources)
+// One integer's 4 bytes: in the code buffer, or in the frame.
+Symbol& declareInteger(Compiler& c) {
+  checkDeclaredName(c);
+  bool global = declaresGlobals(c);
+  Symbol& variable = declareName(c, global);
+  variable.address = global ? reserveGlobal(c, 4) : allocateLocal(c, 4, declaredAt(variable));
+  variable.kind = kKindVariable;
+  variable.dataType = kTypeInteger;
+  variable.flags = 0;
+  passDeclaredName(c, "variable or constant");
+  return variable;
+}
+
+// arrayDeclarator -> name ['[' [count] ']']       (".si" sources)
+// A plain integer is an array form of one element; its storage is reserved
+// once, after the brackets. A global `[]` is open: its size comes from its
+// initial elements.
+Symbol& declareArrayForm(Compiler& c) {
+  checkDeclaredName(c);
+  bool global = declaresGlobals(c);
+  Symbol& variable = declareName(c, global);
+  variable.kind = kKindVariable;
+  variable.dataType = kTypeInteger;
+  variable.flags = 0;
+  variable.count = 0;
+  passDeclaredName(c, "variable or constant");
+  if (c.token.code == TK_LBRACKET) {
+    variable.dataType = kIntegerArrayType;
+    nextToken(c);
+    if (c.token.code != TK_RBRACKET || !global) {
+      variable.count = compileConstantInt(c);
+      if (variable.count <= 0) reportAtToken(c, 333, "syntax error");
+    } else {
+      variable.count = -1;
+    }
+    expectToken(c, TK_RBRACKET);
+  }
+  int64_t bytes = 4 * static_cast<int64_t>(std::max(variable.count, 1));
+  variable.address = global ? reserveGlobal(c, bytes) : allocateLocal(c, bytes, declaredAt(variable));
+  variable.size = 4;
+  return variable;
+}
+
+// Element `index` of a global array gets `value`. An open array grows by
+// one element at the end of the code buffer for each element after its
+// first.
+void storeElement(Compiler& c, const Symbol& array, int64_t index, int32_t value) {
+  int64_t position = array.address + 4 * index;
+  if (position == c.code.codeLength) {
+    emitLong(c, static_cast<uint32_t>(value));
+  } else if (position + 4 <= c.code.codeLength) {
+    patchGlobalLong(c, static_cast<int32_t>(position), value);
+  }
+}
+
+// elementList -> '[' [value {',' value}] ']'
+// Elements beyond a fixed size are read and dropped, with one warning at
+// the comma that begins the first of them.
+void readElementList(Compiler& c, Symbol& array) {
+  expectToken(c, TK_LBRACKET);
+  bool open = array.count == -1;
+  int64_t index = 0;
+  if (c.token.code != TK_RBRACKET) {
+    for (;;) {
+      int32_t value = compileConstantInt(c);
+      if (open || index < array.count) storeElement(c, array, index, value);
+      if (c.token.code != TK_COMMA) break;
+      if (++index == array.count && !open)
+        reportAtToken(c, 107, "Too many elements in array.... additional elements ignored");
+      nextToken(c);
+    }
+  }
+  expectToken(c, TK_RBRACKET);
+  if (open) array.count = static_cast<int32_t>(std::min<int64_t>(index + 1, INT32_MAX));
+}
+
+// initialValue -> ['=' (value | elementList)]
+// A global's value goes into its storage; a local is assigned at run time.
+// An open array must be initialised.
+void initialiseInteger(Compiler& c, Symbol& variable) {
+  if (declaresGlobals(c)) {
+    if (c.token.code == TK_ASSIGN || variable.count == -1) {
+      expectToken(c, TK_ASSIGN);
+      if ((variable.dataType & kTypeArray) != 0)
+        readElementList(c, variable);
+      else
+        patchGlobalLong(c, variable.address, compileConstantInt(c));
+    }
+    variable.flags |= kFlagsDefined;
+  } else if (c.token.code == TK_ASSIGN) {
+    assignInitialValue(c, variable);
+    variable.flags = (variable.flags & ~kFlagReferenced) | kFlagsDefined;
+  }
+  if (c.declarations.externalMode) variable.flags |= kFlagReferenced;
+}
+
+// A capacity in characters: 0 to 255, also when written negative.
+int32_t readCapacity(Compiler& c) {
+  SourcePosition at = tokenPosition(c);
+  int32_t capacity = compileConstantInt(c);
+  if (static_cast<uint32_t>(capacity) <= static_cast<uint32_t>(kStringCapacityMax)) return capacity;
+  reportAtPosition(c, 329, at, "invalid string length");
+  return std::clamp(capacity, 0, kStringCapacityMax);
+}
+
+// A global string in the code buffer: its u16 length, then `size` bytes,
+// the initial text and zeros. Without a capacity the text's length is the
+// capacity, at most 255 characters (what string instructions can carry).
+void placeGlobalString(Compiler& c, Symbol& string) {
+  string.address = c.code.codeLength;
+  bool open = c.token.code == TK_RBRACKET;
+  int32_t capacity = open ? 0 : readCapacity(c);
+  expectToken(c, TK_RBRACKET);
+  string.flags = c.declarations.externalMode ? kFlagsDefined | kFlagReferenced : kFlagsDefined;
+  std::string text;
+  if (c.token.code == TK_ASSIGN) {
+    nextToken(c);
+    SourcePosition textAt = tokenPosition(c);
+    Operand value;
+    compileConstantString(c, value);  // at the top level: the length word and the text
+    text = value.text();
+    releaseText(value);
+    if (open) capacity = std::min(static_cast<int32_t>(text.size()), kStringCapacityMax);
+    if (static_cast<int32_t>(text.size()) > capacity || text.size() > kInitialTextMax) {
+      reportAtPosition(c, 105, textAt, "String truncated");
+      text.resize(static_cast<size_t>(capacity));
+    }
+  } else if (open) {
+    reportAtPosition(c, 211, declaredAt(string), "constant expression expected");
+  }
+  truncateCode(c, string.address);  // the text is written again, with its final length
+  emitWord(c, static_cast<uint32_t>(text.size()));
+  emitBytes(c, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  emitZeros(c, capacity - static_cast<int32_t>(text.size()));
+  string.size = capacity;
+}
+
+// A local string: its length word and capacity in the frame; it starts
+// empty or with its assigned initial value.
+void placeLocalString(Compiler& c, Symbol& string) {
+  if (c.token.code == TK_RBRACKET) reportAtToken(c, 336, "length required for local strings");
+  int32_t capacity = readCapacity(c);
+  string.size = capacity;
+  string.address = allocateLocal(c, capacity + 2, declaredAt(string));
+  expectToken(c, TK_RBRACKET);
+  if (c.token.code == TK_ASSIGN) {
+    assignInitialValue(c, string);
+    string.flags &= ~kFlagReferenced;
+  } else {
+    emitInitString(c, string.address);
+  }
+}
+
+// stringDeclarator -> name '[' [capacity] ']' ['=' text]
+void declareString(Compiler& c) {
+  releaseStatementTemps(c);
+  checkDeclaredName(c);
+  bool global = declaresGlobals(c);
+  Symbol& string = declareName(c, global);
+  string.dataType = kTypeString;
+  string.kind = kKindVariable;
+  passDeclaredName(c, "variable");
+  expectToken(c, TK_LBRACKET);
+  if (global)
+    placeGlobalString(c, string);
+  else
+    placeLocalString(c, string);
+}
+
+// One register of a set: global registers follow each other in the code
+// buffer, local ones in the frame space the set took.
+void declareRegister(Compiler& c, Symbol& set, int index) {
+  bool existed = false;
+  Symbol& member = declareSymbol(c, kRegisterNames[index], *set.members, set.isGlobal ? kDeclGlobal : 0,
+                                 set.declFile, set.declLine, set.declColumn, existed);
+  member.kind = kKindVariable;
+  member.dataType = kTypeInteger;
+  // A register counts as set and used: the call made through the set fills
+  // and reads all ten, so no single register is worth a usage note.
+  member.flags = kFlagsDefined | kFlagReferenced;
+  member.parent = &set;
+  if (set.isGlobal) {
+    member.address = reserveGlobal(c, 4);
+  } else {
+    allocateLocal(c, 4, declaredAt(set));
+    member.address = set.address + 4 * index;
+  }
+}
+
+// The value of a constant: a one-character string literal is its
+// character's code.
+int32_t readConstantValue(Compiler& c) {
+  if (c.token.code == TK_STRING && c.token.length == 1) {
+    int32_t code = static_cast<unsigned char>(c.token.text[0]);
+    nextToken(c);
+    return code;
+  }
+  return compileConstantInt(c);
+}
+
+// The store of an assignment, chosen by the target's data type.
+void emitAssignmentStore(Compiler& c, const Symbol& target, const Operand& value) {
+  bool character = isChar(value);
+  switch (target.dataType & (kByReference | kClassString | kClassNumeric)) {
+    case kClassNumeric: emitStoreVar(c, target.isGlobal, target.address); break;
+    case kClassString:
+      emitOp(c, character ? STRSETCHR : STRCOPY);
+      emitByte(c, static_cast<uint32_t>(target.size));
+      break;
+    case kByReference | kClassNumeric: emitOp(c, STIND); break;
+    case kByReference | kClassString:
+      emitPush(c);
+      emitLoadVar(c, target.isGlobal, target.address - 4);
+      emitOp(c, character ? STRSETCHRVAR : STRCOPYVAR);
+      break;
+    default: reportAtToken(c, 347, "Invalid assignment");
+  }
+}
+
+}  // namespace
+
+SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
+
+void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text) {
+  reportMessage(c, number, at.file, at.line, at.column, text);
+}
+
+// The token's text as written (a number token has no length of its own).
+std::string_view writtenText(const Compiler& c) { return c.token.text.data(); }
+
+void checkDeclaredName(Compiler& c) {
+  if (c.token.code != TK_IDENT) reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {writtenText(c)}));
+}
+
+Symbol& declareName(Compiler& c, bool global) {
+  bool existed = false;
+  Scope& scope = global ? c.symbols.global : c.symbols.local;
+  return declareSymbol(c, writtenText(c), scope, global ? kDeclGlobal : 0, c.token.fileIndex, c.token.line,
+                       c.token.column, existed);
+}
+
+void passDeclaredName(Compiler& c, std::string_view what) {
+  if (c.token.code != TK_IDENT) {
+    reportAtToken(c, 336, formatMessage("%s expected", {std::string(what) + " identifier"}));
+    return;
+  }
+  nextToken(c);
+}
+
+void patchGlobalLong(Compiler& c, int32_t address, int32_t value) {
+  if (address < 0 || address + 4 > c.code.codeLength) return;  // its storage did not fit
+  uint32_t bits = static_cast<uint32_t>(value);
+  patchU16(c.code.bytes, static_cast<size_t>(address), bits & 0xFFFFu);
+  patchU16(c.code.bytes, static_cast<size_t>(address) + 2, bits >> 16);
+}
+
+// declareIntegers: `integer proc` at the top level is a procedure; otherwise
+// a list of declarators with their initial values.
+void declareIntegers(Compiler& c, bool atTopLevel) {
+  nextToken(c);
+  if (atTopLevel && c.token.code == TK_PROC) {
+    declareProcedure(c, kTypeInteger);
+    return;
+  }
+  int32_t listStart = c.code.codeLength;
+  for (;;) {
+    Symbol& variable = c.reader.siMode ? declareArrayForm(c) : declareInteger(c);
+    initialiseInteger(c, variable);
+    if (c.token.code != TK_COMMA) break;
+    nextToken(c);
+  }
+  countVariableBytes(c, atTopLevel, listStart);
+}
+
+// declareStrings: `string proc` at the top level is a procedure; otherwise
+// a list of string declarators.
+void declareStrings(Compiler& c, bool atTopLevel) {
+  nextToken(c);
+  if (atTopLevel && c.token.code == TK_PROC) {
+    declareProcedure(c, kTypeString);
+    return;
+  }
+  int32_t listStart = c.code.codeLength;
+  for (;;) {
+    declareString(c);
+    if (c.token.code != TK_COMMA) break;
+    nextToken(c);
+  }
+  countVariableBytes(c, atTopLevel, listStart);
+}
+
+// declareConstants: a name without a value takes the previous value of the
+// list plus 1 (the first such name 1). Constants of a key-definition
+// section are global, those of bodies and other sections local.
+void declareConstants(Compiler& c) {
+  uint32_t previous = 0;
+  for (;;) {
+    checkDeclaredName(c);
+    int context = c.code.compileContext;
+    Symbol& constant = declareName(c, context == 0 || context == 4);
+    nextToken(c);
+    uint32_t value = previous + 1;
+    if (c.token.code == TK_ASSIGN) {
+      nextToken(c);
+      value = static_cast<uint32_t>(readConstantValue(c));
+    }
+    previous = value;
+    constant.kind = kKindVariable;
+    constant.dataType = kTypeInteger;
+    constant.aux = static_cast<int32_t>(value);
+    constant.flags = kFlagsConstant;
+    if (c.token.code != TK_COMMA) break;
+    nextToken(c);
+  }
+}
+
+// declareRegisterSet: the set and its ten registers. A global set's
+// registers follow each other in the code buffer; a local set takes 40
+// bytes of the frame.
+void declareRegisterSet(Compiler& c) {
+  nextToken(c);
+  checkDeclaredName(c);
+  bool global = declaresGlobals(c);
+  Symbol& set = declareName(c, global);
+  set.kind = kKindVariable;
+  set.dataType = kRegisterSetType;
+  set.flags = 0;
+  set.size = kRegisterSetSize;
+  set.members = &newMemberScope(c, global);
+  set.address = global ? c.code.codeLength : -c.frame.localsSize - kRegisterSetSize;
+  nextToken(c);
+  for (int i = 0; i < static_cast<int>(std::size(kRegisterNames)); ++i) declareRegister(c, set, i);
+}
+
+// compileLocalDeclarations: declarations and directives, up to the first
+// statement.
+void compileLocalDeclarations(Compiler& c) {
+  for (;;) {
+    switch (c.token.code) {
+      case TK_STRING_KW: declareStrings(c, false); break;
+      case TK_INTEGER: declareIntegers(c, false); break;
+      case TK_CONSTANT:
+        nextToken(c);
+        declareConstants(c);
+        break;
+      case TK_REGISTER: declareRegisterSet(c); break;
+      case TK_HASH: handleDirective(c); break;
+      default: return;
+    }
+  }
+}
+
+// assignInitialValue: target, value and store as an assignment statement
+// compiles them; the variable counts as assigned.
+void assignInitialValue(Compiler& c, Symbol& variable) {
+  bool plainJumps = c.fixups.plainJumps;
+  c.fixups.plainJumps = true;
+  SourcePosition at = tokenPosition(c);
+  expectToken(c, TK_ASSIGN);
+  bool byReference = (variable.dataType & kByReference) != 0;
+  if (byReference && (variable.dataType & kTypeArray) == 0) {
+    emitLoadVar(c, variable.isGlobal, variable.address);
+    emitPush(c);
+  } else if ((variable.dataType & kClassString) != 0) {
+    if ((variable.dataType & kTypeAddressSlot) != 0)
+      reportAtPosition(c, 338, at, "cannot reassign constant string parameter");
+    emitVarAddress(c, variable);
+    emitPush(c);
+  }
+  Operand value;
+  compileExpression(c, value);
+  if (valueType(value.type) == kTypeInteger && value.truthValue != 0) emitOp(c, TOBOOL);
+  emitAssignmentStore(c, variable, value);
+  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, 302, at, "type mismatch error");
+  variable.flags |= kFlagsDefined;
+  c.fixups.plainJumps = plainJumps;
+  c.expressions.valueExpression = false;
+}
+
+}  // namespace orc

@@ -1,0 +1,118 @@
+#pragma once
+// Test support for the parser's unit tests: whole compiles of one source on
+// the memory platform, and bodies opened for driving one declaration.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "driver/compile.h"
+#include "driver/startup.h"
+#include "support/memory_platform.h"
+
+namespace orc::parse_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian bytes of a 32-bit value, for expected buffers.
+inline Bytes le32(uint32_t value) {
+  return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+          static_cast<uint8_t>(value >> 24)};
+}
+
+inline Bytes text(std::string_view characters) { return Bytes(characters.begin(), characters.end()); }
+
+inline Bytes join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A fresh compiler on the memory platform. compile() runs a whole compile of
+// one source as a run does and keeps the compiler's state for inspection;
+// openBody() only starts reading a source, for tests that drive one
+// declaration.
+struct Session {
+  MemoryPlatform platform;
+  std::unique_ptr<Compiler> owner = std::make_unique<Compiler>(platform);
+  Compiler& c = *owner;
+  int exitCode = -1;
+
+  Session() {
+    c.options.quiet = true;
+    startRun(c);
+  }
+
+  void compile(const std::string& source, const std::string& name = "t.s") {
+    platform.addFile("/work/" + name, source);
+    c.names.sourceName = name;
+    try {
+      compileOneFile(c);
+    } catch (const RunEnded& ended) {
+      exitCode = ended.exitCode;
+    }
+  }
+
+  // Reads `source` up to its first token, inside a procedure body without
+  // parameters.
+  void openBody(const std::string& source, const std::string& name = "t.s") {
+    platform.addFile("/work/" + name, source);
+    c.code.bytes.assign(kCodeBufferSize, 0);
+    c.code.codeCapacity = kCodeBufferSize;
+    c.diag.lineOpen = true;
+    ASSERT_EQ(openSource(c, name, 0, 0, 0), 1);
+    nextToken(c);
+    c.code.compileContext = 3;
+    beginBody(c, 0);
+  }
+
+  // Runs `step`; true when it ended the run.
+  bool endsRun(const std::function<void()>& step) {
+    try {
+      step();
+      return false;
+    } catch (const RunEnded&) {
+      return true;
+    }
+  }
+
+  Bytes code() const { return Bytes(c.code.bytes.begin(), c.code.bytes.begin() + c.code.codeLength); }
+
+  // A name of a scope, looked up without counting as a use.
+  Symbol* find(std::string_view name, Scope& scope) {
+    c.symbols.referenceMarking = false;
+    Symbol* symbol = findInScope(c, name, scope);
+    c.symbols.referenceMarking = true;
+    return symbol;
+  }
+  Symbol& global(std::string_view name) {
+    Symbol* symbol = find(name, c.symbols.global);
+    EXPECT_NE(symbol, nullptr) << name;
+    return symbol != nullptr ? *symbol : dummy;
+  }
+  Symbol& local(std::string_view name) {
+    Symbol* symbol = find(name, c.symbols.local);
+    EXPECT_NE(symbol, nullptr) << name;
+    return symbol != nullptr ? *symbol : dummy;
+  }
+
+  // The message lines of the console, in order; problems() leaves the notes
+  // out.
+  std::vector<std::string> messages(bool withNotes = true) const {
+    std::vector<std::string> lines;
+    std::istringstream in(platform.console());
+    for (std::string line; std::getline(in, line);)
+      if ((withNotes && line.rfind("Note", 0) == 0) || line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
+        lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> problems() const { return messages(false); }
+
+  Symbol dummy;
+};
+
+}  // namespace orc::parse_test

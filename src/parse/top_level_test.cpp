@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "compiler.h"
+#include "support/memory_platform.h"
+
+namespace orc {
+namespace {
+
+TEST(TopLevel, TheFirstTextLineIsKeptAndTheOthersBecomeEntries) {
+  MemoryPlatform platform;
+  Compiler c{platform};
+  storeTextLine(c, "first line");
+  storeTextLine(c, "ab");
+  storeTextLine(c, "");
+  EXPECT_EQ(c.textLines.firstLine, "first line");
+  EXPECT_EQ(c.textLines.entries, (std::vector<uint8_t>{2, 0, 'a', 'b', 0, 0}));
+}
+
+TEST(TopLevel, AFirstTextLineKeepsItsFirst255Characters) {
+  MemoryPlatform platform;
+  Compiler c{platform};
+  std::string longLine(300, 'x');
+  storeTextLine(c, longLine);
+  EXPECT_EQ(c.textLines.firstLine, std::string(255, 'x'));
+  std::string second(300, 'y');
+  storeTextLine(c, second);
+  ASSERT_EQ(c.textLines.entries.size(), 302u);
+  EXPECT_EQ(c.textLines.entries[0] | c.textLines.entries[1] << 8, 300);
+}
+
+}  // namespace
+}  // namespace orc

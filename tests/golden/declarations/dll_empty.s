@@ -1,0 +1,3 @@
+// A dll block needs at least one procedure.
+dll "x"
+end
