@@ -158,7 +158,7 @@ constexpr int32_t kStoreBits = kByReference | kClassBits;
 
 // targetSlice -> '[' start ('..' end | ':' count | ) ']'
 // Pushes the start and the count; the '..' form pushes start - end - 1 in
-// the count's place, a negative number that tells the editor an end was given.
+// the count's place.
 void compileTargetSlice(Compiler& c) {
   expectLBracket(c);
   compileNumericExpression(c);
