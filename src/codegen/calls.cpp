@@ -157,8 +157,8 @@ constexpr int32_t kCapacitySlotDistance = 4;
 constexpr int32_t kStoreBits = kByReference | kClassBits;
 
 // targetSlice -> '[' start ('..' end | ':' count | ) ']'
-// Pushes the start and the count; the '..' form pushes start - end - 1,
-// which the editor takes as the end position.
+// Pushes the start and the count; the '..' form pushes start - end - 1 in
+// the count's place.
 void compileTargetSlice(Compiler& c) {
   expectLBracket(c);
   compileNumericExpression(c);

@@ -483,21 +483,16 @@ TEST_F(CallTest, AssignmentRestoresPlainJumpsAndClearsTheValueFlag) {
   EXPECT_FALSE(c.expressions.valueExpression);
 }
 
-// A nested call sees inArguments set while its own arguments are compiled,
-// and the outer call's value comes back after it.
-TEST_F(CallTest, InArgumentsIsSetWhileArgumentsAreCompiled) {
-  open("(1, 2)");
-  static constexpr ArgDesc kTwo[] = {kArgWord, kArgWord};
-  CallArguments list;
-  list.commandArgs = kTwo;
-  nextToken(c);
-  run([&] { compileArguments(c, list, 0, "test"); });
-  ASSERT_FALSE(ended) << messages();
-  EXPECT_FALSE(c.calls.inArguments);
-  c.calls.inArguments = true;
-  open("Hook(1, Placed)");
-  run([&] { compileCommandCall(c); });
-  EXPECT_TRUE(c.calls.inArguments) << "restored to the value before the call";
+// The flag is saved and restored around the arguments of every call, so a
+// call inside the arguments of another leaves it as it found it.
+TEST_F(CallTest, InArgumentsIsRestoredAfterTheArguments) {
+  for (bool before : {false, true}) {
+    CallBench bench;
+    bench.c.calls.inArguments = before;
+    bench.compileStatements("Hook(CurrLine(), Placed)");
+    ASSERT_FALSE(bench.ended) << bench.messages();
+    EXPECT_EQ(bench.c.calls.inArguments, before);
+  }
 }
 
 TEST_F(CallTest, ProcedureCallAsAnOperand) {
