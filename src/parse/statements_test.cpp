@@ -155,10 +155,11 @@ TEST(LineEntries, FollowTheCodeOfTheBody) {
     EXPECT_EQ(entry.sourceRecord, 1);
     lines.emplace_back(entry.line, entry.codeOffset);
   }
-  std::vector<std::pair<int32_t, int32_t>> expected = {{3, 0},  {4, 1},  {5, 5},  {6, 8},
-                                                       {7, 14}, {8, 18}, {9, 18}};
+  // The declaration adds the entries of `proc` and of `end` (before the RET).
+  std::vector<std::pair<int32_t, int32_t>> expected = {{1, 0},  {3, 0},  {4, 1},  {5, 5},  {6, 8},
+                                                       {7, 14}, {8, 18}, {9, 18}, {11, 19}};
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(s.c.statements.lineEntryCount, 7);
+  EXPECT_EQ(s.c.statements.lineEntryCount, 9);
 }
 
 TEST(LineEntries, NoneWithoutDebuggerInformation) {
