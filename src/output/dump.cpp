@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -558,8 +559,34 @@ size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at) {
   return count;
 }
 
+// Procedures that no header field or public names are still reached by
+// CALL: follows the code from every named position and names each body it
+// calls, so that the listing starts a body there too.
+void nameCalledBodies(Dumper& d, std::span<const uint8_t> code) {
+  std::vector<uint32_t> pending;
+  for (const auto& [position, name] : d.labels) pending.push_back(position);
+  std::set<uint32_t> followed;
+  while (!pending.empty()) {
+    size_t at = pending.back();
+    pending.pop_back();
+    if (!followed.insert(static_cast<uint32_t>(at)).second) continue;
+    auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
+    size_t end = next == d.labels.end() ? code.size() : std::min<size_t>(code.size(), next->first);
+    Instruction ins;
+    while (at < end && decodeInstruction(code, at, ins) == DecodeStatus::ok) {
+      if (ins.opcode == CALL && ins.operand >= 0 && static_cast<size_t>(ins.operand) < code.size() &&
+          !d.labels.count(static_cast<uint32_t>(ins.operand))) {
+        d.label(ins.operand, "proc_" + hex4(static_cast<uint32_t>(ins.operand)).substr(2));
+        pending.push_back(static_cast<uint32_t>(ins.operand));
+      }
+      at += static_cast<size_t>(ins.length);
+    }
+  }
+}
+
 void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   if (code.empty()) return;
+  nameCalledBodies(d, code);
   d.out += "\ncode                  " + std::to_string(code.size()) + " bytes\n";
   size_t at = 0;
   // Global data that the source declares before its first body is no code.

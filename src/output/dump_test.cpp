@@ -172,8 +172,9 @@ TEST_F(Orcdump, SettingsAreaAloneHasNoSections) {
 
 // The debugger information: a kind-4 header and length-prefixed records.
 Bytes debugInformation(std::initializer_list<std::string> records) {
-  Bytes info = {0xFF, 0xFF, 'Q', 'o', 'r', 'i', 'x', 0xAB, 0x30, 4};
-  info.resize(kHeaderSize, 0);
+  Bytes info(kHeaderSize, 0);
+  const uint8_t header[] = {0xFF, 0xFF, 'Q', 'o', 'r', 'i', 'x', 0xAB, 0x30, 4};
+  std::copy(std::begin(header), std::end(header), info.begin());
   for (const std::string& record : records) {
     info.push_back(static_cast<uint8_t>(record.size()));
     for (char ch : record) info.push_back(static_cast<uint8_t>(ch));
