@@ -2,16 +2,16 @@
 // A word is a run of word characters (isWord); the cursor position is kept.
 
 integer proc WordsInLine(string text)
-    integer words = 0, inWord = False, i = 1
+    integer words = 0, insideWord = False, i = 1
 
     while i <= Length(text)
         if isWord(text[i])
-            if not inWord
+            if not insideWord
                 words = words + 1
-                inWord = True
+                insideWord = True
             endif
         else
-            inWord = False
+            insideWord = False
         endif
         i = i + 1
     endwhile

@@ -876,10 +876,12 @@ int32_t compileNumericExpression(Compiler& c) {
 
 int32_t compileConstantInt(Compiler& c) {
   SourcePos at = here(c);
+  int32_t fixupsBefore = jumpTable(c).count;
   Operand op;
   compileNumericOperand(c, op);
   if (op.isConstant == 0) report(c, 211, at, "constant expression expected");
   truncateCode(c, op.start);
+  dropFixupsAfter(c, fixupsBefore);  // the code is gone, and with it every jump it made
   return op.isConstant != 0 ? op.value : 0;
 }
 

@@ -510,6 +510,15 @@ TEST_F(ExpressionTest, ConstantIntOfAVariable) {
   EXPECT_EQ(c.code.codeLength, exprStart);
 }
 
+TEST_F(ExpressionTest, ConstantIntOfAnAndDropsTheJumpOfItsDiscardedCode) {
+  open("i and 1)");
+  run([&] { compileConstantInt(c); });
+  EXPECT_EQ(messages(), "Error   2211  (1,1)      constant expression expected\n");
+  EXPECT_EQ(c.code.codeLength, exprStart);
+  EXPECT_TRUE(c.fixups.localFixups.records.empty());
+  EXPECT_EQ(c.fixups.localFixups.count, 0);
+}
+
 TEST_F(ExpressionTest, ReadConstantStringCopiesTheTextAndDiscardsTheCode) {
   open("\"ab\" + \"cd\"");
   std::string text;

@@ -196,6 +196,14 @@ void dropLastFixup(Compiler& c) {
   table.count = static_cast<int32_t>(table.records.size());
 }
 
+void dropFixupsAfter(Compiler& c, int32_t count) {
+  FixupTable& table = jumpTable(c);
+  if (count >= 0 && static_cast<size_t>(count) < table.records.size()) {
+    table.records.resize(static_cast<size_t>(count));
+    table.count = count;
+  }
+}
+
 // The jump goes out with the operand 0x0002 and a record that patches it
 // later. A NOT right before a conditional jump is merged into the opposite
 // jump; jumps recorded to land here are threaded on.

@@ -82,6 +82,9 @@ bool localFixupTargets(const Compiler& c, int32_t position);
 void pullBackFixups(Compiler& c, int32_t position);
 // Removes the last record of jumpTable(c) (folding of `and` and `or`).
 void dropLastFixup(Compiler& c);
+// Removes the records of jumpTable(c) made after its first `count`, when the
+// code that made them has been cut off.
+void dropFixupsAfter(Compiler& c, int32_t count);
 
 // Emits JMP, JMPT or JMPF with a placeholder operand and records it; merges
 // a preceding NOT when `merge` is set and threads jumps that land here.

@@ -4,10 +4,8 @@
 #include <string_view>
 
 #include "compiler.h"
-#include "lex/key_names.h"
 #include "lex/lexer.h"
 #include "platform/paths.h"
-#include "symbols/builtin_tables.h"
 
 namespace orc {
 namespace {
@@ -53,249 +51,6 @@ int findDirective(std::string_view name) {
     if (equalsNoCase(kDirectiveNames[i], name)) return i;
   return kNoDirective;
 }
-
-// Requires the token `code`, spelt `spelling`, and reads past it.
-void expectToken(Compiler& c, int code, char spelling) {
-  if (c.token.code == code) {
-    nextToken(c);
-    return;
-  }
-  const char quoted[] = {'\'', spelling, '\'', '\0'};
-  reportAtToken(c, 336, formatMessage("%s expected", {quoted}));
-}
-
-// ---------------------------------------------------------------------------
-// Constant expressions of the directives.
-
-// A value of a directive expression; every operand the directives accept is
-// a number. `start` is where the operand began, for the messages about it.
-struct DirectiveValue {
-  uint32_t value = 0;
-  bool isConstant = true;
-  TokenPosition start;
-};
-
-DirectiveValue evaluateExpression(Compiler& c);
-
-constexpr bool isUnaryOperator(int code) {
-  return code == TK_TILDE || code == TK_NOT || code == TK_MINUS || code == TK_PLUS;
-}
-
-// The binding of a binary operator, a smaller number binding tighter; 0 for
-// a token that is no binary operator.
-constexpr int binaryPrecedence(int code) {
-  switch (code) {
-    case TK_MOD: case TK_SLASH: case TK_STAR: return 3;
-    case TK_MINUS: case TK_PLUS: return 5;
-    case TK_SHR: case TK_SHL: return 6;
-    case TK_GT: case TK_GE: case TK_LE: case TK_LT: return 7;
-    case TK_NE: case TK_EQEQ: return 8;
-    case TK_AMP: return 9;
-    case TK_CARET: return 10;
-    case TK_BAR: return 11;
-    case TK_IN: return 12;
-    case TK_AND: return 13;
-    case TK_OR: return 14;
-    case TK_ASSIGN: return 15;
-    default: return 0;
-  }
-}
-
-uint32_t truth(bool value) { return value ? 1u : 0u; }
-
-uint32_t foldUnary(int code, uint32_t value) {
-  switch (code) {
-    case TK_TILDE: return ~value;
-    case TK_NOT: return truth(value == 0);
-    case TK_MINUS: return 0u - value;
-    default: return value;
-  }
-}
-
-// Quotient or remainder, truncated toward zero. A divisor of 0 is warning
-// 103 and gives 0; the most negative number divided by -1 wraps to itself,
-// with remainder 0.
-uint32_t foldDivision(Compiler& c, int code, uint32_t left, uint32_t right, const TokenPosition& at) {
-  if (right == 0) {
-    reportAt(c, 103, at, "Division by zero");
-    return 0;
-  }
-  int32_t dividend = static_cast<int32_t>(left);
-  int32_t divisor = static_cast<int32_t>(right);
-  if (divisor == -1) return code == TK_MOD ? 0u : 0u - left;
-  return static_cast<uint32_t>(code == TK_MOD ? dividend % divisor : dividend / divisor);
-}
-
-// Shifts by a count taken as unsigned: 32 places or more shift every bit
-// out, leaving 0, or for `shr` of a negative number -1.
-uint32_t foldShift(int code, uint32_t left, uint32_t count) {
-  bool negative = static_cast<int32_t>(left) < 0;
-  if (count >= 32) return code == TK_SHR && negative ? 0xFFFFFFFFu : 0u;
-  if (code == TK_SHL) return left << count;
-  return static_cast<uint32_t>(static_cast<int32_t>(left) >> count);
-}
-
-// Folds a binary operator over two constants; comparisons are signed.
-uint32_t foldBinary(Compiler& c, int code, uint32_t left, uint32_t right, const TokenPosition& at) {
-  int32_t l = static_cast<int32_t>(left);
-  int32_t r = static_cast<int32_t>(right);
-  switch (code) {
-    case TK_MOD: case TK_SLASH: return foldDivision(c, code, left, right, at);
-    case TK_STAR: return left * right;
-    case TK_MINUS: return left - right;
-    case TK_PLUS: return left + right;
-    case TK_SHR: case TK_SHL: return foldShift(code, left, right);
-    case TK_GT: return truth(l > r);
-    case TK_GE: return truth(l >= r);
-    case TK_LE: return truth(l <= r);
-    case TK_LT: return truth(l < r);
-    case TK_NE: return truth(l != r);
-    case TK_EQEQ: return truth(l == r);
-    case TK_AMP: return left & right;
-    case TK_CARET: return left ^ right;
-    case TK_BAR: return left | right;
-    case TK_AND: return truth(left != 0 && right != 0);
-    case TK_OR: return truth(left != 0 || right != 0);
-    default:
-      reportAt(c, 347, at, "Invalid constant operator");
-      return left;
-  }
-}
-
-bool isRegisterSet(const Symbol& symbol) {
-  return symbol.kind == kKindVariable && symbol.dataType == kRegisterSetType;
-}
-
-// A register set's member: `Set.Member`, with the set's name current. The
-// set counts as referenced and defined; the member's name stays current.
-Symbol* findMember(Compiler& c, Symbol& set) {
-  set.flags |= kFlagReferenced | kFlagsDefined;
-  nextToken(c);
-  expectToken(c, TK_DOT, '.');
-  return set.members != nullptr ? findInScope(c, tokenText(c.token), *set.members) : nullptr;
-}
-
-// The symbol the current name (or `Set.Member`) stands for, or none.
-Symbol* findQualifiedSymbol(Compiler& c) {
-  Symbol* symbol = findSymbol(c, tokenText(c.token));
-  return symbol != nullptr && isRegisterSet(*symbol) ? findMember(c, *symbol) : symbol;
-}
-
-// A name as an operand: a declared integer constant gives its value; a
-// variable, a procedure, a menu or a built-in command is no constant.
-void evaluateName(Compiler& c, DirectiveValue& result) {
-  result.isConstant = false;
-  Symbol* symbol = findSymbol(c, tokenText(c.token));
-  if (symbol == nullptr) {
-    if (findBuiltinCommand(tokenText(c.token), c.reader.siMode) == nullptr) reportUndefinedSymbol(c);
-  } else if (isRegisterSet(*symbol)) {
-    symbol = findMember(c, *symbol);
-    if (symbol == nullptr) reportAtToken(c, 318, formatMessage("Variable '%s' not found", {tokenText(c.token)}));
-  }
-  if (symbol != nullptr && symbol->kind == kKindVariable) {
-    if ((symbol->dataType & 0x20) != 0) reportAtToken(c, 336, "numeric expression expected");
-    result.isConstant = (symbol->flags & kFlagBuiltIn) != 0;
-    if (result.isConstant) result.value = static_cast<uint32_t>(symbol->aux);
-  } else if (symbol != nullptr && symbol->kind != kKindProcedure && symbol->kind != kKindMenu) {
-    reportAtToken(c, 328, formatMessage("Invalid use of identifier '%s'", {tokenText(c.token)}));
-  }
-  nextToken(c);
-}
-
-// defined -> 'defined' '(' name ')': 1 when the name is declared.
-void evaluateDefined(Compiler& c, DirectiveValue& result) {
-  nextToken(c);
-  expectToken(c, TK_LPAREN, '(');
-  result.value = truth(findSymbol(c, tokenText(c.token)) != nullptr);
-  nextToken(c);
-  expectToken(c, TK_RPAREN, ')');
-}
-
-// A key literal, `<Ctrl A>`, as its key code; an unknown key is reported and
-// counts as 0.
-void evaluateKey(Compiler& c, DirectiveValue& result) {
-  readKeyLiteral(c);
-  uint16_t code = 0;
-  if (keyLiteralCode(c, c.token.view(), code)) result.value = code;
-  nextToken(c);
-}
-
-// primary -> { unaryOperator } ( number | name | defined | key | '(' expression ')' )
-DirectiveValue evaluatePrimary(Compiler& c) {
-  DirectiveValue result;
-  result.start = positionOf(c.token);
-  int code = c.token.code;
-  if (isUnaryOperator(code)) {
-    nextToken(c);
-    DirectiveValue operand = evaluatePrimary(c);
-    result.value = foldUnary(code, operand.value);
-    result.isConstant = operand.isConstant;
-    return result;
-  }
-  switch (code) {
-    case TK_NUMBER: result.value = c.token.value; nextToken(c); break;
-    case TK_IDENT: evaluateName(c, result); break;
-    case TK_DEFINED: evaluateDefined(c, result); break;
-    case TK_LT: case TK_LE: case TK_KEY: evaluateKey(c, result); break;
-    case TK_STRING: reportAtToken(c, 336, "numeric expression expected"); break;
-    case TK_LPAREN: {
-      nextToken(c);
-      DirectiveValue inner = evaluateExpression(c);
-      expectToken(c, TK_RPAREN, ')');
-      result.value = inner.value;
-      result.isConstant = inner.isConstant;
-      break;
-    }
-    default: reportAtToken(c, 204, formatMessage("Unknown operand '%s'", {tokenText(c.token)})); break;
-  }
-  return result;
-}
-
-// membership -> 'in' item { ',' item },  item -> expression [ '..' expression ]
-// Tested when the macro runs, so never a constant.
-void evaluateMembership(Compiler& c, DirectiveValue& left) {
-  do {
-    nextToken(c);
-    evaluateExpression(c);
-    if (c.token.code == TK_DOTDOT) {
-      nextToken(c);
-      evaluateExpression(c);
-    }
-  } while (c.token.code == TK_COMMA);
-  left.isConstant = false;
-}
-
-// The binary operator at the current token, its right operand and every
-// operator after it that binds tighter; the result replaces `left`.
-// Operators of equal binding associate to the left.
-void applyOperator(Compiler& c, DirectiveValue& left) {
-  int code = c.token.code;
-  int precedence = binaryPrecedence(code);
-  if (code == TK_IN) {
-    evaluateMembership(c, left);
-    return;
-  }
-  nextToken(c);
-  DirectiveValue right = evaluatePrimary(c);
-  for (int next = binaryPrecedence(c.token.code); next != 0 && next < precedence; next = binaryPrecedence(c.token.code))
-    applyOperator(c, right);
-  if (!left.isConstant || !right.isConstant) {
-    if (code == TK_ASSIGN) reportAtToken(c, 333, "invalid operation");
-    left.isConstant = false;
-    return;
-  }
-  left.value = foldBinary(c, code, left.value, right.value, left.start);
-}
-
-// expression -> primary { binaryOperator primary }
-DirectiveValue evaluateExpression(Compiler& c) {
-  DirectiveValue value = evaluatePrimary(c);
-  while (binaryPrecedence(c.token.code) != 0) applyOperator(c, value);
-  return value;
-}
-
-// ---------------------------------------------------------------------------
-// The directives.
 
 // include -> '#include' fileName: the included file is read from here on;
 // the rest of this line follows when it ends.
@@ -344,11 +99,13 @@ void defineConstant(Compiler& c) {
 // ifdef -> '#ifdef' name ['.' member]: whether the name is declared; the
 // name stays current. The name is read with unknown `_NAME_` constants
 // unreported: `_UI_MACRO_` is a declared symbol here, not a predefined
-// constant of the lexer.
+// constant of the lexer. A register set's member is looked up the way
+// expressions look it up; without that lookup connected, only plain names.
 bool isDeclared(Compiler& c) {
   c.lex.reportUnknown = false;
   nextToken(c);
-  return findQualifiedSymbol(c) != nullptr;
+  QualifiedSymbolFinder find = c.preprocessor.findQualifiedSymbol;
+  return find != nullptr ? find(c) != nullptr : findSymbol(c, tokenText(c.token)) != nullptr;
 }
 
 // ifexist -> '#ifexist' fileName: whether a plain file (no directory, hidden
@@ -508,10 +265,8 @@ void setWarningParameter(Compiler& c) {
 }
 
 int32_t evaluateDirectiveExpression(Compiler& c) {
-  TokenPosition start = positionOf(c.token);
-  DirectiveValue result = evaluateExpression(c);
-  if (result.isConstant) return static_cast<int32_t>(result.value);
-  reportAt(c, 211, start, "constant expression expected");
+  if (c.preprocessor.evaluateConstant != nullptr) return c.preprocessor.evaluateConstant(c);
+  reportAtToken(c, 211, "constant expression expected");
   return 0;
 }
 

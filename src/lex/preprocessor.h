@@ -10,12 +10,25 @@
 namespace orc {
 
 struct Compiler;
+struct Symbol;
+
+// The expression compiler's entry points that the directives use. That
+// compiler sits above this room, so the driver connects them once at
+// start-up.
+using ConstantEvaluator = int32_t (*)(Compiler&);
+using QualifiedSymbolFinder = Symbol* (*)(Compiler&);
 
 struct PreprocessorState {
   // Conditionals open, whether their first branch or their #else branch is
   // being compiled. It runs across include files: a conditional opened in an
   // included file may be closed in the file that included it.
   int ifDepth = 0;
+  // Compiles a constant integer expression and discards its code; reports a
+  // value that is not constant and gives 0 for it.
+  ConstantEvaluator evaluateConstant = nullptr;
+  // The symbol the current name stands for, or for a register set the member
+  // named after its '.'; null when there is none.
+  QualifiedSymbolFinder findQualifiedSymbol = nullptr;
 };
 
 // Called with TK_HASH current and the character after the '#' unread:
@@ -42,13 +55,10 @@ bool readFileName(Compiler& c, std::string& name, bool required);
 void setWarningParameter(Compiler& c);
 
 // The constant expression of #if, #define and #warning, starting at the
-// current token; leaves the token after it current. This is the directives'
-// one door to constant evaluation, standing in for the expression compiler's
-// constant path until that exists: integer literals, `_NAME_` constants,
-// declared integer constants, key literals, `defined(Name)` and the unary and
-// binary operators with their precedences, folded in 32-bit arithmetic that
-// wraps. No code is generated. A value that is not constant is message 211
-// and counts as 0.
+// current token; leaves the token after it current. It is compiled by the
+// expression compiler's constant path (`evaluateConstant`), which discards
+// the code again. A value that is not constant is message 211 and counts as
+// 0; so does every value while no evaluator is connected.
 int32_t evaluateDirectiveExpression(Compiler& c);
 
 }  // namespace orc

@@ -23,8 +23,9 @@ struct Outcome {
   int ifDepth = 0;
 };
 
-// A fresh compiler with the start-up names, reading /work/main.s (or the
-// main file named) as the top-level loop would: every `#` goes to
+// A fresh compiler with the start-up names and a code buffer (directive
+// constants are compiled there and cut off again), reading /work/main.s (or
+// the main file named) as the top-level loop would: every `#` goes to
 // handleDirective, every other token is taken as compiled text.
 class PreprocessorTest : public ::testing::Test {
  protected:
@@ -34,6 +35,8 @@ class PreprocessorTest : public ::testing::Test {
   void SetUp() override {
     c.options.quiet = true;
     startRun(c);
+    c.code.bytes.assign(kCodeBufferSize, 0);
+    c.code.codeCapacity = kCodeBufferSize;
   }
 
   Outcome run(const std::string& source, const std::string& mainName = "/work/main.s") {
@@ -121,7 +124,7 @@ const BranchCase kBranchCases[] = {
     {"UnknownWarningReadsItsValue", "#warning Bogus 0\nx\n", {"x"},
      "Error   2229  (1,10)     Unknown warning parameter 'Bogus'\n"},
     {"DivisionByZero", "#define Q 10 / 0\n#if Q == 0\na\n#endif\n", {"a"},
-     "Warning 1103  (1,11)     Division by zero\n"},
+     "Warning 1103  (1,14)     Division by zero\n"},
 };
 
 class PreprocessorBranches : public PreprocessorTest, public ::testing::WithParamInterface<BranchCase> {};
@@ -162,7 +165,7 @@ const FatalCase kFatalCases[] = {
     {"DefineTwice", "#define ORC_INVOKED 2\n", "Error   2327  (1,9)      duplicate identifier 'ORC_INVOKED'\n"},
     {"DefineLongString", "#define S 'ab'\n", "Error   2336  (1,11)     numeric expression expected\n"},
     {"UndefinedNameInIf", "#if Nope\n#endif\n", "Error   2335  (1,5)      Undefined symbol 'Nope' encountered\n"},
-    {"AssignInConstant", "#define V 1 = 1\n", "Error   2347  (1,11)     Invalid constant operator\n"},
+    {"AssignInConstant", "#define V 1 = 1\n", "Error   2347  (1,13)     Invalid constant operator\n"},
     {"DefinedWithoutParen", "#if defined Nope\n#endif\n", "Error   2336  (1,13)     '(' expected\n"},
     {"UnclosedParen", "#if (1 + 2\n#endif\n", "Error   2336  (2,1)      ')' expected\n"},
     {"IncludeWithoutName", "#include main\n", "Error   2322  (1,10)     filename expected\n"},
@@ -229,8 +232,13 @@ const ValueCase kValueCases[] = {
     {"True + On", 2},
     {"<Ctrl A>", 0x0261},
     {"<Ctrl A> + 1", 0x0262},
+    {"length(\"abc\") * 2", 6},
+    {"abs(-5) + asc(\"A\")", 70},
+    {"color(bright white on blue)", 31},
 };
 
+// The directives' constants are the expression compiler's: its operators,
+// folding and built-in functions.
 class PreprocessorValues : public PreprocessorTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(PreprocessorValues, FoldLikeTheExpressionCompiler) {
@@ -239,6 +247,17 @@ TEST_P(PreprocessorValues, FoldLikeTheExpressionCompiler) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preprocessor, PreprocessorValues, ::testing::ValuesIn(kValueCases));
+
+// With no evaluator connected nothing is constant: the condition is
+// reported and false, and #ifdef still finds plain names.
+TEST_F(PreprocessorTest, NoEvaluatorConnected) {
+  c.preprocessor.evaluateConstant = nullptr;
+  c.preprocessor.findQualifiedSymbol = nullptr;
+  Outcome out = run("#if 1\na\n#endif\n#ifdef WIN32\nb\n#endif\n");
+  EXPECT_FALSE(out.ended);
+  EXPECT_EQ(out.tokens, Tokens{"b"});
+  EXPECT_EQ(out.messages, "Error   2211  (1,5)      constant expression expected\n");
+}
 
 TEST_F(PreprocessorTest, DefineDeclaresAnIntegerConstant) {
   Outcome out = run("#define A 'a' x\n");
@@ -271,17 +290,27 @@ TEST_F(PreprocessorTest, DefineScopeFollowsTheCompileContext) {
   EXPECT_EQ(findInScope(c, "InKeys", c.symbols.global)->aux, 2);
 }
 
-// A variable is no constant: #if reports it (an error, the compile goes on)
-// and takes the condition as false. Testing it with #ifdef counts as a use.
+// A variable is no constant: #if reads it as any expression does (it has no
+// value yet, which is warning 101), reports it (an error, the compile goes
+// on) and takes the condition as false. Testing a variable with #ifdef counts
+// as a use.
 TEST_F(PreprocessorTest, VariablesAreNoConstants) {
-  bool existed = false;
-  Symbol& variable = declareSymbol(c, "Count", c.symbols.global, kDeclGlobal, 0, 1, 1, existed);
-  variable.kind = kKindVariable;
-  variable.dataType = 0x12;
-  Outcome out = run("#if 1 + Count\na\n#endif\n#ifdef Count\nb\n#endif\n");
+  auto declareVariable = [&](const char* name, int32_t address) -> Symbol& {
+    bool existed = false;
+    Symbol& variable = declareSymbol(c, name, c.symbols.global, kDeclGlobal, 0, 1, 1, existed);
+    variable.kind = kKindVariable;
+    variable.dataType = 0x12;
+    variable.address = address;
+    return variable;
+  };
+  declareVariable("Count", 8);
+  Symbol& tested = declareVariable("Tested", 12);
+  Outcome out = run("#if 1 + Count\na\n#endif\n#ifdef Tested\nb\n#endif\n");
   EXPECT_EQ(out.tokens, Tokens{"b"});
-  EXPECT_EQ(out.messages, "Error   2211  (1,5)      constant expression expected\n");
-  EXPECT_NE(variable.flags & kFlagReferenced, 0u);
+  EXPECT_EQ(out.messages,
+            "Warning 1101  (1,9)      Variable 'Count' possibly used before initialization\n"
+            "Error   2211  (1,5)      constant expression expected\n");
+  EXPECT_NE(tested.flags & kFlagReferenced, 0u);
 }
 
 // Note 1 comes from the end of the global scope: `#warning` switches it for

@@ -28,3 +28,9 @@
 #if Broken == 0
 #message "10 / 0 folded to 0"
 #endif
+
+// A directive's constant is compiled as any constant expression is, built-in
+// functions included.
+#if length("abc") == 3 and abs(-2) == 2 and color(white on blue) == 23
+#message "built-in functions in #if"
+#endif
