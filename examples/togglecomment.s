@@ -20,8 +20,6 @@ proc ToggleComment()
     Down()
 end
 
-<Ctrl />  ToggleComment()
-
 proc Main()
     ToggleComment()
 end

@@ -17,6 +17,7 @@
 #include "lex/token.h"
 #include "output/compiled_file.h"
 #include "parse/declarations.h"
+#include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "symbols/hash_table.h"
@@ -45,6 +46,7 @@ struct Compiler {
   FixupState fixups;
   ExpressionState expressions;
   DeclarationState declarations;
+  StatementState statements;
   TextLines textLines;
   OutputState output;
   CallState calls;

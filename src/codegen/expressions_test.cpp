@@ -348,13 +348,7 @@ const MessageCase kMessageCases[] = {
     {"SliceWithoutBracket", "s[1 x", "Error   2336  (1,5)      ']' expected\n", true},
     {"SliceOfNumber", "s[\"a\"]", "Error   2336  (1,3)      numeric expression expected\n", true},
     {"MinOfString", "min(s, 1)", "Error   2336  (1,5)      numeric expression expected\n", true},
-    {"ProcedureCall", "Proc1()", "Error   2333  (1,1)      The call of 'Proc1' is not supported by this version of the compiler\n",
-     true},
-    {"CallWithArguments", "CurrChar(1)",
-     "Error   2333  (1,10)     A call with arguments of 'CurrChar' is not supported by this version of the compiler\n",
-     true},
-    {"Iif", "iif(i, 1, 2)", "Error   2333  (1,1)      'iif' is not supported by this version of the compiler\n", true},
-    {"In", "i in 1, 2", "Error   2333  (1,3)      'in' is not supported by this version of the compiler\n", true},
+    {"IifWithoutParenthesis", "iif i, 1, 2)", "Error   2336  (1,5)      '(' expected\n", true},
 };
 
 class ExpressionMessageTest : public ExpressionTest, public ::testing::WithParamInterface<MessageCase> {};

@@ -562,6 +562,9 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   if (code.empty()) return;
   d.out += "\ncode                  " + std::to_string(code.size()) + " bytes\n";
   size_t at = 0;
+  // Global data that the source declares before its first body is no code.
+  size_t firstBody = d.labels.empty() ? code.size() : std::min<size_t>(code.size(), d.labels.begin()->first);
+  while (at < firstBody) at += dataLine(d, code, at);
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
     if (named != d.labels.end()) d.out += named->second + ":\n";

@@ -172,6 +172,7 @@ bool readParameterBlock(Compiler& c, Symbol& procedure) {
 void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, int32_t resultType) {
   bool withBody = !c.declarations.externalMode && !c.symbols.forwardMode;
   if (withBody) compileBody(c, procedure);
+  if (!c.symbols.forwardMode) addLineEntry(c);
   endOfBody(c, name, resultType);
   if (withBody && c.options.debugInfo) {
     procedure.endAddress = procedure.address + c.declarations.bodySize - 1;
@@ -183,6 +184,7 @@ void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, in
 // procedure's default export name).
 Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& written) {
   DeclarationState& d = c.declarations;
+  if (!c.symbols.forwardMode) addLineEntry(c);
   expectKeyword(c, TK_PROC);
   bool pascal = d.externalMode && (equalsNoCase(c.token.view(), "pascal") || equalsNoCase(c.token.view(), "_pascal"));
   if (pascal) nextToken(c);  // a calling-convention word, not the name

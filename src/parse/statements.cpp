@@ -1,17 +1,34 @@
 #include "parse/statements.h"
 
+#include <new>
+#include <string>
+
+#include "codegen/calls.h"
+#include "codegen/code_buffer.h"
+#include "codegen/expressions.h"
+#include "codegen/fixups.h"
+#include "codegen/opcodes.h"
+#include "codegen/operand.h"
+#include "codegen/temporaries.h"
 #include "compiler.h"
 #include "lex/lexer.h"
 #include "lex/preprocessor.h"
+#include "parse/declarations.h"
+#include "platform/paths.h"
+#include "symbols/builtin_tables.h"
 
 namespace orc {
 namespace {
 
 // Context values whose bodies end at `end`: procedure bodies, key
 // assignments and command maps.
-constexpr int kProcedureContext = 3;
+constexpr int kProcedureContext = kFirstExecutableContext;
 constexpr int kKeyContext = 4;
 constexpr int kCommandMapContext = 6;
+
+// A loop counter, limit or step lives in a temporary of two characters:
+// with its length word that is the 4 bytes of an integer.
+constexpr int32_t kIntegerTempSize = 2;
 
 // Tokens that end a statement list in every context.
 bool endsEveryList(int code) {
@@ -26,22 +43,521 @@ bool endsEveryList(int code) {
 }
 
 // Tokens that start a top-level item and so end a key assignment's body.
+// `cmdmap`, `register` and a `$` text line start no statement either: they
+// end the body too, rather than being taken for a statement that is a
+// syntax error.
 bool startsTopLevelItem(int code) {
   switch (code) {
     case TK_MENU: case TK_MENUBAR: case TK_PROC: case TK_CONFIG: case TK_KEYDEF: case TK_PUBLIC:
     case TK_PROTECTED: case TK_STRING_KW: case TK_INTEGER: case TK_CONSTANT: case TK_DATADEF: case TK_HELPDEF:
-    case TK_FORWARD: case TK_KEY:
+    case TK_FORWARD: case TK_KEY: case TK_CMDMAP: case TK_REGISTER: case TK_DOLLAR:
       return true;
     default:
       return false;
   }
 }
 
-// What this version cannot compile yet ends the compile with a clear word.
-[[noreturn]] void notSupported(Compiler& c, std::string_view what) {
-  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column,
-                formatMessage("'%s' is not supported by this version of the compiler", {what}));
-  finishRun(c);
+void reportAtToken(Compiler& c, int number, std::string_view text) {
+  reportAtPosition(c, number, tokenPosition(c), text);
+}
+
+void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, 336, at, "numeric expression expected"); }
+
+// The debugger's line entries follow the code when it moves down.
+void shiftLineEntries(Compiler& c, int32_t after, int32_t amount) {
+  for (LineEntry& entry : c.statements.lineEntries)
+    if (entry.codeOffset > after) entry.codeOffset -= amount;
+}
+
+// condition -> expression
+// Must be numeric, and must compare something: an assignment inside it
+// (`if x = 1`) clears the value-expression flag.
+void compileCondition(Compiler& c) {
+  SourcePosition at = tokenPosition(c);
+  Operand condition;
+  compileExpression(c, condition);
+  if (!isNumeric(condition)) reportNotNumeric(c, at);
+  if (!c.expressions.valueExpression) reportAtPosition(c, 226, at, "Comparison required in expression");
+}
+
+// An expression that must be numeric, into `op`.
+void compileNumericValue(Compiler& c, Operand& op) {
+  SourcePosition at = tokenPosition(c);
+  compileExpression(c, op);
+  if (!isNumeric(op)) reportNotNumeric(c, at);
+}
+
+// A 4-byte slot of the frame that outlives the statements of a body: a
+// temporary whose address load is taken back, with the statement start
+// raised above it. Returns its frame offset. The expression around it keeps
+// its own record of whether it holds a string temporary.
+int32_t allocIntegerTemp(Compiler& c) {
+  TempState& temps = c.frame.temps;
+  int32_t active = temps.tempActive;
+  int start = c.code.codeLength;
+  allocTemp(c, kIntegerTempSize);
+  truncateCode(c, start);
+  temps.tempActive = active;
+  temps.tempBase = temps.tempTop;
+  return temps.tempOffset;
+}
+
+// The current token is the identifier `word` (any letter case).
+bool atWord(const Compiler& c, std::string_view word) {
+  return c.token.code == TK_IDENT && equalsNoCase(c.token.view(), word);
+}
+
+// Something that leaves every enclosing loop: return, halt, goto.
+void noteBodyExit(Compiler& c) {
+  c.statements.exitTaken = true;
+  c.statements.bodyExitTaken = true;
+}
+
+// The loop targets of the enclosing statement, kept while a loop's body is
+// compiled.
+struct SavedLoop {
+  int32_t breakChain;
+  int32_t continueTarget;
+  bool inEndlessLoop;
+};
+
+// Opens a loop: `continue` goes to `continueTarget`, `break` to a fresh
+// placeholder.
+SavedLoop enterLoop(Compiler& c, bool endless, int32_t continueTarget) {
+  FixupState& fixups = c.fixups;
+  SavedLoop saved{fixups.breakChain, fixups.continueTarget, c.statements.inEndlessLoop};
+  fixups.continueTarget = continueTarget;
+  fixups.breakChain = newPlaceholder(c, fixups.localFixups);
+  c.statements.inEndlessLoop = endless;
+  return saved;
+}
+
+// Closes a loop: its breaks land here; the enclosing targets come back.
+void leaveLoop(Compiler& c, const SavedLoop& saved) {
+  FixupState& fixups = c.fixups;
+  bindPlaceholder(c, fixups.breakChain, c.code.codeLength);
+  fixups.breakChain = saved.breakChain;
+  fixups.continueTarget = saved.continueTarget;
+  c.statements.inEndlessLoop = saved.inEndlessLoop;
+}
+
+// assignmentTarget -> name ['.' member]
+// Looked up without counting as a use. Null after "not found" (which ends
+// the compile unless burning in); the name has then been read past. A
+// constant is reported and replaced by `standIn`, a variable of its type
+// that the statement may write, so that the compile goes on (nothing is
+// written after an error).
+Symbol* resolveAssignmentTarget(Compiler& c, Symbol& standIn) {
+  bool marking = c.symbols.referenceMarking;
+  c.symbols.referenceMarking = false;
+  Symbol* target = findQualifiedSymbol(c);
+  c.symbols.referenceMarking = marking;
+  SourcePosition at = tokenPosition(c);
+  if (target == nullptr || target->kind != kKindVariable) {
+    reportAtPosition(c, 318, at, formatMessage("Variable '%s' not found", {std::string_view(c.token.text.data())}));
+    nextToken(c);
+    return nullptr;
+  }
+  if ((target->flags & kFlagBuiltIn) == 0) return target;
+  reportAtPosition(c, 210, at, "Constant identifier not allowed");
+  standIn.kind = kKindVariable;
+  standIn.dataType = target->dataType;
+  standIn.size = target->size;
+  standIn.isGlobal = true;
+  standIn.address = 0;
+  return &standIn;
+}
+
+// assignmentStatement -> variable [index] '=' expression
+// A by-reference parameter counts as used by being written through.
+void compileAssignmentStatement(Compiler& c, Symbol& found) {
+  if ((found.dataType & kByReference) != 0) found.flags |= kFlagReferenced;
+  Symbol standIn;
+  Symbol* target = resolveAssignmentTarget(c, standIn);
+  if (target == nullptr) return;
+  nextToken(c);
+  compileAssignment(c, *target, true);
+}
+
+// labelStatement -> name ':'   for a name already known as a label
+void compileLabel(Compiler& c) {
+  defineLabel(c, c.token.view(), c.token.fileIndex, c.token.line, c.token.column);
+  nextToken(c);
+  expectToken(c, TK_COLON);
+}
+
+// A statement starting with a name that is no symbol: a built-in command,
+// or a new label.
+void compileUnknownName(Compiler& c) {
+  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode)) {
+    compileBuiltinCall(c, *command);  // a result stays in the accumulator
+    return;
+  }
+  std::string name(c.token.text.data());
+  SourcePosition at = tokenPosition(c);
+  nextToken(c);
+  if (c.token.code == TK_COLON) {
+    defineLabel(c, name, at.file, at.line, at.column);
+    expectToken(c, TK_COLON);
+    return;
+  }
+  reportAtPosition(c, 335, at, formatMessage("Undefined symbol '%s' encountered", {name}));
+}
+
+// Compiles the statement that starts with the current token.
+void compileStatement(Compiler& c) {
+  switch (c.token.code) {
+    case TK_IDENT: compileIdentifierStatement(c); break;
+    case TK_GOTO: compileGoto(c); break;
+    case TK_HALT: compileHalt(c); break;
+    case TK_BREAK: compileBreak(c); break;
+    case TK_CONTINUE: compileContinue(c); break;
+    case TK_RETURN: compileReturn(c); break;
+    case TK_IF: compileIf(c); break;
+    case TK_WHILE: compileWhile(c); break;
+    case TK_REPEAT: compileRepeat(c); break;
+    case TK_LOOP: compileLoop(c); break;
+    case TK_DO: compileDo(c); break;
+    case TK_FOR: compileFor(c); break;
+    case TK_CASE: compileCase(c); break;
+    case TK_IIF: compileIif(c); break;
+    case TK_HASH: handleDirective(c); break;
+    default:
+      reportSyntaxError(c);
+      nextToken(c);  // reached only while burning in, where the report returns
+  }
+}
+
+// The result type `return` compiles a value for: that of the procedure
+// whose body this is. Key-assignment and command-map bodies return no
+// value, whatever procedure was declared before them.
+int32_t returnType(const Compiler& c) {
+  const Symbol* procedure = c.declarations.currentProcedure;
+  if (c.code.compileContext != kProcedureContext || procedure == nullptr) return 0;
+  return procedure->dataType;
+}
+
+// returnValue -> [expression]   of the procedure's result type
+void compileReturnValue(Compiler& c) {
+  int32_t type = returnType(c);
+  SourcePosition at = tokenPosition(c);
+  Operand value;
+  if (type == kTypeString) {
+    compileStringExpression(c, value);
+  } else if (type == kTypeInteger) {
+    compileExpression(c, value);
+    if (!isNumeric(value)) reportNotNumeric(c, at);
+  }
+}
+
+// cleanup -> ',' statementList   (".si" sources)
+// The value waits on the stack while the statements run. Its temporary, if
+// it has one, lies below the statements' own, so they cannot overwrite it.
+void compileReturnCleanup(Compiler& c) {
+  nextToken(c);
+  emitPush(c);
+  TempState& temps = c.frame.temps;
+  int32_t savedBase = temps.tempBase;
+  temps.tempBase = temps.tempTop;
+  compileStatementList(c);
+  temps.tempBase = savedBase;
+  emitOp(c, POP);
+}
+
+// ifBranch -> condition statementList [elseif ... | else statementList]
+// With `if` or `elseif` current; each `elseif` is compiled by a recursive
+// call, so the chain shares the one `endif` of its `if`.
+void compileIfBranch(Compiler& c) {
+  nextToken(c);
+  compileCondition(c);
+  int32_t skip = emitJump(c, JMPF, -1, true);
+  compileStatementList(c);
+  if (c.token.code == TK_ELSEIF) {
+    int32_t end = emitJump(c, JMP, -1, false);
+    bindPlaceholder(c, skip, c.code.codeLength);
+    compileIfBranch(c);
+    bindPlaceholder(c, end, c.code.codeLength);
+  } else if (c.token.code == TK_ELSE) {
+    nextToken(c);
+    int32_t end = emitJump(c, JMP, -1, false);
+    bindPlaceholder(c, skip, c.code.codeLength);
+    compileStatementList(c);
+    bindPlaceholder(c, end, c.code.codeLength);
+  } else {
+    bindPlaceholder(c, skip, c.code.codeLength);
+  }
+}
+
+// The entry test of `do`, with the count in the accumulator: 0 < count, or
+// past the loop. Returns the placeholder of that jump.
+int32_t emitCountTest(Compiler& c) {
+  emitPush(c);
+  emitOp(c, LDLIT0);
+  emitOp(c, SWAP);
+  emitOp(c, LT);
+  return emitJump(c, JMPF, -1, false);
+}
+
+// The value of a loop variable: a by-reference parameter's slot holds its
+// address.
+void loadLoopVariable(Compiler& c, const Symbol& variable) {
+  emitLoadVar(c, variable.isGlobal, variable.address);
+  if ((variable.dataType & kTypeAddressSlot) != 0) emitOp(c, LDIND);
+}
+
+// What a `for` statement keeps between its header and its end.
+struct ForLoop {
+  Symbol* variable = nullptr;
+  Symbol standIn;        // the variable when a constant was written there
+  bool downto = false;
+  int32_t limit = 0;     // frame offset of the limit
+  bool hasStep = false;
+  int32_t step = 0;      // frame offset of the step
+};
+
+// forStart -> variable '=' start   assigned as an assignment statement is.
+// False when the variable was not found.
+bool compileForStart(Compiler& c, ForLoop& loop) {
+  loop.variable = resolveAssignmentTarget(c, loop.standIn);
+  if (loop.variable == nullptr) return false;
+  nextToken(c);
+  compileAssignment(c, *loop.variable, true);
+  loop.variable->flags |= kFlagReferenced;
+  return true;
+}
+
+// direction -> to | downto
+void readForDirection(Compiler& c, ForLoop& loop) {
+  loop.downto = atWord(c, "downto");
+  if (!loop.downto && !atWord(c, "to")) reportAtToken(c, 336, formatMessage("%s expected", {"'to' or 'downto'"}));
+  nextToken(c);
+}
+
+// bounds -> limit ['by' step]   each evaluated once, into its own slot. A
+// constant step of 0, or a negative one counting down, never reaches the
+// limit.
+void compileForBounds(Compiler& c, ForLoop& loop) {
+  loop.limit = allocIntegerTemp(c);
+  Operand limit;
+  compileNumericValue(c, limit);
+  emitStoreVar(c, false, loop.limit);
+  if (c.token.code != TK_BY) return;
+  SourcePosition at = tokenPosition(c);
+  nextToken(c);
+  Operand step;
+  compileNumericValue(c, step);
+  if (step.isConstant != 0 && (step.value == 0 || (loop.downto && step.value < 0)))
+    reportAtPosition(c, 8, at, "Possibly infinite loop - 'by' == 0 or 'downto' with 'by' < 0");
+  loop.hasStep = true;
+  loop.step = allocIntegerTemp(c);
+  emitStoreVar(c, false, loop.step);
+}
+
+// The loop test, with the variable's value in the accumulator: counting up
+// it leaves when limit < value, counting down when value < limit. Returns
+// the exit jump's placeholder.
+int32_t emitForTest(Compiler& c, const ForLoop& loop) {
+  emitPush(c);
+  emitLoadVar(c, false, loop.limit);
+  if (!loop.downto) emitOp(c, SWAP);
+  emitOp(c, LT);
+  return emitJump(c, JMPT, -1, false);
+}
+
+// The step: the variable moves by the step (or by one) and the new value
+// stays in the accumulator for the test. A by-reference variable is
+// written through the address pushed first.
+void emitForStep(Compiler& c, const ForLoop& loop) {
+  const Symbol& variable = *loop.variable;
+  if ((variable.dataType & kByReference) != 0) {
+    emitLoadVar(c, variable.isGlobal, variable.address);
+    emitPush(c);
+  }
+  loadLoopVariable(c, variable);
+  if (loop.hasStep) {
+    emitPush(c);
+    emitLoadVar(c, false, loop.step);
+    emitOp(c, loop.downto ? SUB : ADD);
+  } else {
+    emitOp(c, loop.downto ? DEC : INC);
+  }
+  emitStore(c, variable);
+}
+
+// How a value is compared with the selector of a `case` or the left side
+// of `in`: equality, selector < value, or value < selector.
+enum class Bound { equal, lower, upper };
+
+// A character compared with a string of another length than one: they are
+// compared as strings.
+bool comparesCharAsString(const Operand& left, const Operand& value) {
+  return valueType(left.type) == kTypeChar && isString(value) && value.length != 1;
+}
+
+// With the accumulator holding a character: the one-character string made
+// of it at run time, in a temporary.
+void emitCharAsString(Compiler& c) {
+  emitPush(c);
+  allocTemp(c, 1);
+  emitOp(c, SWAP);
+  emitOp(c, STRSETCHR);
+  emitByte(c, 1);
+}
+
+// EQ or LT, or their string forms; returns the instruction.
+uint8_t emitComparisonOp(Compiler& c, Bound bound, bool strings) {
+  uint8_t op = bound == Bound::equal ? (strings ? SEQ : EQ) : (strings ? SLT : LT);
+  emitOp(c, op);
+  return op;
+}
+
+// The comparison of the left operand (on the stack) with the value just
+// compiled (in the accumulator). A string left side takes a character value
+// as a one-character string; a character left side takes a one-character
+// string as its character, and is itself made a string for a longer one.
+// Returns the comparison instruction, the last one emitted.
+uint8_t emitComparison(Compiler& c, const Operand& left, Operand& value, Bound bound) {
+  if (comparesCharAsString(left, value)) {
+    emitOp(c, SWAP);  // the character into the accumulator, the string onto the stack
+    emitCharAsString(c);
+    if (bound != Bound::upper) emitOp(c, SWAP);
+    return emitComparisonOp(c, bound, true);
+  }
+  bool strings = valueType(left.type) == kTypeString;
+  if (strings) {
+    charToString(c, value, true);
+  } else if (valueType(left.type) == kTypeChar) {
+    stringToChar(c, value, true);
+  }
+  if (bound == Bound::upper) emitOp(c, SWAP);
+  return emitComparisonOp(c, bound, strings);
+}
+
+// item value -> expression   of the same kind as the left side
+void compileItemValue(Compiler& c, const Operand& left, Operand& value) {
+  SourcePosition at = tokenPosition(c);
+  compileExpression(c, value);
+  if ((value.type & kClassBits) != (left.type & kClassBits)) reportAtPosition(c, 302, at, "type mismatch error");
+}
+
+// The jumps of one `when`: to its body when an item matched before the
+// last, past it when the last item failed, and the pending skip of a range
+// whose lower bound failed.
+struct WhenJumps {
+  int32_t match = -1;
+  int32_t noMatch = -1;
+  int32_t skip = -1;
+  bool skipPending = false;
+};
+
+// whenValue -> value   compared for equality with the selector
+void compileWhenValue(Compiler& c, const Operand& selector, Operand& value, WhenJumps& jumps) {
+  emitComparison(c, selector, value, Bound::equal);
+  if (c.token.code == TK_COMMA) {
+    emitOp(c, NOT);
+    jumps.match = emitJump(c, JMPF, jumps.match, true);
+  } else {
+    jumps.noMatch = emitJump(c, JMPF, jumps.noMatch, true);
+  }
+}
+
+// whenRange -> low '..' high   (low compiled, `..` current); the bounds are
+// included.
+void compileWhenRange(Compiler& c, const Operand& selector, Operand& low, WhenJumps& jumps) {
+  emitComparison(c, selector, low, Bound::lower);
+  emitOp(c, NOT);
+  jumps.skip = emitJump(c, JMPF, -1, true);
+  jumps.skipPending = true;
+  emitOp(c, DUP);
+  nextToken(c);
+  Operand high;
+  compileItemValue(c, selector, high);
+  emitComparison(c, selector, high, Bound::upper);
+  if (c.token.code == TK_COMMA) {
+    jumps.match = emitJump(c, JMPF, jumps.match, true);
+  } else {
+    emitOp(c, NOT);
+    emitJump(c, JMPF, jumps.skip, true);
+  }
+}
+
+// whenItem -> value ['..' value]   tested on a copy of the selector
+void compileWhenItem(Compiler& c, const Operand& selector, WhenJumps& jumps) {
+  if (jumps.skipPending) {
+    bindPlaceholder(c, jumps.skip, c.code.codeLength);
+    jumps.skipPending = false;
+  }
+  emitOp(c, DUP);
+  nextToken(c);
+  Operand value;
+  compileItemValue(c, selector, value);
+  if (c.token.code == TK_DOTDOT) {
+    compileWhenRange(c, selector, value, jumps);
+  } else {
+    compileWhenValue(c, selector, value, jumps);
+  }
+}
+
+// whenPart -> when item {',' item} statementList
+// The selector leaves the stack on entry to the body; a body ends with a
+// jump to the end of the `case` (placeholder `end`, returned).
+int32_t compileWhen(Compiler& c, const Operand& selector, int32_t end) {
+  addLineEntry(c);
+  WhenJumps jumps;
+  do {
+    compileWhenItem(c, selector, jumps);
+  } while (c.token.code == TK_COMMA);
+  if (jumps.match != -1) bindPlaceholder(c, jumps.match, c.code.codeLength);
+  emitOp(c, POP);
+  compileStatementList(c);
+  end = emitJump(c, JMP, end, false);
+  if (jumps.noMatch != -1) bindPlaceholder(c, jumps.noMatch, c.code.codeLength);
+  if (jumps.skipPending) bindPlaceholder(c, jumps.skip, c.code.codeLength);
+  return end;
+}
+
+// The test high < x of an `in` range, with high just compiled and x in its
+// slot: the comparison's conversions apply to high, and the instruction is
+// taken back to be emitted once x is loaded.
+void emitInUpperBound(Compiler& c, const Operand& left, Operand& high, int32_t slot) {
+  if (comparesCharAsString(left, high)) {
+    emitPush(c);
+    emitLoadVar(c, false, slot);
+    emitCharAsString(c);
+    emitOp(c, SLT);
+    return;
+  }
+  uint8_t op = emitComparison(c, left, high, Bound::lower);
+  truncateCode(c, c.code.codeLength - 1);
+  emitPush(c);
+  emitLoadVar(c, false, slot);
+  emitOp(c, op);
+}
+
+// inRange -> low '..' high   (low compiled, `..` current), with x pushed.
+// Leaves 1 when low <= x <= high; a failed lower bound arrives at the end
+// with 0. Returns the skip placeholder, which later ranges share.
+int32_t compileInRange(Compiler& c, const Operand& left, Operand& low, int32_t slot, int32_t skip) {
+  emitComparison(c, left, low, Bound::lower);
+  emitOp(c, NOT);
+  skip = emitJump(c, JMPF, skip, false);
+  nextToken(c);
+  Operand high;
+  compileItemValue(c, left, high);
+  emitInUpperBound(c, left, high, slot);
+  emitOp(c, NOT);
+  c.code.lastOpPos = -1;  // the skip lands after the NOT: no jump may merge it
+  bindPlaceholder(c, skip, c.code.codeLength);
+  return skip;
+}
+
+// iifBranch -> expression   a constant character becomes a string.
+void compileIifBranch(Compiler& c, Operand& branch) {
+  compileExpression(c, branch);
+  if (branch.isConstant != 0 && isStringClass(branch)) {
+    charToString(c, branch, true);
+    branch.type = kTypeString;
+  }
 }
 
 }  // namespace
@@ -55,17 +571,284 @@ bool isStatementListEnd(const Compiler& c) {
   return context == kKeyContext && startsTopLevelItem(code);
 }
 
-// This version compiles only bodies without statements: directives are
-// handled, any statement ends the compile with a clear word.
+// Each statement starts with the temporaries of the previous one released;
+// `loop` and `repeat` have no line entry of their own (a `repeat` records
+// its `until`).
 void compileStatementList(Compiler& c) {
   while (!isStatementListEnd(c)) {
-    if (c.token.code != TK_HASH) notSupported(c, "statements");
-    handleDirective(c);
+    resetStatementTemps(c);
+    if (c.token.code != TK_LOOP && c.token.code != TK_REPEAT) addLineEntry(c);
+    compileStatement(c);
   }
 }
 
-int32_t compileIif(Compiler& c) { notSupported(c, "iif"); }
+void addLineEntry(Compiler& c) {
+  if (!c.options.debugInfo) return;
+  StatementState& s = c.statements;
+  try {
+    if (s.lineEntries.size() == s.lineEntries.capacity()) s.lineEntries.reserve(s.lineEntries.size() + kLineEntryGrowth);
+    s.lineEntries.push_back({c.token.sourceRecord, c.token.line, c.code.codeLength});
+  } catch (const std::bad_alloc&) {
+    reportAtToken(c, 304, "Out of Memory");
+    return;
+  }
+  s.lineEntryCount = static_cast<int32_t>(s.lineEntries.size());
+  c.fixups.codeShifted = shiftLineEntries;
+}
 
-void compileIn(Compiler& c, const Operand&) { notSupported(c, "in"); }
+// The name is looked up without counting as a use: a call counts, an
+// assignment only for a by-reference parameter.
+void compileIdentifierStatement(Compiler& c) {
+  bool marking = c.symbols.referenceMarking;
+  c.symbols.referenceMarking = false;
+  Symbol* symbol = findSymbol(c, c.token.view());
+  c.symbols.referenceMarking = marking;
+  if (symbol == nullptr) {
+    compileUnknownName(c);
+    return;
+  }
+  switch (symbol->kind) {
+    case kKindLabel: compileLabel(c); break;
+    case kKindProcedure:
+    case kKindMenu:
+      symbol->flags |= kFlagReferenced;
+      compileProcCall(c, *symbol);
+      break;
+    case kKindVariable: compileAssignmentStatement(c, *symbol); break;
+    default:
+      reportAtToken(c, 328, formatMessage("Invalid use of identifier '%s'", {c.token.view()}));
+      nextToken(c);
+  }
+}
+
+// A goto whose name is missing still counts as leaving the loop.
+void compileGoto(Compiler& c) {
+  nextToken(c);
+  if (c.token.code != TK_IDENT) {
+    reportAtToken(c, 336, formatMessage("%s expected", {"label identifier"}));
+  } else {
+    emitGoto(c, JMP);
+  }
+  noteBodyExit(c);
+}
+
+void compileHalt(Compiler& c) {
+  nextToken(c);
+  emitOp(c, HALT);
+  noteBodyExit(c);
+}
+
+// A break leaves only its own loop: it counts as the exit of a `loop` only
+// when that is the innermost loop around it.
+void compileBreak(Compiler& c) {
+  if (c.fixups.breakChain != 0) {
+    emitJump(c, JMP, c.fixups.breakChain, false);
+  } else {
+    reportAtToken(c, 208, "'Break' statement only allowed in loops");
+  }
+  nextToken(c);
+  if (c.statements.inEndlessLoop) c.statements.exitTaken = true;
+}
+
+void compileContinue(Compiler& c) {
+  if (c.fixups.continueTarget != 0) {
+    emitJump(c, JMP, c.fixups.continueTarget, false);
+  } else {
+    reportAtToken(c, 208, "'Break' statement only allowed in loops");
+  }
+  nextToken(c);
+}
+
+// The value of a procedure is the accumulator at RET.
+void compileReturn(Compiler& c) {
+  c.fixups.plainJumps = true;
+  nextToken(c);
+  expectLParen(c);
+  compileReturnValue(c);
+  if (c.reader.siMode && c.token.code == TK_COMMA) compileReturnCleanup(c);
+  expectRParen(c);
+  c.fixups.plainJumps = false;
+  emitOp(c, RET);
+  noteBodyExit(c);
+}
+
+void compileIf(Compiler& c) {
+  compileIfBranch(c);
+  expectKeyword(c, TK_ENDIF);
+}
+
+// The loop top is the condition; `continue` goes there.
+void compileWhile(Compiler& c) {
+  SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
+  nextToken(c);
+  compileCondition(c);
+  int32_t exit = emitJump(c, JMPF, -1, true);
+  compileStatementList(c);
+  expectKeyword(c, TK_ENDWHILE);
+  emitJump(c, JMP, c.fixups.continueTarget, false);
+  bindPlaceholder(c, exit, c.code.codeLength);
+  leaveLoop(c, saved);
+}
+
+// A `continue` inside `repeat` belongs to the enclosing loop.
+void compileRepeat(Compiler& c) {
+  int32_t top = addMarker(c, JMPF, -1, c.code.codeLength);
+  SavedLoop saved = enterLoop(c, false, c.fixups.continueTarget);
+  nextToken(c);
+  compileStatementList(c);
+  addLineEntry(c);
+  expectKeyword(c, TK_UNTIL);
+  compileCondition(c);
+  emitJump(c, JMPF, top, true);
+  leaveLoop(c, saved);
+}
+
+// A loop that nothing inside leaves gets a note. A return, halt or goto in
+// it also leaves the loops around it; its own breaks do not.
+void compileLoop(Compiler& c) {
+  StatementState& s = c.statements;
+  bool savedExit = s.exitTaken;
+  bool savedBodyExit = s.bodyExitTaken;
+  SavedLoop saved = enterLoop(c, true, addMarker(c, kAddressFixup, -1, c.code.codeLength));
+  SourcePosition at = tokenPosition(c);
+  nextToken(c);
+  s.exitTaken = false;
+  s.bodyExitTaken = false;
+  compileStatementList(c);
+  if (!s.exitTaken) reportAtPosition(c, 3, at, "Possibly infinite loop");
+  expectKeyword(c, TK_ENDLOOP);
+  emitJump(c, JMP, c.fixups.continueTarget, false);
+  leaveLoop(c, saved);
+  s.exitTaken = savedExit || s.bodyExitTaken;
+  s.bodyExitTaken = savedBodyExit || s.bodyExitTaken;
+}
+
+// The count is evaluated once into its own slot; a constant count above 0
+// needs no entry test. `continue` restarts the body without counting down.
+void compileDo(Compiler& c) {
+  nextToken(c);
+  int32_t savedBase = c.frame.temps.tempBase;
+  int32_t counter = allocIntegerTemp(c);
+  Operand count;
+  compileNumericValue(c, count);
+  emitStoreVar(c, false, counter);
+  if (atWord(c, "times")) {
+    nextToken(c);
+  } else {
+    reportAtToken(c, 336, formatMessage("%s expected", {"'times'"}));
+  }
+  int32_t skip = count.isConstant == 0 || count.value <= 0 ? emitCountTest(c) : 0;
+  SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
+  compileStatementList(c);
+  expectKeyword(c, TK_ENDDO);
+  emitLoadVar(c, false, counter);
+  emitOp(c, DEC);
+  emitStoreVar(c, false, counter);
+  emitJump(c, JMPT, c.fixups.continueTarget, false);
+  if (skip != 0) bindPlaceholder(c, skip, c.code.codeLength);
+  leaveLoop(c, saved);
+  c.frame.temps.tempBase = savedBase;
+}
+
+// The start value is assigned once; limit and step are evaluated once,
+// before the first test. A `continue` runs the step and then the test, as
+// the end of the body does.
+void compileFor(Compiler& c) {
+  int32_t savedBase = c.frame.temps.tempBase;
+  nextToken(c);
+  ForLoop loop;
+  if (!compileForStart(c, loop)) return;
+  readForDirection(c, loop);
+  compileForBounds(c, loop);
+  loadLoopVariable(c, *loop.variable);
+  int32_t test = addMarker(c, kAddressFixup, -1, c.code.codeLength);
+  int32_t exit = emitForTest(c, loop);
+  SavedLoop saved = enterLoop(c, false, newPlaceholder(c, c.fixups.localFixups));
+  compileStatementList(c);
+  expectKeyword(c, TK_ENDFOR);
+  bindPlaceholder(c, c.fixups.continueTarget, c.code.codeLength);
+  emitForStep(c, loop);
+  emitJump(c, JMP, test, false);
+  bindPlaceholder(c, exit, c.code.codeLength);
+  leaveLoop(c, saved);
+  c.frame.temps.tempBase = savedBase;
+}
+
+// The selector stays on the stack while the `when` lists are tested, and
+// is popped exactly once on every path. A `case` opens no loop.
+void compileCase(Compiler& c) {
+  TempState& temps = c.frame.temps;
+  int32_t savedBase = temps.tempBase;
+  nextToken(c);
+  Operand selector;
+  compileExpression(c, selector);
+  temps.tempBase = temps.tempTop;  // the selector's temporaries survive the bodies
+  emitPush(c);
+  int32_t end = -1;
+  while (c.token.code == TK_WHEN) end = compileWhen(c, selector, end);
+  emitOp(c, POP);  // reached when no `when` matched
+  if (c.token.code == TK_OTHERWISE) {
+    addLineEntry(c);
+    nextToken(c);
+    compileStatementList(c);
+  }
+  expectKeyword(c, TK_ENDCASE);
+  if (end != -1) bindPlaceholder(c, end, c.code.codeLength);
+  temps.tempBase = savedBase;
+}
+
+// The condition's jumps may merge a NOT; the two values are compiled with
+// plain jumps, and nothing may look back across the join.
+int32_t compileIif(Compiler& c) {
+  bool savedPlain = c.fixups.plainJumps;
+  nextToken(c);
+  expectLParen(c);
+  c.fixups.plainJumps = false;
+  compileCondition(c);
+  int32_t skip = emitJump(c, JMPF, -1, true);
+  c.fixups.plainJumps = true;
+  expectComma(c);
+  Operand first;
+  compileIifBranch(c, first);
+  int32_t end = emitJump(c, JMP, -1, false);
+  bindPlaceholder(c, skip, c.code.codeLength);
+  expectComma(c);
+  SourcePosition at = tokenPosition(c);
+  Operand second;
+  compileIifBranch(c, second);
+  bindPlaceholder(c, end, c.code.codeLength);
+  expectRParen(c);
+  if ((first.type & kClassBits) != (second.type & kClassBits)) reportAtPosition(c, 302, at, "type mismatch error");
+  c.fixups.plainJumps = savedPlain;
+  c.code.lastOpPos = -1;
+  return first.type;
+}
+
+// x is kept in its own slot and pushed for each item; a matching item
+// jumps to the end with 1 in the accumulator.
+void compileIn(Compiler& c, const Operand& left) {
+  int32_t savedBase = c.frame.temps.tempBase;
+  int32_t slot = allocIntegerTemp(c);
+  emitStoreVar(c, false, slot);
+  emitPush(c);
+  int32_t found = -1;
+  int32_t skip = -1;
+  while (true) {
+    nextToken(c);  // past `in` or `,`
+    Operand value;
+    compileItemValue(c, left, value);
+    if (c.token.code == TK_DOTDOT) {
+      skip = compileInRange(c, left, value, slot, skip);
+    } else {
+      emitComparison(c, left, value, Bound::equal);
+    }
+    if (c.token.code != TK_COMMA) break;
+    found = emitJump(c, JMPT, found, true);
+    emitLoadVar(c, false, slot);
+    emitPush(c);
+  }
+  if (found != -1) bindPlaceholder(c, found, c.code.codeLength);
+  c.frame.temps.tempBase = savedBase;
+}
 
 }  // namespace orc
