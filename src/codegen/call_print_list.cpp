@@ -16,11 +16,6 @@ namespace {
 // The joined string is built in a temporary of this many characters.
 constexpr int32_t kJoinedCapacity = 255;
 
-void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand) {
-  emitOp(c, op);
-  emitByte(c, operand);
-}
-
 // fill -> ':' character   with the width in the accumulator; the editor's
 // fill routine keeps the width.
 void compileFill(Compiler& c) {

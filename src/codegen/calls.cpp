@@ -29,11 +29,6 @@ void report(Compiler& c, int number, SourcePos at, std::string_view text) {
   reportMessage(c, number, at.file, at.line, at.column, text);
 }
 
-void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand) {
-  emitOp(c, op);
-  emitByte(c, operand);
-}
-
 // A code address operand (a CALL, MENU or CALLDLL target) as u16; one that
 // does not fit is "Macro too long".
 void emitAddressWord(Compiler& c, int32_t address) {

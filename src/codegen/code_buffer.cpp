@@ -46,15 +46,13 @@ void emitVariableOp(Compiler& c, bool global, int32_t offset, VariableForms form
   if (global) {
     uint32_t position = static_cast<uint32_t>(offset);
     if (position <= 255) {
-      emitOp(c, forms.globalShort);
-      emitByte(c, position);
+      emitOpWithByte(c, forms.globalShort, position);
       return;
     }
     emitOp(c, forms.globalLong);
     emitOffsetWord(c, position >= 65536, offset);
   } else if (offset >= -128 && offset <= 127) {
-    emitOp(c, forms.localShort);
-    emitByte(c, static_cast<uint32_t>(offset));
+    emitOpWithByte(c, forms.localShort, static_cast<uint32_t>(offset));
   } else {
     emitOp(c, forms.localLong);
     emitOffsetWord(c, offset >= 65536, offset);
@@ -131,6 +129,11 @@ void emitOp(Compiler& c, uint8_t op) {
   putByte(c.code, op);
 }
 
+void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand) {
+  emitOp(c, op);
+  emitByte(c, operand);
+}
+
 // The shortest literal load: LDLIT1, LDLIT0, then by operand width.
 void emitLoadInt(Compiler& c, int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);
@@ -139,8 +142,7 @@ void emitLoadInt(Compiler& c, int32_t value) {
   } else if (value == 0) {
     emitOp(c, LDLIT0);
   } else if (value >= -128 && value <= 127) {
-    emitOp(c, LDLITBYTE);
-    emitByte(c, bits);
+    emitOpWithByte(c, LDLITBYTE, bits);
   } else if (value >= -32768 && value <= 32767) {
     emitOp(c, LDLITINT);
     emitWord(c, bits);
@@ -209,10 +211,7 @@ void emitString(Compiler& c, std::string_view text) {
   emitBytes(c, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-void emitSubstr(Compiler& c, uint8_t capacity) {
-  emitOp(c, SUBSTR);
-  emitByte(c, capacity);
-}
+void emitSubstr(Compiler& c, uint8_t capacity) { emitOpWithByte(c, SUBSTR, capacity); }
 
 void emitInitString(Compiler& c, int32_t offset) {
   emitOp(c, INITSTR);

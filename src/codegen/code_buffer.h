@@ -54,6 +54,8 @@ void emitZeros(Compiler& c, int count);
 
 // Instruction emitters.
 void emitOp(Compiler& c, uint8_t op);
+// An instruction with a one-byte operand.
+void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand);
 void emitLoadInt(Compiler& c, int32_t value);
 void emitLoadVar(Compiler& c, bool global, int32_t offset);
 void emitStoreVar(Compiler& c, bool global, int32_t offset);

@@ -63,11 +63,6 @@ void reportExpectedToken(Compiler& c, int code) {
   report(c, 336, here(c), formatMessage("%s expected", {quoted}));
 }
 
-void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand) {
-  emitOp(c, op);
-  emitByte(c, operand);
-}
-
 // Replaces the operand's code by the constant `value` of `type`.
 void setIntegerConstant(Compiler& c, Operand& op, int32_t value, int32_t type) {
   truncateCode(c, op.start);
