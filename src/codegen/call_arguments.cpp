@@ -234,9 +234,7 @@ void emitCapacity(Compiler& c, const PassedArgument& passed) {
 // temporary's LDLOCALADDR becomes `op`, followed by the size.
 void emitWorkBuffer(Compiler& c, uint8_t op, int32_t size) {
   allocTemp(c, size);
-  int position = c.code.lastOpPos;
-  if (position >= 0 && position < c.code.codeLength && c.code.bytes[static_cast<size_t>(position)] == LDLOCALADDR)
-    c.code.bytes[static_cast<size_t>(position)] = op;
+  if (lastOpcode(c.code) == LDLOCALADDR) c.code.bytes[static_cast<size_t>(c.code.lastOpPos)] = op;
   emitByte(c, static_cast<uint32_t>(size));
 }
 

@@ -15,12 +15,6 @@ void putByte(CodeBuffer& code, uint32_t value) {
   ++code.codeLength;
 }
 
-// The opcode byte at lastOpPos, or -1 when no peephole may look back.
-int lastOpcode(const CodeBuffer& code) {
-  if (code.lastOpPos < 0 || code.lastOpPos >= code.codeLength) return -1;
-  return code.bytes[static_cast<size_t>(code.lastOpPos)];
-}
-
 void reportTooLong(Compiler& c) {
   reportMessage(c, 332, c.token.fileIndex, c.token.line, c.token.column, "Macro too long");
 }
@@ -60,6 +54,11 @@ void emitVariableOp(Compiler& c, bool global, int32_t offset, VariableForms form
 }
 
 }  // namespace
+
+int lastOpcode(const CodeBuffer& code) {
+  if (code.lastOpPos < 0 || code.lastOpPos >= code.codeLength) return -1;
+  return code.bytes[static_cast<size_t>(code.lastOpPos)];
+}
 
 void putU16(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(static_cast<uint8_t>(value));

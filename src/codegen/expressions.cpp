@@ -599,8 +599,7 @@ void applyNumericOperator(Compiler& c, Operand& left) {
   } else {
     normaliseTruth(c, left);
     emitPush(c);
-    int32_t last = c.code.lastOpPos;
-    pending.plainPush = last >= 0 && last == c.code.codeLength - 1 && c.code.bytes[static_cast<size_t>(last)] == PUSH;
+    pending.plainPush = lastOpcode(c.code) == PUSH && c.code.lastOpPos == c.code.codeLength - 1;
   }
   nextToken(c);
   SourcePos rightAt = here(c);
