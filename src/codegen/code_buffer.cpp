@@ -66,7 +66,8 @@ void putU16(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 void putI32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+  putU16(out, value);
+  putU16(out, value >> 16);
 }
 
 void patchU16(std::span<uint8_t> bytes, size_t position, uint32_t value) {
@@ -79,8 +80,7 @@ uint16_t readU16(std::span<const uint8_t> bytes, size_t position) {
 }
 
 int32_t readI32(std::span<const uint8_t> bytes, size_t position) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[position + static_cast<size_t>(i)];
+  uint32_t value = readU16(bytes, position) | (static_cast<uint32_t>(readU16(bytes, position + 2)) << 16);
   return static_cast<int32_t>(value);
 }
 
@@ -101,13 +101,16 @@ void emitByte(Compiler& c, uint32_t value) {
 
 void emitWord(Compiler& c, uint32_t value) {
   if (!codeRoom(c, 2)) return;
-  putByte(c.code, value);
-  putByte(c.code, value >> 8);
+  patchU16(c.code.bytes, static_cast<size_t>(c.code.codeLength), value);
+  c.code.codeLength += 2;
 }
 
 void emitLong(Compiler& c, uint32_t value) {
   if (!codeRoom(c, 4)) return;
-  for (int shift = 0; shift < 32; shift += 8) putByte(c.code, value >> shift);
+  auto at = static_cast<size_t>(c.code.codeLength);
+  patchU16(c.code.bytes, at, value);
+  patchU16(c.code.bytes, at + 2, value >> 16);
+  c.code.codeLength += 4;
 }
 
 void emitBytes(Compiler& c, std::span<const uint8_t> data) {
