@@ -21,8 +21,6 @@ namespace {
 constexpr int32_t kSubStrRestLength = 255;
 // The size of the work buffer a "cstrval" argument is given.
 constexpr int32_t kCStringBufferSize = 255;
-// The slot 4 bytes below a by-reference string parameter's holds its capacity.
-constexpr int32_t kCapacitySlotDistance = 4;
 // Type bit of a parameter whose slot holds the address of a key definition,
 // command map, data or help block.
 constexpr int32_t kAddressParameter = 0x400;
@@ -107,9 +105,7 @@ void emitEntityAddress(Compiler& c, Symbol& entity, const char* pointerText) {
                          {currentFileName(c), c.token.line, c.token.column, pointerText, entity.address}));
   emitOp(c, LDLITINT);
   entity.address = addAddressFixup(c, c.code.codeLength, entity.address);
-  if (entity.address > UINT16_MAX)
-    report(c, 332, here(c), "Macro too long");
-  emitWord(c, static_cast<uint32_t>(entity.address));
+  emitAddressWord(c, entity.address);
 }
 
 // argument -> name   of a procedure, key definition, command map, menu,

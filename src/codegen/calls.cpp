@@ -29,13 +29,6 @@ void report(Compiler& c, int number, SourcePos at, std::string_view text) {
   reportMessage(c, number, at.file, at.line, at.column, text);
 }
 
-// A code address operand (a CALL, MENU or CALLDLL target) as u16; one that
-// does not fit is "Macro too long".
-void emitAddressWord(Compiler& c, int32_t address) {
-  if (address > UINT16_MAX) report(c, 332, here(c), "Macro too long");
-  emitWord(c, static_cast<uint32_t>(address));
-}
-
 // Query, Set, Toggle and the integer and string access forms reach the
 // editor's configuration; this version of the compiler does not compile
 // them and says so.
@@ -146,8 +139,6 @@ void compileMenuCall(Compiler& c, Symbol& menu) {
   emitCallTarget(c, op, menu);
 }
 
-// The slot 4 bytes below a by-reference string parameter's holds its capacity.
-constexpr int32_t kCapacitySlotDistance = 4;
 // The data type bits that choose how an assignment stores its value.
 constexpr int32_t kStoreBits = kByReference | kClassBits;
 

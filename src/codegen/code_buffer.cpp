@@ -113,6 +113,11 @@ void emitLong(Compiler& c, uint32_t value) {
   c.code.codeLength += 4;
 }
 
+void emitAddressWord(Compiler& c, int32_t address) {
+  if (address > UINT16_MAX) reportTooLong(c);
+  emitWord(c, static_cast<uint32_t>(address));
+}
+
 void emitBytes(Compiler& c, std::span<const uint8_t> data) {
   if (!codeRoom(c, static_cast<int>(std::min<size_t>(data.size(), INT_MAX)))) return;
   std::copy(data.begin(), data.end(), c.code.bytes.begin() + c.code.codeLength);

@@ -53,6 +53,9 @@ void emitByte(Compiler& c, uint32_t value);
 void emitWord(Compiler& c, uint32_t value);
 void emitLong(Compiler& c, uint32_t value);
 void emitBytes(Compiler& c, std::span<const uint8_t> data);
+// A code address operand (a CALL, MENU, CALLDLL or LDLITINT target, or a
+// placeholder id) as u16; an address above 65535 is "Macro too long".
+void emitAddressWord(Compiler& c, int32_t address);
 void emitZeros(Compiler& c, int count);
 
 // Instruction emitters.

@@ -273,8 +273,8 @@ int32_t menuItemCount(const Compiler& c, const Symbol& menu) {
 }
 
 // The size that `sizeof` gives for `symbol`, a constant unless it is loaded
-// here (a by-reference string parameter keeps its capacity 4 bytes below
-// its slot). False after a message.
+// here (a by-reference string parameter's capacity is loaded from its
+// capacity slot). False after a message.
 bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePos at, int32_t& size, bool& loaded) {
   loaded = false;
   if (symbol != nullptr && symbol->kind == kKindMenu) size = menuItemCount(c, *symbol);
@@ -290,7 +290,7 @@ bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePos at, int32_t& size
   if (symbol->dataType == kTypeString) {
     size = symbol->size;
   } else if (symbol->dataType == (kByReference | kTypeAddressSlot | kTypeString)) {
-    emitLoadVar(c, symbol->isGlobal, static_cast<int32_t>(static_cast<uint32_t>(symbol->address) - 4u));
+    emitLoadVar(c, symbol->isGlobal, static_cast<int32_t>(static_cast<uint32_t>(symbol->address) - kCapacitySlotDistance));
     loaded = true;
   } else if ((symbol->dataType & kTypeArray) != 0) {
     size = symbol->count;

@@ -27,6 +27,9 @@ inline constexpr int32_t kValueTypeBits = 0x3F;
 inline constexpr int32_t kTypeArray = 0x200;        // integer array (".si" sources only)
 inline constexpr int32_t kTypeAddressSlot = 0x400;  // the slot holds the value's address
 // (0x800, by-reference, is kByReference of code_buffer.h.)
+// A by-reference string parameter's capacity lies in the slot this many bytes
+// below the one holding its address.
+inline constexpr int32_t kCapacitySlotDistance = 4;
 
 // Bytes an integer operand counts as.
 inline constexpr int32_t kIntegerLength = 4;
