@@ -59,10 +59,7 @@ void compilePrintItem(Compiler& c) {
 // temporary, later ones appended; the temporary is pushed for the next.
 void joinItem(Compiler& c, bool first) {
   if (first) {
-    emitPush(c);
-    allocTemp(c, kJoinedCapacity);
-    emitOp(c, SWAP);
-    emitOpWithByte(c, STRCOPY, kJoinedCapacity);
+    copyIntoTemp(c, STRCOPY, kJoinedCapacity);
   } else {
     emitOpWithByte(c, STRAPPEND, kJoinedCapacity);
   }

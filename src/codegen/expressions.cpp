@@ -624,13 +624,8 @@ void concatenate(Compiler& c, Operand& left) {
   TempState& temps = c.frame.temps;
   TempState before = temps;
   bool tookTemp = temps.tempActive == 0;
+  if (tookTemp) copyIntoTemp(c, isChar(left) ? STRSETCHR : STRCOPY, kStringCapacity);
   emitPush(c);
-  if (tookTemp) {
-    allocTemp(c, kStringCapacity);
-    emitOp(c, SWAP);
-    emitOpWithByte(c, isChar(left) ? STRSETCHR : STRCOPY, kStringCapacity);
-    emitPush(c);
-  }
   nextToken(c);
   SourcePos rightAt = here(c);
   Operand right;
@@ -656,10 +651,7 @@ void leftCharToString(Compiler& c, const Operand& left) {
     char ch = static_cast<char>(left.value);
     emitString(c, std::string_view(&ch, 1));
   } else {
-    emitPush(c);
-    allocTemp(c, 1);
-    emitOp(c, SWAP);
-    emitOpWithByte(c, STRSETCHR, 1);
+    copyIntoTemp(c, STRSETCHR, 1);
   }
   emitOp(c, SWAP);
 }
@@ -951,10 +943,7 @@ void charToString(Compiler& c, Operand& op, bool emit) {
     truncateCode(c, op.start);
     emitString(c, op.ownText);
   } else if (emit) {
-    emitPush(c);
-    allocTemp(c, 1);
-    emitOp(c, SWAP);
-    emitOpWithByte(c, STRSETCHR, 1);
+    copyIntoTemp(c, STRSETCHR, 1);
   }
 }
 

@@ -28,6 +28,13 @@ void allocTemp(Compiler& c, int32_t size) {
   temps.tempActive = 1;
 }
 
+void copyIntoTemp(Compiler& c, uint8_t storeOp, int32_t size) {
+  emitPush(c);
+  allocTemp(c, size);
+  emitOp(c, SWAP);
+  emitOpWithByte(c, storeOp, static_cast<uint32_t>(size));
+}
+
 void restoreTempSnapshot(Compiler& c) { c.frame.temps = c.frame.tempSnapshot; }
 
 void resetStatementTemps(Compiler& c) {

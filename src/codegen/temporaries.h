@@ -30,6 +30,10 @@ inline constexpr int32_t kLowestFrameOffset = -32768;
 // emits LDLOCALADDR with its offset. An offset below the i16 range is
 // reported as 347 instead of being written.
 void allocTemp(Compiler& c, int32_t size);
+// Pushes the string or character in the accumulator, takes a temporary of
+// `size` characters and stores the value into it with `storeOp` (STRCOPY or
+// STRSETCHR); the temporary's address is left in the accumulator.
+void copyIntoTemp(Compiler& c, uint8_t storeOp, int32_t size);
 // Undoes the allocations since the last snapshot (constant folding).
 void restoreTempSnapshot(Compiler& c);
 // Start of a statement: tempTop back to tempBase, no temporary active.
