@@ -329,7 +329,7 @@ void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
   pushAssignmentTarget(c, variable, at);
   Operand value;
   compileExpression(c, value);
-  if (value.truthValue != 0 && valueType(value.type) == kTypeInteger) emitOp(c, TOBOOL);
+  normaliseTruth(c, value);
   storeAssignedValue(c, variable, value, whole, at);
   if (((variable.dataType ^ value.type) & kClassBits) != 0) report(c, 302, at, "type mismatch error");
   variable.flags |= kFlagsDefined;

@@ -93,15 +93,6 @@ std::string constantText(const Operand& op) {
   return std::string(op.text());
 }
 
-// A result that came from a comparison or logical operator and is typed
-// integer is made 0 or 1 before it takes part in another operator.
-void normaliseTruth(Compiler& c, Operand& op) {
-  if (op.truthValue == 0 || valueType(op.type) != kTypeInteger) return;
-  emitOp(c, TOBOOL);
-  op.type = kTypeTruth;
-  op.truthValue = 0;
-}
-
 // An expression that must be numeric, into `op`.
 int32_t compileNumericOperand(Compiler& c, Operand& op) {
   SourcePos at = here(c);
@@ -965,6 +956,13 @@ void stringToChar(Compiler& c, Operand& op, bool emit) {
   }
   op.type = kTypeChar;
   op.length = 1;
+}
+
+void normaliseTruth(Compiler& c, Operand& op) {
+  if (op.truthValue == 0 || valueType(op.type) != kTypeInteger) return;
+  emitOp(c, TOBOOL);
+  op.type = kTypeTruth;
+  op.truthValue = 0;
 }
 
 void releaseText(Operand& op) {

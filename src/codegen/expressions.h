@@ -54,6 +54,9 @@ void charToString(Compiler& c, Operand& op, bool emit);
 // A string operand becomes its first character; with `emit` its code is
 // rewritten to produce the character code.
 void stringToChar(Compiler& c, Operand& op, bool emit);
+// A result that came from a comparison or logical operator and is typed
+// integer is made 0 or 1 (TOBOOL) before it is used as a value.
+void normaliseTruth(Compiler& c, Operand& op);
 // Drops the constant text of `op`: text, length and ownsText become empty
 // when the text was its own copy.
 void releaseText(Operand& op);
