@@ -226,7 +226,7 @@ void setCallResult(Operand& op, int32_t type, int32_t stringLength) {
   op.type = type;
   op.isConstant = 0;
   op.truthValue = 0;
-  op.length = valueType(type) == kTypeString ? stringLength : valueType(type) == kTypeChar ? 1 : kIntegerLength;
+  op.length = valueLength(type, stringLength);
 }
 
 }  // namespace

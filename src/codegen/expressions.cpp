@@ -474,7 +474,7 @@ void compileDefined(Compiler& c, Operand& op) {
 void compileIifOperand(Compiler& c, Operand& op) {
   op.type = compileIif(c);
   op.isConstant = 0;
-  op.length = valueType(op.type) == kTypeString ? kStringCapacity : isChar(op) ? 1 : kIntegerLength;
+  op.length = valueLength(op.type, kStringCapacity);
 }
 
 // Any token that starts no operand: reported, and taken as the constant 0.

@@ -54,6 +54,12 @@ inline bool isNumeric(const Operand& op) { return (op.type & kClassNumeric) != 0
 inline bool isStringClass(const Operand& op) { return (op.type & kClassString) != 0; }
 inline bool isChar(const Operand& op) { return valueType(op.type) == kTypeChar; }
 inline bool isString(const Operand& op) { return valueType(op.type) == kTypeString; }
+// The length a value of `type` counts as when it is not a constant:
+// `stringLength` for a string, 1 for a character, else an integer's.
+inline int32_t valueLength(int32_t type, int32_t stringLength) {
+  int32_t value = valueType(type);
+  return value == kTypeString ? stringLength : value == kTypeChar ? 1 : kIntegerLength;
+}
 
 // The expression compiler's state in the Compiler.
 struct ExpressionState {
