@@ -90,7 +90,8 @@ static_assert(detail::opcodeTableIsOrdered(), "opcodes.def: records must ascend 
 static_assert(kOpcodeRecords == 97, "opcodes.def: one record per instruction");
 static_assert(JMPS == JMP + 3 && JMPTS == JMPT + 3 && JMPFS == JMPF + 3, "short jumps follow the long ones by 3");
 static_assert(kOpcodeTable[0].last == kLastByteBuiltin, "the single-byte built-in calls end at 109");
-static_assert(BUILTINPAGE == kBuiltinPageBase + 1 && kOpcodeTable[kOpcodeRecords - 1].last == 252,
+static_assert(BUILTINPAGE == kBuiltinPageBase + 1 &&
+                  (kOpcodeTable[kOpcodeRecords - 1].last - kBuiltinPageBase) * 256 + 255 == kLastPagedBuiltin,
               "page bytes 248..252 reach built-in code 1535");
 
 // The record of an opcode byte, or null for a byte that is never an opcode.
