@@ -129,24 +129,26 @@ bool isAssignableVariable(const Symbol* symbol, int32_t classBits) {
          (symbol->dataType & classBits) != 0;
 }
 
-// The address of a variable: a slot that holds one already is loaded.
-void emitAddressOf(Compiler& c, const Symbol& variable) {
-  if ((variable.dataType & kTypeAddressSlot) != 0) {
-    emitLoadVar(c, variable.isGlobal, variable.address);
-  } else {
-    emitVarAddress(c, variable);
-  }
-}
+// The variable argument types: the class a variable must have and the name
+// of what is expected.
+struct VariableArgument {
+  int32_t type;
+  int32_t classBits;
+  const char* what;
+};
+
+constexpr VariableArgument kVariableArguments[] = {
+    {kArgTypeVariable, kClassBits, "variable"},
+    {kArgTypeIntVariable, kClassNumeric, "Integer variable"},
+    {kArgTypeStringVariable, kClassString, "String variable"},
+};
 
 // argument -> variable   for the variable types: any variable, an integer
 // variable or a string variable. An integer variable counts as assigned.
-void compileVariableArgument(Compiler& c, int32_t type, PassedArgument& passed) {
-  int32_t classBits = type == kArgTypeIntVariable ? kClassNumeric : type == kArgTypeStringVariable ? kClassString : kClassBits;
-  const char* what = type == kArgTypeIntVariable ? "Integer variable" : type == kArgTypeStringVariable ? "String variable"
-                                                                                            : "variable";
+void compileVariableArgument(Compiler& c, const VariableArgument& expected, PassedArgument& passed) {
   Symbol* variable = argumentSymbol(c, true);
-  if (!isAssignableVariable(variable, classBits)) {
-    reportWrongEntity(c, "%s expected", what);
+  if (!isAssignableVariable(variable, expected.classBits)) {
+    reportWrongEntity(c, "%s expected", expected.what);
     return;
   }
   emitAddressOf(c, *variable);
@@ -188,12 +190,16 @@ void compileArgumentValue(Compiler& c, int32_t type, PassedArgument& passed) {
     compileEntityArgument(c, *entity);
     return;
   }
+  for (const VariableArgument& variable : kVariableArguments) {
+    if (type != variable.type) continue;
+    compileVariableArgument(c, variable, passed);
+    return;
+  }
   switch (type) {
     case kTypeInteger: compileNumericExpression(c); break;
     case kTypeChar: compileCharArgument(c, value); break;
     case kTypeString: case kTypeString | kTypeAddressSlot: compileStringExpression(c, value); break;
     case kArgTypeRegisterSet: compileRegisterSetArgument(c); break;
-    case kArgTypeVariable: case kArgTypeIntVariable: case kArgTypeStringVariable: compileVariableArgument(c, type, passed); break;
     case kArgTypeMenuOrIntVariable: compileMenuOrIntegerArgument(c, passed); break;
     default: reportSyntaxError(c);
   }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "codegen/opcodes.h"
+#include "codegen/operand.h"
 #include "compiler.h"
 
 namespace orc {
@@ -172,6 +173,14 @@ void emitVarAddress(Compiler& c, const Symbol& symbol) {
   emitOp(c, symbol.isGlobal ? LDGLOBALADDR : LDLOCALADDR);
   bool tooLarge = symbol.isGlobal ? static_cast<uint32_t>(symbol.address) >= 65536 : symbol.address >= 65536;
   emitOffsetWord(c, tooLarge, symbol.address);
+}
+
+void emitAddressOf(Compiler& c, const Symbol& variable) {
+  if ((variable.dataType & kTypeAddressSlot) != 0) {
+    emitLoadVar(c, variable.isGlobal, variable.address);
+  } else {
+    emitVarAddress(c, variable);
+  }
 }
 
 // A by-reference integer is stored through the reference pushed before the

@@ -66,6 +66,9 @@ void emitLoadInt(Compiler& c, int32_t value);
 void emitLoadVar(Compiler& c, bool global, int32_t offset);
 void emitStoreVar(Compiler& c, bool global, int32_t offset);
 void emitVarAddress(Compiler& c, const Symbol& symbol);
+// The address of a variable's value: loaded from the slot when the slot
+// holds it (parameters), else emitVarAddress.
+void emitAddressOf(Compiler& c, const Symbol& variable);
 void emitStore(Compiler& c, const Symbol& symbol);
 void emitPush(Compiler& c);
 void emitBuiltin(Compiler& c, int32_t code);

@@ -763,11 +763,7 @@ void compileSlice(Compiler& c, Operand& op, const Symbol& variable) {
 
 // A string variable: its address (a parameter's slot holds it), and a slice.
 void compileStringVariable(Compiler& c, Operand& op, const Symbol& variable) {
-  if ((variable.dataType & kTypeAddressSlot) != 0) {
-    emitLoadVar(c, variable.isGlobal, variable.address);
-  } else {
-    emitVarAddress(c, variable);
-  }
+  emitAddressOf(c, variable);
   if (c.token.code == TK_LBRACKET) compileSlice(c, op, variable);
 }
 
