@@ -13,9 +13,6 @@
 namespace orc {
 namespace {
 
-// The joined string is built in a temporary of this many characters.
-constexpr int32_t kJoinedCapacity = 255;
-
 // fill -> ':' character   with the width in the accumulator; the editor's
 // fill routine keeps the width.
 void compileFill(Compiler& c) {
@@ -59,9 +56,9 @@ void compilePrintItem(Compiler& c) {
 // temporary, later ones appended; the temporary is pushed for the next.
 void joinItem(Compiler& c, bool first) {
   if (first) {
-    copyIntoTemp(c, STRCOPY, kJoinedCapacity);
+    copyIntoTemp(c, STRCOPY, kStringCapacity);
   } else {
-    emitOpWithByte(c, STRAPPEND, kJoinedCapacity);
+    emitOpWithByte(c, STRAPPEND, kStringCapacity);
   }
   emitPush(c);
 }
@@ -82,7 +79,7 @@ void compilePrintList(Compiler& c) {
     }
     int next = c.token.code;
     if (next != TK_COMMA && next != TK_SEMICOLON && !(blank && next != TK_RPAREN)) {
-      if (!first) emitOpWithByte(c, STRAPPEND, kJoinedCapacity);
+      if (!first) emitOpWithByte(c, STRAPPEND, kStringCapacity);
       return;
     }
     if (next == TK_COMMA) nextToken(c);

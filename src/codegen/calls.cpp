@@ -14,9 +14,6 @@
 namespace orc {
 namespace {
 
-// A procedure's string result is made in a temporary of this many characters.
-constexpr int32_t kProcedureResultCapacity = 255;
-
 struct SourcePos {
   int file = 0;
   int line = 0;
@@ -276,7 +273,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
   expectLParen(c);
   bool stringResult = procedure.dataType == kTypeString;
   if (stringResult) {
-    allocTemp(c, kProcedureResultCapacity);
+    allocTemp(c, kStringCapacity);
     emitPush(c);
   }
   if (procedure.kind == kKindMenu) {
@@ -290,7 +287,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
     report(c, 343, at, formatMessage("Procedure or Menu '%s' not found", {name}));
   }
   expectRParen(c);
-  if (stringResult) emitOpWithByte(c, STRCOPY, kProcedureResultCapacity);
+  if (stringResult) emitOpWithByte(c, STRCOPY, kStringCapacity);
   return procedure.dataType;
 }
 
@@ -305,7 +302,7 @@ int32_t compileCommandCall(Compiler& c) {
 
 void compileCallOperand(Compiler& c, Operand& op, Symbol* procedure, const BuiltinCommand* command) {
   if (procedure != nullptr) {
-    setCallResult(op, compileProcCall(c, *procedure), kProcedureResultCapacity);
+    setCallResult(op, compileProcCall(c, *procedure), kStringCapacity);
   } else if (command != nullptr) {
     BuiltinResult result = compileBuiltin(c, *command);
     setCallResult(op, result.type, result.record->resultLength);

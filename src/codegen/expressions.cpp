@@ -20,10 +20,6 @@
 namespace orc {
 namespace {
 
-// Strings live in temporaries of this many characters unless a command or a
-// slice says otherwise; it is also the largest capacity an instruction
-// operand carries.
-constexpr int32_t kStringCapacity = 255;
 // A character set is 256 bits.
 constexpr int32_t kCharSetLength = 32;
 // The byte of a menu record that holds its item count.

@@ -33,6 +33,10 @@ inline constexpr int32_t kCapacitySlotDistance = 4;
 
 // Bytes an integer operand counts as.
 inline constexpr int32_t kIntegerLength = 4;
+// Strings live in temporaries of this many characters unless a command or a
+// slice says otherwise (procedure results and joined print lists included);
+// it is also the largest capacity an instruction operand carries.
+inline constexpr int32_t kStringCapacity = 255;
 
 struct Operand {
   int32_t start = 0;       // codeLength when the operand's code began
