@@ -21,9 +21,10 @@ void reportTooLong(Compiler& c) {
 }
 
 // The 16-bit offset operand of a variable instruction whose opcode is
-// already written; an offset that does not fit is "Macro too long".
-void emitOffsetWord(Compiler& c, bool tooLarge, int32_t offset) {
-  if (tooLarge) {
+// already written; an offset that does not fit is "Macro too long". A global
+// offset is tested unsigned, a local one signed, so negative offsets pass.
+void emitOffsetWord(Compiler& c, bool global, int32_t offset) {
+  if (global ? static_cast<uint32_t>(offset) >= 65536 : offset >= 65536) {
     reportTooLong(c);
     return;
   }
@@ -45,12 +46,12 @@ void emitVariableOp(Compiler& c, bool global, int32_t offset, VariableForms form
       return;
     }
     emitOp(c, forms.globalLong);
-    emitOffsetWord(c, position >= 65536, offset);
+    emitOffsetWord(c, true, offset);
   } else if (offset >= -128 && offset <= 127) {
     emitOpWithByte(c, forms.localShort, static_cast<uint32_t>(offset));
   } else {
     emitOp(c, forms.localLong);
-    emitOffsetWord(c, offset >= 65536, offset);
+    emitOffsetWord(c, false, offset);
   }
 }
 
@@ -171,8 +172,7 @@ void emitStoreVar(Compiler& c, bool global, int32_t offset) {
 // The address of a string or array variable, always in the 16-bit form.
 void emitVarAddress(Compiler& c, const Symbol& symbol) {
   emitOp(c, symbol.isGlobal ? LDGLOBALADDR : LDLOCALADDR);
-  bool tooLarge = symbol.isGlobal ? static_cast<uint32_t>(symbol.address) >= 65536 : symbol.address >= 65536;
-  emitOffsetWord(c, tooLarge, symbol.address);
+  emitOffsetWord(c, symbol.isGlobal, symbol.address);
 }
 
 void emitAddressOf(Compiler& c, const Symbol& variable) {
@@ -231,7 +231,7 @@ void emitSubstr(Compiler& c, uint8_t capacity) { emitOpWithByte(c, SUBSTR, capac
 
 void emitInitString(Compiler& c, int32_t offset) {
   emitOp(c, INITSTR);
-  emitOffsetWord(c, offset > 65535, offset);
+  emitOffsetWord(c, false, offset);
 }
 
 // A second BITNOT or NEG right after the first removes both.
