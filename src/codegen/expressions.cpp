@@ -186,7 +186,7 @@ void compileIdentifier(Compiler& c, Operand& op) {
   } else if (symbol->kind == kKindProcedure || symbol->kind == kKindMenu) {
     compileCallOperand(c, op, symbol, nullptr);
   } else if (symbol->kind == kKindVariable) {
-    compileVariable(c, op);
+    compileFoundVariable(c, op, symbol);
     return;
   } else {
     report(c, 328, here(c), formatMessage("Invalid use of identifier '%s'", {c.token.view()}));
@@ -793,6 +793,17 @@ bool compileIntegerVariable(Compiler& c, Operand& op, Symbol& variable) {
   return true;
 }
 
+// For a register set, the member named after its '.'; any other symbol as
+// it is.
+Symbol* qualifySymbol(Compiler& c, Symbol* symbol) {
+  if (symbol == nullptr || symbol->dataType != kRegisterSetType) return symbol;
+  symbol->flags |= kFlagReferenced | kFlagsDefined;
+  nextToken(c);
+  expectToken(c, TK_DOT);
+  if (symbol->members == nullptr) return nullptr;
+  return findInScope(c, c.token.view(), *symbol->members);
+}
+
 }  // namespace
 
 int32_t compileExpression(Compiler& c, Operand& op) {
@@ -966,8 +977,10 @@ void releaseText(Operand& op) {
   op.sharedText = {};
 }
 
-void compileVariable(Compiler& c, Operand& op) {
-  Symbol* symbol = findQualifiedSymbol(c);
+void compileVariable(Compiler& c, Operand& op) { compileFoundVariable(c, op, findSymbol(c, c.token.view())); }
+
+void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
+  Symbol* symbol = qualifySymbol(c, found);
   if (symbol == nullptr || symbol->kind != kKindVariable) {
     report(c, 318, here(c), formatMessage("Variable '%s' not found", {c.token.view()}));
     op.type = kTypeNone;
@@ -995,15 +1008,7 @@ void compileVariable(Compiler& c, Operand& op) {
   if (unset) report(c, 101, at, formatMessage("Variable '%s' possibly used before initialization", {name}));
 }
 
-Symbol* findQualifiedSymbol(Compiler& c) {
-  Symbol* symbol = findSymbol(c, c.token.view());
-  if (symbol == nullptr || symbol->dataType != kRegisterSetType) return symbol;
-  symbol->flags |= kFlagReferenced | kFlagsDefined;
-  nextToken(c);
-  expectToken(c, TK_DOT);
-  if (symbol->members == nullptr) return nullptr;
-  return findInScope(c, c.token.view(), *symbol->members);
-}
+Symbol* findQualifiedSymbol(Compiler& c) { return qualifySymbol(c, findSymbol(c, c.token.view())); }
 
 void expectToken(Compiler& c, int code) {
   if (c.token.code == code) {

@@ -64,6 +64,9 @@ void releaseText(Operand& op);
 // variable -> name [ '.' member ] [ slice | '[' index ']' ]
 // A variable or named constant as an operand; the current token is its name.
 void compileVariable(Compiler& c, Operand& op);
+// compileVariable for the symbol the current token's name was found as (null
+// when it was not found), so that the name is not looked up twice.
+void compileFoundVariable(Compiler& c, Operand& op, Symbol* found);
 // The symbol the current token names; for a register set, the member after
 // its '.' (the member's name is then the current token). Null when not found.
 Symbol* findQualifiedSymbol(Compiler& c);
