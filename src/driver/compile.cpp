@@ -62,7 +62,7 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
 
 }  // namespace
 
-[[noreturn]] void runArguments(Compiler& c, const std::vector<std::string>& arguments) {
+int runArguments(Compiler& c, const std::vector<std::string>& arguments) {
   size_t first = readOptions(c, arguments);
   if (first >= arguments.size()) {
     if (arguments.size() <= 1) refuse(c, "The interactive menu is not available in this version");
@@ -75,10 +75,10 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
   if (namesSeveralSources(arguments, first))
     refuse(c, "Compiling several files in one run is not available in this version");
   c.names.sourceName = source;
-  compileOneFile(c);
+  return compileOneFile(c);
 }
 
-[[noreturn]] void compileOneFile(Compiler& c) {
+int compileOneFile(Compiler& c) {
   FileNames& n = c.names;
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
@@ -94,7 +94,8 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
   compileSource(c);
   runEndPasses(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
-  finishRun(c);
+  // The usual end returns: the first exception of a run is costly to raise.
+  return closeRun(c);
 }
 
 }  // namespace orc

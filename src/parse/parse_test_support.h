@@ -51,7 +51,7 @@ struct Session {
     platform.addFile("/work/" + name, source);
     c.names.sourceName = name;
     try {
-      compileOneFile(c);
+      exitCode = compileOneFile(c);
     } catch (const RunEnded& ended) {
       exitCode = ended.exitCode;
     }
