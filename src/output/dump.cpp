@@ -559,6 +559,27 @@ size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at) {
   return count;
 }
 
+// The data bytes from `at` to `end`; a run of rows that repeat the row
+// above them is told as one line.
+void dataRows(Dumper& d, std::span<const uint8_t> code, size_t at, size_t end) {
+  auto bytesAt = [&](size_t position) { return code.begin() + static_cast<std::ptrdiff_t>(position); };
+  while (at < end) {
+    size_t count = dataLine(d, code, at);
+    size_t next = at + count;
+    size_t same = 0;
+    while (count == kDataBytesPerLine && next + count <= end && std::equal(bytesAt(at), bytesAt(at + count), bytesAt(next))) {
+      next += count;
+      ++same;
+    }
+    if (same > 1) {
+      d.out += "  ....  " + std::to_string(same) + " more rows of the same bytes\n";
+      at = next;
+    } else {
+      at += count;
+    }
+  }
+}
+
 // Procedures that no header field or public names are still reached by
 // CALL: follows the code from every named position and names each body it
 // calls, so that the listing starts a body there too.
@@ -591,7 +612,8 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   size_t at = 0;
   // Global data that the source declares before its first body is no code.
   size_t firstBody = d.labels.empty() ? code.size() : std::min<size_t>(code.size(), d.labels.begin()->first);
-  while (at < firstBody) at += dataLine(d, code, at);
+  dataRows(d, code, at, firstBody);
+  at = firstBody;
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
     if (named != d.labels.end()) d.out += named->second + ":\n";
