@@ -75,14 +75,16 @@ void completeFileName(Compiler& c, std::string& target, const std::string& baseN
   target = std::move(path);
 }
 
+bool hasSiExtension(std::string_view path) {
+  size_t dot = extensionPos(path);
+  return dot != std::string_view::npos && equalsNoCase(path.substr(dot), ".si");
+}
+
 void completeSourceName(Compiler& c) {
   std::string& name = c.names.sourceName;
-  size_t dot = extensionPos(name);
-  if (!c.options.forceSiMode) {
-    c.reader.siMode = dot != std::string::npos && equalsNoCase(std::string_view(name).substr(dot), ".si");
-  }
+  if (!c.options.forceSiMode) c.reader.siMode = hasSiExtension(name);
   const char* extension = c.options.burnIn ? ".ui" : c.reader.siMode ? ".si" : ".s";
-  if (dot == std::string::npos) name += extension;
+  if (extensionPos(name) == std::string::npos) name += extension;
   completeFileName(c, name, name, extension, false);
 }
 

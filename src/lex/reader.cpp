@@ -1,15 +1,9 @@
 #include "lex/reader.h"
 
 #include "compiler.h"
-#include "platform/paths.h"
 
 namespace orc {
 namespace {
-
-bool hasSiExtension(const std::string& path) {
-  size_t dot = extensionPos(path);
-  return dot != std::string::npos && equalsNoCase(std::string_view(path).substr(dot), ".si");
-}
 
 // Records the file in the included-file list: its full name as on disk, its
 // time stamp and the record of the file that includes it.
