@@ -6,16 +6,11 @@
 #include "codegen/fixups.h"
 #include "compiler.h"
 #include "output/publics.h"
-#include "driver/startup.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
 
 namespace orc {
 namespace {
-
-bool isOptionArgument(const std::string& argument) {
-  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
-}
 
 [[noreturn]] void refuse(Compiler& c, std::string_view text) {
   printLine(c, text);

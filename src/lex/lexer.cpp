@@ -303,14 +303,8 @@ bool removeKeyword(Compiler& c, std::string_view word) {
 }
 
 int lookupKeyword(const Compiler& c, std::string_view name) {
-  const HashTable& table = c.keywords;
-  uint32_t fullHash = 0;
-  uint32_t bucket = table.hash(name, table.bucketCount, fullHash);
-  for (const HashEntry* entry = table.buckets[bucket]; entry != nullptr; entry = entry->next) {
-    if (entry->keyType == KeyType::copy && entry->fullHash == fullHash && table.compare(name, entry->keyCopy) == 0)
-      return entry->valueInteger;
-  }
-  return TK_IDENT;
+  const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
+  return entry != nullptr ? entry->valueInteger : TK_IDENT;
 }
 
 int nextToken(Compiler& c) {

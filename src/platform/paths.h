@@ -24,6 +24,11 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 inline bool hasWildcard(std::string_view s) {
   return s.find_first_of("*?") != std::string_view::npos;
 }
+// Case mapping of ASCII letters only: the editor's own tables, key words and
+// hashed names know no accented letters.
+constexpr bool isAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+constexpr char lowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+constexpr char upperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 // Lower- and upper-casing of one byte in the editor's character set: ASCII
 // letters and the accented letters of the Western code page. Names are
 // compared through these on every lookup, so they are table look-ups.
