@@ -115,7 +115,7 @@ void storeElement(Compiler& c, const Symbol& array, int64_t index, int32_t value
   if (position == c.code.codeLength) {
     emitLong(c, static_cast<uint32_t>(value));
   } else if (position + 4 <= c.code.codeLength) {
-    patchGlobalLong(c, static_cast<int32_t>(position), value);
+    patchCodeLong(c, static_cast<int32_t>(position), static_cast<uint32_t>(value));
   }
 }
 
@@ -150,7 +150,7 @@ void initialiseInteger(Compiler& c, Symbol& variable) {
       if ((variable.dataType & kTypeArray) != 0)
         readElementList(c, variable);
       else
-        patchGlobalLong(c, variable.address, compileConstantInt(c));
+        patchCodeLong(c, variable.address, static_cast<uint32_t>(compileConstantInt(c)));
     }
     variable.flags |= kFlagsDefined;
   } else if (c.token.code == TK_ASSIGN) {
@@ -311,13 +311,6 @@ void passDeclaredName(Compiler& c, std::string_view what) {
     return;
   }
   nextToken(c);
-}
-
-void patchGlobalLong(Compiler& c, int32_t address, int32_t value) {
-  if (address < 0 || address + 4 > c.code.codeLength) return;  // its storage did not fit
-  uint32_t bits = static_cast<uint32_t>(value);
-  patchU16(c.code.bytes, static_cast<size_t>(address), bits & 0xFFFFu);
-  patchU16(c.code.bytes, static_cast<size_t>(address) + 2, bits >> 16);
 }
 
 // declareIntegers: `integer proc` at the top level is a procedure; otherwise

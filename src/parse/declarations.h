@@ -84,8 +84,5 @@ Symbol& declareName(Compiler& c, bool global);
 // Reads past the declared name, which must be an identifier: "<what>
 // identifier expected" otherwise.
 void passDeclaredName(Compiler& c, std::string_view what);
-// Writes a 32-bit value into data already in the code buffer (nothing when
-// that data did not fit).
-void patchGlobalLong(Compiler& c, int32_t address, int32_t value);
 
 }  // namespace orc
