@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
 #include "codegen/opcodes.h"
@@ -154,7 +155,7 @@ void initialiseInteger(Compiler& c, Symbol& variable) {
     }
     variable.flags |= kFlagsDefined;
   } else if (c.token.code == TK_ASSIGN) {
-    assignInitialValue(c, variable);
+    compileAssignment(c, variable, false);
     variable.flags = (variable.flags & ~kFlagReferenced) | kFlagsDefined;
   }
   if (c.declarations.externalMode) variable.flags |= kFlagReferenced;
@@ -210,7 +211,7 @@ void placeLocalString(Compiler& c, Symbol& string) {
   string.address = allocateLocal(c, capacity + 2, declaredAt(string));
   expectToken(c, TK_RBRACKET);
   if (c.token.code == TK_ASSIGN) {
-    assignInitialValue(c, string);
+    compileAssignment(c, string, false);
     string.flags &= ~kFlagReferenced;
   } else {
     emitInitString(c, string.address);
@@ -262,25 +263,6 @@ int32_t readConstantValue(Compiler& c) {
     return code;
   }
   return compileConstantInt(c);
-}
-
-// The store of an assignment, chosen by the target's data type.
-void emitAssignmentStore(Compiler& c, const Symbol& target, const Operand& value) {
-  bool character = isChar(value);
-  switch (target.dataType & (kByReference | kClassString | kClassNumeric)) {
-    case kClassNumeric: emitStoreVar(c, target.isGlobal, target.address); break;
-    case kClassString:
-      emitOp(c, character ? STRSETCHR : STRCOPY);
-      emitByte(c, static_cast<uint32_t>(target.size));
-      break;
-    case kByReference | kClassNumeric: emitOp(c, STIND); break;
-    case kByReference | kClassString:
-      emitPush(c);
-      emitLoadVar(c, target.isGlobal, target.address - 4);
-      emitOp(c, character ? STRSETCHRVAR : STRCOPYVAR);
-      break;
-    default: reportAtToken(c, 347, "Invalid assignment");
-  }
 }
 
 }  // namespace
@@ -407,33 +389,6 @@ void compileLocalDeclarations(Compiler& c) {
       default: return;
     }
   }
-}
-
-// assignInitialValue: target, value and store as an assignment statement
-// compiles them; the variable counts as assigned.
-void assignInitialValue(Compiler& c, Symbol& variable) {
-  bool plainJumps = c.fixups.plainJumps;
-  c.fixups.plainJumps = true;
-  SourcePosition at = tokenPosition(c);
-  expectToken(c, TK_ASSIGN);
-  bool byReference = (variable.dataType & kByReference) != 0;
-  if (byReference && (variable.dataType & kTypeArray) == 0) {
-    emitLoadVar(c, variable.isGlobal, variable.address);
-    emitPush(c);
-  } else if ((variable.dataType & kClassString) != 0) {
-    if ((variable.dataType & kTypeAddressSlot) != 0)
-      reportAtPosition(c, 338, at, "cannot reassign constant string parameter");
-    emitVarAddress(c, variable);
-    emitPush(c);
-  }
-  Operand value;
-  compileExpression(c, value);
-  if (valueType(value.type) == kTypeInteger && value.truthValue != 0) emitOp(c, TOBOOL);
-  emitAssignmentStore(c, variable, value);
-  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, 302, at, "type mismatch error");
-  variable.flags |= kFlagsDefined;
-  c.fixups.plainJumps = plainJumps;
-  c.expressions.valueExpression = false;
 }
 
 }  // namespace orc

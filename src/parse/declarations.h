@@ -60,12 +60,6 @@ void declareRegisterSet(Compiler& c);
 // The declarations at the start of a procedure body.
 void compileLocalDeclarations(Compiler& c);
 
-// The assignment of a local variable's initial value, entered with `=`
-// current, compiled as an assignment statement compiles the assignment of a
-// whole variable. The calls room's compileAssignment takes this over once it
-// compiles assignments.
-void assignInitialValue(Compiler& c, Symbol& variable);
-
 // A source position, kept for a message about a construct once its first
 // token has been read past.
 struct SourcePosition {
