@@ -144,6 +144,7 @@ struct Dumper {
   std::string out;
   std::string error;
   std::map<uint32_t, std::string> labels;  // code positions named by the header, publics and keys
+  std::set<const uint8_t*> listedLevels;   // second key levels already listed
 
   bool fail(std::string text) {
     error = std::move(text);
@@ -410,7 +411,12 @@ bool dumpKeyLevel(Dumper& d, std::span<const uint8_t> table, size_t at, bool sec
     }
     if (second) return d.fail("a second-level key table points at a further level");
     size_t secondAt = static_cast<uint32_t>(value) & 0x7FFFFFFFu;
-    d.out += head + "second level at " + std::to_string(secondAt) + "\n";
+    d.out += head + "second level at " + std::to_string(secondAt);
+    if (secondAt < table.size() && !d.listedLevels.insert(table.data() + secondAt).second) {
+      d.out += ", listed above\n";  // a level shared by several prefixes is listed once
+      continue;
+    }
+    d.out += "\n";
     if (!dumpKeyLevel(d, table, secondAt, true, indent + 2)) return false;
   }
   return true;

@@ -219,6 +219,23 @@ TEST_F(Orcdump, SecondLevelKeysAreListedBeneathTheirPrefix) {
       << result.listing;
 }
 
+// Two prefixes that share one second level: it is listed once, so that a
+// small table cannot make the listing grow with the square of its size.
+TEST_F(Orcdump, ASharedSecondLevelIsListedOnce) {
+  c.output.keyTables = {1, 0, 32, 0, 0, 0,                       // count, table head
+                        0, 0, 2, 0, 0x4B, 0x02, 0x4C, 0x02,      // first level: <Ctrl K>, <Ctrl L>
+                        16, 0, 0, 0x80, 16, 0, 0, 0x80,          // both -> level at 16
+                        3, 2, 'K', 0, 1, 0, 0x42, 0, 3, 0, 0, 0};
+  DumpResult result = dumpCompiledMacro(write());
+  EXPECT_EQ(result.error, "");
+  EXPECT_NE(result.listing.find("    <Ctrl K>          0x024B  second level at 16\n"
+                                "      level \"\\x02K\"\n"
+                                "      <B>             0x0042  built-in 3 BackSpace\n"
+                                "    <Ctrl L>          0x024C  second level at 16, listed above\n"),
+            std::string::npos)
+      << result.listing;
+}
+
 // Writes the fixture's file and applies `damage` to it.
 struct DamageCase {
   const char* what;
