@@ -236,6 +236,17 @@ TEST_F(Orcdump, ASharedSecondLevelIsListedOnce) {
       << result.listing;
 }
 
+// Levels that overlap are refused: without that, a table of a few thousand
+// bytes could list the same entries again at every offset its prefixes name.
+TEST_F(Orcdump, OverlappingKeyLevelsAreAnError) {
+  c.output.keyTables = {1, 0, 48, 0, 0, 0,                      // count, table head
+                        0, 0, 2, 0, 0x4B, 0x02, 0x4C, 0x02,     // first level: <Ctrl K>, <Ctrl L>
+                        16, 0, 0, 0x80, 22, 0, 0, 0x80,         // -> levels at 16 and at 22
+                        0, 0, 2, 0, 0x41, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0,  // 16: two entries
+                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};    // 22, inside them: three entries
+  EXPECT_EQ(dumpCompiledMacro(write()).error, "a key level overlaps another");
+}
+
 // Writes the fixture's file and applies `damage` to it.
 struct DamageCase {
   const char* what;
