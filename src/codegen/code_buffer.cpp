@@ -267,6 +267,20 @@ void truncateCode(Compiler& c, int position) {
   c.code.lastOpPos = -1;
 }
 
+void markJumpTarget(Compiler& c) { c.code.lastOpPos = -1; }
+
+bool lastOpIs(const Compiler& c, uint8_t op) { return lastOpcode(c.code) == op; }
+
+void patchCodeByte(Compiler& c, int32_t position, uint32_t value) {
+  if (position < 0 || position >= c.code.codeLength) return;
+  c.code.bytes[static_cast<size_t>(position)] = static_cast<uint8_t>(value);
+}
+
+void patchCodeLong(Compiler& c, int32_t position, uint32_t value) {
+  if (position < 0 || position > c.code.codeLength - 4) return;
+  for (int i = 0; i < 4; ++i) c.code.bytes[static_cast<size_t>(position + i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 void divertCode(Compiler& c, std::vector<uint8_t>&& scratch, CodeDiversion& saved) {
   CodeBuffer& code = c.code;
   saved.bytes = std::move(code.bytes);

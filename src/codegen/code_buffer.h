@@ -79,6 +79,16 @@ void emitOrCancel(Compiler& c, uint8_t op);
 void emitAddSub(Compiler& c, bool minus);
 // Discards the code from `position` on; no peephole looks back past it.
 void truncateCode(Compiler& c, int position);
+// A jump lands at the current position: no peephole may look back past it.
+void markJumpTarget(Compiler& c);
+// True when the last instruction emitted is `op` and no peephole barrier
+// lies after it.
+bool lastOpIs(const Compiler& c, uint8_t op);
+// Rewrite bytes emitted earlier whose value became known later (initial
+// values, a dll block's name offsets and convention bytes). Nothing when
+// they lie outside the code written so far (they did not fit).
+void patchCodeByte(Compiler& c, int32_t position, uint32_t value);
+void patchCodeLong(Compiler& c, int32_t position, uint32_t value);
 
 // The four fields of the code buffer, kept aside while the emitters write
 // into a scratch buffer of another room (the text packer).

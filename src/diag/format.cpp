@@ -47,6 +47,20 @@ std::string convert(char conversion, const FormatArg& arg) {
   }
 }
 
+// The conversion letter at format[i], after any width: 'd', 'x', 's', or
+// 'D'/'X' for "%ld"/"%li"/"%lx", with `i` moved onto the letter after an 'l'.
+// 0 when the letter converts nothing: it is then copied as it stands.
+char conversionAt(std::string_view format, size_t& i) {
+  char letter = format[i];
+  if (letter == 'l' && i + 1 < format.size()) {
+    char after = format[++i];
+    if (after == 'd' || after == 'i') return 'D';
+    return after == 'x' ? 'X' : 0;
+  }
+  if (letter == 'i') return 'd';
+  return letter == 'd' || letter == 'x' || letter == 's' ? letter : 0;
+}
+
 }  // namespace
 
 std::string formatMessage(std::string_view format, std::initializer_list<FormatArg> args) {
@@ -63,19 +77,9 @@ std::string formatMessage(std::string_view format, std::initializer_list<FormatA
     while (i + 1 < format.size() && format[i + 1] >= '0' && format[i + 1] <= '9')
       width = width * 10 + static_cast<size_t>(format[++i] - '0');
     if (++i >= format.size()) break;
-    char conversion = format[i];
-    if (conversion == 'l' && i + 1 < format.size()) {
-      char after = format[++i];
-      if (after == 'd' || after == 'i') conversion = 'D';
-      else if (after == 'x') conversion = 'X';
-      else {
-        out += after;
-        continue;
-      }
-    } else if (conversion == 'i') {
-      conversion = 'd';
-    } else if (conversion != 'd' && conversion != 'x' && conversion != 's') {
-      out += conversion;
+    char conversion = conversionAt(format, i);
+    if (conversion == 0) {
+      out += format[i];
       continue;
     }
     std::string text = convert(conversion, take());

@@ -143,7 +143,7 @@ void reportHere(Compiler& c, int number, std::string_view text) {
   reportMessage(c, number, c.diag.lastFileShown, 0, 0, text);
 }
 
-[[noreturn]] void finishRun(Compiler& c) {
+int closeRun(Compiler& c) {
   DiagState& d = c.diag;
   if (!d.finished) {
     d.finished = true;
@@ -163,7 +163,9 @@ void reportHere(Compiler& c, int number, std::string_view text) {
     }
     c.platform.flushConsole();
   }
-  throw RunEnded{d.exitSeverity};
+  return d.exitSeverity;
 }
+
+[[noreturn]] void finishRun(Compiler& c) { throw RunEnded{closeRun(c)}; }
 
 }  // namespace orc

@@ -62,8 +62,12 @@ void printLine(Compiler& c, std::string_view text);
 void printFileLine(Compiler& c, int file);
 void endOpenLine(Compiler& c);
 
-// Closes every file, erases unfinished outputs and removes a stale compiled
-// macro file after a failed compile, then ends the run with the exit code.
+// The run's closing work, done once: closes every file, erases unfinished
+// outputs, removes a stale compiled macro file after a failed compile and
+// ends an open line. Gives the exit code.
+int closeRun(Compiler& c);
+// closeRun, then the end of the run with its exit code, from wherever the
+// run is (a fatal message, a command-line error).
 [[noreturn]] void finishRun(Compiler& c);
 
 }  // namespace orc

@@ -6,16 +6,11 @@
 #include "codegen/fixups.h"
 #include "compiler.h"
 #include "output/publics.h"
-#include "driver/startup.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
 
 namespace orc {
 namespace {
-
-bool isOptionArgument(const std::string& argument) {
-  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
-}
 
 [[noreturn]] void refuse(Compiler& c, std::string_view text) {
   printLine(c, text);
@@ -62,7 +57,7 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
 
 }  // namespace
 
-[[noreturn]] void runArguments(Compiler& c, const std::vector<std::string>& arguments) {
+int runArguments(Compiler& c, const std::vector<std::string>& arguments) {
   size_t first = readOptions(c, arguments);
   if (first >= arguments.size()) {
     if (arguments.size() <= 1) refuse(c, "The interactive menu is not available in this version");
@@ -75,10 +70,10 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
   if (namesSeveralSources(arguments, first))
     refuse(c, "Compiling several files in one run is not available in this version");
   c.names.sourceName = source;
-  compileOneFile(c);
+  return compileOneFile(c);
 }
 
-[[noreturn]] void compileOneFile(Compiler& c) {
+int compileOneFile(Compiler& c) {
   FileNames& n = c.names;
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
@@ -94,7 +89,8 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
   compileSource(c);
   runEndPasses(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
-  finishRun(c);
+  // The usual end returns: the first exception of a run is costly to raise.
+  return closeRun(c);
 }
 
 }  // namespace orc

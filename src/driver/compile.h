@@ -7,9 +7,10 @@ namespace orc {
 
 struct Compiler;
 
-// Everything a run does after its start-up; always ends through finishRun.
-[[noreturn]] void runArguments(Compiler& c, const std::vector<std::string>& arguments);
+// Everything a run does after its start-up; gives the exit code of a
+// compile that ran to its end (every other end goes through finishRun).
+int runArguments(Compiler& c, const std::vector<std::string>& arguments);
 // Compiles c.names.sourceName in this process, from the copy of the name on.
-[[noreturn]] void compileOneFile(Compiler& c);
+int compileOneFile(Compiler& c);
 
 }  // namespace orc

@@ -104,10 +104,13 @@ void printUsage(Compiler& c) {
   for (const char* line : kUsageLines) printLine(c, line);
 }
 
+bool isOptionArgument(const std::string& argument) {
+  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+}
+
 size_t readOptions(Compiler& c, const std::vector<std::string>& arguments) {
   size_t position = 1;
-  while (position < arguments.size() && !arguments[position].empty() &&
-         (arguments[position][0] == '-' || arguments[position][0] == '/')) {
+  while (position < arguments.size() && isOptionArgument(arguments[position])) {
     readOption(c, arguments[position]);
     ++position;
   }

@@ -21,6 +21,8 @@ struct Options {
   bool altBurnKind = false;     // -~
 };
 
+// An option argument begins with '-' or '/'.
+bool isOptionArgument(const std::string& argument);
 // Reads the options from arguments[first...]; returns the position of the
 // first argument that is not an option. May end the run (-?, errors,
 // --show_defines).

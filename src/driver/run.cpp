@@ -13,7 +13,7 @@ int runCompiler(Platform& platform, const std::vector<std::string>& arguments) {
   auto compiler = std::make_unique<Compiler>(platform);
   try {
     startRun(*compiler);
-    runArguments(*compiler, arguments);
+    return runArguments(*compiler, arguments);
   } catch (const RunEnded& ended) {
     return ended.exitCode;
   }

@@ -30,6 +30,32 @@ size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size
   return position;
 }
 
+namespace {
+
+// Gives the file-name part of `path` its spelling on disk, letter case
+// included, as a directory search gives it; an exact spelling wins over a
+// case-blind one. The chosen file's DOS date and time are recorded.
+void takeDiskSpelling(Compiler& c, std::string& path) {
+  std::vector<FindEntry> found = c.platform.findFiles(path);
+  size_t cut = fileNamePos(path);
+  std::string_view wanted = std::string_view(path).substr(cut);
+  const FindEntry* spelling = nullptr;
+  for (size_t i = acceptFindResult(c, found, 0); i < found.size(); i = acceptFindResult(c, found, i + 1)) {
+    if (found[i].name == wanted) {
+      spelling = &found[i];
+      break;
+    }
+    if (spelling == nullptr && equalsNoCase(found[i].name, wanted)) spelling = &found[i];
+  }
+  if (spelling == nullptr) return;
+  LocalTime local = c.platform.toLocalTime(spelling->modified);
+  c.names.foundDate = dosDate(local);
+  c.names.foundTime = dosTime(local);
+  path = path.substr(0, cut) + spelling->name;
+}
+
+}  // namespace
+
 void completeFileName(Compiler& c, std::string& target, const std::string& baseName,
                       const char* extension, bool forceExtension) {
   bool keepOwnExtension = false;
@@ -52,37 +78,21 @@ void completeFileName(Compiler& c, std::string& target, const std::string& baseN
     if (dot != std::string::npos) path.erase(dot);
     path += extension;
   }
-  // The spelling on disk, letter case included, as a directory search gives
-  // it; an exact spelling wins over a case-blind one.
-  std::vector<FindEntry> found = c.platform.findFiles(path);
-  size_t cut = fileNamePos(path);
-  std::string_view wanted = std::string_view(path).substr(cut);
-  const FindEntry* spelling = nullptr;
-  for (size_t i = acceptFindResult(c, found, 0); i < found.size(); i = acceptFindResult(c, found, i + 1)) {
-    if (found[i].name == wanted) {
-      spelling = &found[i];
-      break;
-    }
-    if (spelling == nullptr && equalsNoCase(found[i].name, wanted)) spelling = &found[i];
-  }
-  if (spelling != nullptr) {
-    LocalTime local = c.platform.toLocalTime(spelling->modified);
-    c.names.foundDate = dosDate(local);
-    c.names.foundTime = dosTime(local);
-    path = path.substr(0, cut) + spelling->name;
-  }
+  takeDiskSpelling(c, path);
   path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
   target = std::move(path);
 }
 
+bool hasSiExtension(std::string_view path) {
+  size_t dot = extensionPos(path);
+  return dot != std::string_view::npos && equalsNoCase(path.substr(dot), ".si");
+}
+
 void completeSourceName(Compiler& c) {
   std::string& name = c.names.sourceName;
-  size_t dot = extensionPos(name);
-  if (!c.options.forceSiMode) {
-    c.reader.siMode = dot != std::string::npos && equalsNoCase(std::string_view(name).substr(dot), ".si");
-  }
+  if (!c.options.forceSiMode) c.reader.siMode = hasSiExtension(name);
   const char* extension = c.options.burnIn ? ".ui" : c.reader.siMode ? ".si" : ".s";
-  if (dot == std::string::npos) name += extension;
+  if (extensionPos(name) == std::string::npos) name += extension;
   completeFileName(c, name, name, extension, false);
 }
 

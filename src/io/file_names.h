@@ -3,6 +3,7 @@
 // default extension.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,6 +31,9 @@ struct FileNames {
 // name, and the spelling on disk when the file exists.
 void completeFileName(Compiler& c, std::string& target, const std::string& baseName,
                       const char* extension, bool forceExtension);
+// True when the name ends in ".si" (any letter case): a source that may use
+// the restricted built-ins.
+bool hasSiExtension(std::string_view path);
 // Gives sourceName its default extension and fixes siMode.
 void completeSourceName(Compiler& c);
 // Walks past hidden, system and directory results starting at `position`;

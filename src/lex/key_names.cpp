@@ -80,10 +80,6 @@ static_assert(kFirstTable[(kKeyHelpLine & 0xFF) - kFirstBase].name == "HelpLine"
 constexpr std::string_view kShiftedPairs = "`~1!2@3#4$5%6^7&8*9(0)-_=+\\|[{]};:'\",<.>/?";
 static_assert(kShiftedPairs.size() % 2 == 0);
 
-// Key characters follow the C runtime's case rules: only A-Z and a-z are letters.
-constexpr bool isLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-constexpr char toLower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-constexpr char toUpper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 constexpr bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 constexpr uint16_t byteCode(char ch) { return static_cast<unsigned char>(ch); }
@@ -129,9 +125,9 @@ const NamedKey* namedKeyEntry(int number) {
 // character is lower-cased; Shift alone turns a letter or a character of the
 // US pairs into its shifted form, which then needs no Shift bit.
 uint16_t characterCode(char ch, uint16_t modifiers) {
-  if ((modifiers & (kKeyCtrl | kKeyAlt)) != 0) return modifiers | byteCode(toLower(ch));
+  if ((modifiers & (kKeyCtrl | kKeyAlt)) != 0) return modifiers | byteCode(lowerAscii(ch));
   if (modifiers == kKeyShift) {
-    if (isLetter(ch)) return byteCode(toUpper(ch));
+    if (isAsciiLetter(ch)) return byteCode(upperAscii(ch));
     for (size_t i = 0; i < kShiftedPairs.size(); i += 2)
       if (kShiftedPairs[i] == ch) return byteCode(kShiftedPairs[i + 1]);
   }
@@ -224,7 +220,7 @@ int appendDisplayText(std::string& out, uint16_t key) {
   uint16_t modifiers = isOwnModifierKey(key) ? 0 : key & kKeyModifiers;
   std::string name;
   if (!keyName(static_cast<uint16_t>(key & ~modifiers), name)) return 0;
-  if (name.size() == 1) name[0] = toUpper(name[0]);
+  if (name.size() == 1) name[0] = upperAscii(name[0]);
   int length = static_cast<int>(name.size());
   if (modifiers != 0) {
     std::string_view modifier = kModifierNames[modifiers >> 8];
@@ -237,7 +233,7 @@ int appendDisplayText(std::string& out, uint16_t key) {
 
 // Ctrl and nothing else, with a letter.
 constexpr bool isCtrlLetter(uint16_t key) {
-  return (key & 0xFF00) == kKeyCtrl && isLetter(static_cast<char>(key & 0xFF));
+  return (key & 0xFF00) == kKeyCtrl && isAsciiLetter(static_cast<char>(key & 0xFF));
 }
 
 // Message 213 for an unknown key, at the current token: after a modifier word
@@ -340,7 +336,7 @@ bool keyName(uint16_t code, std::string& out) {
       return true;
     }
   } else if ((code & 0xFF) > 31) {
-    out += isLetter(low) && !out.empty() ? toUpper(low) : low;
+    out += isAsciiLetter(low) && !out.empty() ? upperAscii(low) : low;
     return true;
   } else if ((code & 0xFF) == 0 && (code & kKeyNamed) != 0) {
     out += "Break";
@@ -357,7 +353,7 @@ int keyDisplayText(std::string& out, uint16_t key1, uint16_t key2) {
   out += ' ';
   int second = 0;
   if (isCtrlLetter(key1) && isCtrlLetter(key2)) {
-    out += toLower(static_cast<char>(key2 & 0xFF));
+    out += lowerAscii(static_cast<char>(key2 & 0xFF));
     second = 1;
   } else {
     second = appendDisplayText(out, key2);

@@ -62,7 +62,7 @@ void skipBlanks(Compiler& c) {
   for (;;) {
     CharClass cls = charClass(current(c));
     if (cls == CharClass::blank) {
-      nextChar(c);
+      advanceChar(c.reader, c);
     } else if (cls == CharClass::lineEnd) {
       endOfLine(c);
     } else {
@@ -89,7 +89,7 @@ void scanSingle(Compiler& c, int code) {
   finishText(t, 1);
   t.code = code;
   t.value = 0;
-  nextChar(c);
+  advanceChar(c.reader, c);
 }
 
 // `=`/`==`, `.`/`..` and `>`/`>=`: the text keeps only the first character.
@@ -97,7 +97,7 @@ void scanPair(Compiler& c, int code, int second, int pairCode) {
   scanSingle(c, code);
   if (current(c) != second) return;
   c.token.code = pairCode;
-  nextChar(c);
+  advanceChar(c.reader, c);
 }
 
 // `<`, `<=`, `<>`, or TK_KEY with the key name's first character current:
@@ -108,7 +108,7 @@ void scanLess(Compiler& c) {
   scanSingle(c, TK_LT);
   int ch = current(c);
   if (ch == '>') {
-    nextChar(c);
+    advanceChar(c.reader, c);
     bool keyOfGreater = lineStart && current(c) == '>';
     c.token.code = keyOfGreater ? TK_KEY : TK_NE;
     c.lex.keyNameStartsWithGreater = keyOfGreater;
@@ -116,7 +116,7 @@ void scanLess(Compiler& c) {
     c.token.code = TK_KEY;
   } else if (ch == '=') {
     c.token.code = TK_LE;
-    nextChar(c);
+    advanceChar(c.reader, c);
   }
 }
 
@@ -165,7 +165,7 @@ void scanNumber(Compiler& c) {
 void scanString(Compiler& c) {
   Token& t = c.token;
   int quote = current(c);
-  nextChar(c);
+  advanceChar(c.reader, c);
   int length = 0;
   for (int ch = current(c); ch != quote; ch = current(c)) {
     bool overLong = length >= kStringLimit && !c.lex.skipping;
@@ -174,9 +174,9 @@ void scanString(Compiler& c) {
       break;
     }
     if (length < kTokenTextMax) t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
-    nextChar(c);
+    advanceChar(c.reader, c);
   }
-  if (current(c) == quote) nextChar(c);
+  if (current(c) == quote) advanceChar(c.reader, c);
   finishText(t, length);
   t.code = TK_STRING;
   t.value = 0;
@@ -184,7 +184,7 @@ void scanString(Compiler& c) {
 
 // `//` comment: the rest of the line and its line end.
 void skipLineComment(Compiler& c) {
-  while (!endsLine(current(c))) nextChar(c);
+  while (!endsLine(current(c))) advanceChar(c.reader, c);
   if (current(c) != kEndOfInput) endOfLine(c);
 }
 
@@ -194,7 +194,7 @@ void skipLineComment(Compiler& c) {
 void skipBlockComment(Compiler& c) {
   int line = c.reader.current->line;
   int column = c.reader.current->column;
-  nextChar(c);
+  advanceChar(c.reader, c);
   for (;;) {
     int ch = current(c);
     if (ch == kEndOfInput) {
@@ -207,9 +207,9 @@ void skipBlockComment(Compiler& c) {
       endOfLine(c);
       continue;
     }
-    nextChar(c);
+    advanceChar(c.reader, c);
     if (ch == '*' && current(c) == '/') {
-      nextChar(c);
+      advanceChar(c.reader, c);
       return;
     }
   }
@@ -239,7 +239,7 @@ void scanInvalid(Compiler& c) {
   t.code = TK_INVALID;
   t.value = 0;
   if (c.lex.reportUnknown && !c.lex.skipping) reportInvalidCharacter(c);
-  nextChar(c);
+  advanceChar(c.reader, c);
 }
 
 // The end of input: nothing is read, so it stays current for good.
@@ -303,14 +303,8 @@ bool removeKeyword(Compiler& c, std::string_view word) {
 }
 
 int lookupKeyword(const Compiler& c, std::string_view name) {
-  const HashTable& table = c.keywords;
-  uint32_t fullHash = 0;
-  uint32_t bucket = table.hash(name, table.bucketCount, fullHash);
-  for (const HashEntry* entry = table.buckets[bucket]; entry != nullptr; entry = entry->next) {
-    if (entry->keyType == KeyType::copy && entry->fullHash == fullHash && table.compare(name, entry->keyCopy) == 0)
-      return entry->valueInteger;
-  }
-  return TK_IDENT;
+  const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
+  return entry != nullptr ? entry->valueInteger : TK_IDENT;
 }
 
 int nextToken(Compiler& c) {
@@ -329,7 +323,7 @@ void readName(Compiler& c, int limit) {
   int kept = 0;
   for (int ch = current(c); isNameChar(ch); ch = current(c)) {
     if (kept < limit && kept < kTokenTextMax) t.text[static_cast<size_t>(kept++)] = static_cast<char>(ch);
-    nextChar(c);
+    advanceChar(c.reader, c);
   }
   finishText(t, kept);
   t.code = TK_IDENT;
@@ -348,9 +342,9 @@ void readKeyLiteral(Compiler& c) {
       break;
     }
     t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
-    nextChar(c);
+    advanceChar(c.reader, c);
   }
-  if (current(c) == '>' && length > 0) nextChar(c);
+  if (current(c) == '>' && length > 0) advanceChar(c.reader, c);
   finishText(t, length);
   t.code = TK_KEY;
 }
@@ -359,10 +353,10 @@ void readRestOfLine(Compiler& c) {
   Token& t = c.token;
   int length = 0;
   if (!endsLine(current(c))) {
-    nextChar(c);  // the blank that separates the text from the '$'
+    advanceChar(c.reader, c);  // the blank that separates the text from the '$'
     for (int ch = current(c); !endsLine(ch) && length < kLineTextLimit; ch = current(c)) {
       t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
-      nextChar(c);
+      advanceChar(c.reader, c);
     }
   }
   finishText(t, length);

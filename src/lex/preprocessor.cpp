@@ -90,10 +90,7 @@ void defineConstant(Compiler& c) {
   } else {
     value = evaluateDirectiveExpression(c);
   }
-  symbol.kind = kKindVariable;
-  symbol.dataType = 0x12;
-  symbol.flags = kFlagsConstant;
-  symbol.aux = value;
+  makeIntegerConstant(symbol, value);
 }
 
 // ifdef -> '#ifdef' name ['.' member]: whether the name is declared; the

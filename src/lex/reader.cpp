@@ -1,15 +1,9 @@
 #include "lex/reader.h"
 
 #include "compiler.h"
-#include "platform/paths.h"
 
 namespace orc {
 namespace {
-
-bool hasSiExtension(const std::string& path) {
-  size_t dot = extensionPos(path);
-  return dot != std::string::npos && equalsNoCase(std::string_view(path).substr(dot), ".si");
-}
 
 // Records the file in the included-file list: its full name as on disk, its
 // time stamp and the record of the file that includes it.
@@ -43,7 +37,6 @@ bool refill(Compiler& c, SourceState& s, int handle) {
 int openSource(Compiler& c, const std::string& path, int file, int line, int column) {
   ReaderState& r = c.reader;
   if (r.current != nullptr) r.current->savedSiMode = r.siMode;
-  if (c.files.fileTop >= kFileSlots - 1) reportHere(c, 317, "Too many files open");
   int slot = line == 0 ? openFileHere(c, path, 'r') : openFile(c, path, 'r', file, line, column);
   if (slot < 0) return -1;
   recordIncludedFile(c, path);
@@ -52,10 +45,8 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
   SourceState& s = c.files.slots[slot].source;
   s = SourceState{};
   s.buffer.assign(kReadBufferSize, 0);
-  s.bufferPos = s.bufferLen = 0;
   s.fileIndex = static_cast<int>(c.diag.sourceNames.size()) - 1;
   s.line = 1;
-  s.column = 0;
   s.atLineStart = true;
   r.current = &s;
   r.currentSlot = slot;

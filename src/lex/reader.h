@@ -44,6 +44,17 @@ void popSource(Compiler& c);
 // Copies the rest of the current line (at most size - 1 characters) into
 // `out` and consumes the line end.
 void readLine(Compiler& c, std::string& out, size_t size);
+// nextChar for the lexer's inner loops: the next byte of the buffer when one
+// is left, otherwise nextChar's refill and end-of-file work.
+inline void advanceChar(ReaderState& r, Compiler& c) {
+  SourceState* s = r.current;
+  if (s != nullptr && r.currentSlot >= 0 && s->bufferPos < s->bufferLen) {
+    s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos++)];
+    ++s->column;
+    return;
+  }
+  nextChar(c);
+}
 // The current character, or kEndOfInput when no file is being read.
 inline int currentChar(const ReaderState& r) { return r.current ? r.current->currentChar : kEndOfInput; }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "support/memory_platform.h"
+#include "support/output_fixture.h"
 
 namespace orc {
 namespace {
@@ -46,43 +46,7 @@ Bytes expectedHeader(int32_t mainAddress, int keySize, int publicsSize, int code
   return h;
 }
 
-class CompiledFile : public ::testing::Test {
- protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
-  void SetUp() override {
-    c.options.quiet = true;
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
-    c.names.sourceName = "/work/t.s";
-    predeclareProcedures(c);
-  }
-  void setCode(std::initializer_list<int> bytes) {
-    for (int b : bytes) c.code.bytes[static_cast<size_t>(c.code.codeLength++)] = static_cast<uint8_t>(b);
-  }
-  Symbol& declare(const char* name, uint32_t flags, int32_t address) {
-    bool existed = false;
-    Symbol& s = declareSymbol(c, name, c.symbols.global, kDeclGlobal, 0, 1, 1, existed);
-    s.kind = kKindProcedure;
-    s.flags = flags;
-    s.address = address;
-    return s;
-  }
-  // The driver's closing steps for the compiled macro file.
-  bool finish(bool withMain) {
-    try {
-      if (withMain) addMainPublic(c);
-      collectPublics(c);
-      finishPublics(c);
-      writeCompiledMacroFile(c);
-      return true;
-    } catch (const RunEnded&) {
-      return false;
-    }
-  }
-  Bytes written() { return bytesOf(platform.fileContents("/work/t.mac")); }
-};
+using CompiledFile = OutputFixture;
 
 TEST_F(CompiledFile, MainOnlyGivesHeaderMainPublicAndCode) {
   c.symbols.entryPoints[0]->address = 0;

@@ -144,6 +144,8 @@ struct Dumper {
   std::string out;
   std::string error;
   std::map<uint32_t, std::string> labels;  // code positions named by the header, publics and keys
+  std::set<const uint8_t*> listedLevels;   // second key levels already listed
+  size_t keyBytesLeft = 0;                 // bytes of the current key table no listed level has taken
 
   bool fail(std::string text) {
     error = std::move(text);
@@ -396,6 +398,9 @@ bool dumpKeyLevel(Dumper& d, std::span<const uint8_t> table, size_t at, bool sec
   size_t count = fieldU16(table, at + 1 + nameBytes);
   size_t keysAt = at + 3 + nameBytes;
   if ((table.size() - keysAt) / 6 < count) return d.fail("a key level's entries run past the end of its table");
+  size_t levelBytes = 3 + nameBytes + 6 * count;
+  if (levelBytes > d.keyBytesLeft) return d.fail("a key level overlaps another");
+  d.keyBytesLeft -= levelBytes;
   if (second) {
     std::span<const uint8_t> text = name.first(name.size() - (name.back() == 0 ? 1 : 0));
     d.out += std::string(indent, ' ') + "level " + quoted(text) + "\n";
@@ -410,7 +415,12 @@ bool dumpKeyLevel(Dumper& d, std::span<const uint8_t> table, size_t at, bool sec
     }
     if (second) return d.fail("a second-level key table points at a further level");
     size_t secondAt = static_cast<uint32_t>(value) & 0x7FFFFFFFu;
-    d.out += head + "second level at " + std::to_string(secondAt) + "\n";
+    d.out += head + "second level at " + std::to_string(secondAt);
+    if (secondAt < table.size() && !d.listedLevels.insert(table.data() + secondAt).second) {
+      d.out += ", listed above\n";  // a level shared by several prefixes is listed once
+      continue;
+    }
+    d.out += "\n";
     if (!dumpKeyLevel(d, table, secondAt, true, indent + 2)) return false;
   }
   return true;
@@ -431,6 +441,7 @@ bool dumpKeyTables(Dumper& d, std::span<const uint8_t> section) {
       return d.fail("key table " + std::to_string(i) + " has the impossible size " + std::to_string(size));
     d.line(2, "table " + std::to_string(i), std::string((sizeField & 0x8000u) ? "keydef" : "source keys") + ", " +
                                                 std::to_string(size) + " bytes at offset " + std::to_string(at));
+    d.keyBytesLeft = size - 4;
     if (!dumpKeyLevel(d, section.subspan(at + 4, size - 4), 0, false, 4)) return false;
     at += size;
   }
@@ -559,6 +570,27 @@ size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at) {
   return count;
 }
 
+// The data bytes from `at` to `end`; a run of rows that repeat the row
+// above them is told as one line.
+void dataRows(Dumper& d, std::span<const uint8_t> code, size_t at, size_t end) {
+  auto bytesAt = [&](size_t position) { return code.begin() + static_cast<std::ptrdiff_t>(position); };
+  while (at < end) {
+    size_t count = dataLine(d, code, at);
+    size_t next = at + count;
+    size_t same = 0;
+    while (count == kDataBytesPerLine && next + count <= end && std::equal(bytesAt(at), bytesAt(at + count), bytesAt(next))) {
+      next += count;
+      ++same;
+    }
+    if (same > 1) {
+      d.out += "  ....  " + std::to_string(same) + " more rows of the same bytes\n";
+      at = next;
+    } else {
+      at += count;
+    }
+  }
+}
+
 // Procedures that no header field or public names are still reached by
 // CALL: follows the code from every named position and names each body it
 // calls, so that the listing starts a body there too.
@@ -591,7 +623,8 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   size_t at = 0;
   // Global data that the source declares before its first body is no code.
   size_t firstBody = d.labels.empty() ? code.size() : std::min<size_t>(code.size(), d.labels.begin()->first);
-  while (at < firstBody) at += dataLine(d, code, at);
+  dataRows(d, code, at, firstBody);
+  at = firstBody;
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
     if (named != d.labels.end()) d.out += named->second + ":\n";

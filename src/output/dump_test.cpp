@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "support/memory_platform.h"
+#include "support/output_fixture.h"
 
 namespace orc {
 namespace {
@@ -18,18 +18,11 @@ using Bytes = std::vector<uint8_t>;
 // one of everything: a text line, a key table with a built-in and a code
 // binding, Main, a protected public, a jump, built-in calls, configuration
 // accesses, a string and data bytes among the code.
-class Orcdump : public ::testing::Test {
+class Orcdump : public OutputFixture {
  protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
   void SetUp() override {
-    c.options.quiet = true;
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
-    c.names.sourceName = "/work/t.s";
-    predeclareProcedures(c);
-    const uint8_t code[] = {
+    OutputFixture::SetUp();
+    setCode({
         150, 0, 0,          // FRAME 0
         12,                 // built-in 12
         0xF8, 0x13,         // built-in 275
@@ -41,25 +34,16 @@ class Orcdump : public ::testing::Test {
         186, 3, 0, 'a', 'b', '"',  // key body: LDLITSTR "ab\""
         153, 0, 0,          // CALL Main
         198, 158, 199, 11,  // QUERYINT TabWidth, QUERYSTR FindOptions
-        151};
-    for (uint8_t b : code) c.code.bytes[static_cast<size_t>(c.code.codeLength++)] = b;
+        151});
     c.symbols.entryPoints[0]->address = 0;
-    bool existed = false;
-    Symbol& helper = declareSymbol(c, "Helper", c.symbols.global, kDeclGlobal, 0, 1, 1, existed);
-    helper.kind = kKindProcedure;
-    helper.flags = kFlagPublic | kFlagProtected | kFlagsDefined;
-    helper.address = 14;
+    declare("Helper", kFlagPublic | kFlagProtected | kFlagsDefined, 14);
     storeTextLine(c, "first line");
     // One table: <Ctrl A> runs built-in 12, <Ctrl K> the body at 0x0011.
     c.output.keyTables = {1, 0, 20, 0, 0, 0, 0, 0, 2, 0, 0x41, 0x02, 0x4B, 0x02, 12, 0, 0, 0, 0x11, 0x01, 0, 0};
   }
   Bytes write() {
-    addMainPublic(c);
-    collectPublics(c);
-    finishPublics(c);
-    writeCompiledMacroFile(c);
-    std::string text = platform.fileContents("/work/t.mac");
-    return Bytes(text.begin(), text.end());
+    EXPECT_TRUE(finish(true));
+    return written();
   }
 };
 
@@ -233,6 +217,34 @@ TEST_F(Orcdump, SecondLevelKeysAreListedBeneathTheirPrefix) {
                                 "      <B>             0x0042  built-in 3 BackSpace\n"),
             std::string::npos)
       << result.listing;
+}
+
+// Two prefixes that share one second level: it is listed once, so that a
+// small table cannot make the listing grow with the square of its size.
+TEST_F(Orcdump, ASharedSecondLevelIsListedOnce) {
+  c.output.keyTables = {1, 0, 32, 0, 0, 0,                       // count, table head
+                        0, 0, 2, 0, 0x4B, 0x02, 0x4C, 0x02,      // first level: <Ctrl K>, <Ctrl L>
+                        16, 0, 0, 0x80, 16, 0, 0, 0x80,          // both -> level at 16
+                        3, 2, 'K', 0, 1, 0, 0x42, 0, 3, 0, 0, 0};
+  DumpResult result = dumpCompiledMacro(write());
+  EXPECT_EQ(result.error, "");
+  EXPECT_NE(result.listing.find("    <Ctrl K>          0x024B  second level at 16\n"
+                                "      level \"\\x02K\"\n"
+                                "      <B>             0x0042  built-in 3 BackSpace\n"
+                                "    <Ctrl L>          0x024C  second level at 16, listed above\n"),
+            std::string::npos)
+      << result.listing;
+}
+
+// Levels that overlap are refused: without that, a table of a few thousand
+// bytes could list the same entries again at every offset its prefixes name.
+TEST_F(Orcdump, OverlappingKeyLevelsAreAnError) {
+  c.output.keyTables = {1, 0, 48, 0, 0, 0,                      // count, table head
+                        0, 0, 2, 0, 0x4B, 0x02, 0x4C, 0x02,     // first level: <Ctrl K>, <Ctrl L>
+                        16, 0, 0, 0x80, 22, 0, 0, 0x80,         // -> levels at 16 and at 22
+                        0, 0, 2, 0, 0x41, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0,  // 16: two entries
+                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};    // 22, inside them: three entries
+  EXPECT_EQ(dumpCompiledMacro(write()).error, "a key level overlaps another");
 }
 
 // Writes the fixture's file and applies `damage` to it.

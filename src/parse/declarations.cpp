@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
 #include "codegen/opcodes.h"
@@ -115,7 +116,7 @@ void storeElement(Compiler& c, const Symbol& array, int64_t index, int32_t value
   if (position == c.code.codeLength) {
     emitLong(c, static_cast<uint32_t>(value));
   } else if (position + 4 <= c.code.codeLength) {
-    patchGlobalLong(c, static_cast<int32_t>(position), value);
+    patchCodeLong(c, static_cast<int32_t>(position), static_cast<uint32_t>(value));
   }
 }
 
@@ -150,11 +151,11 @@ void initialiseInteger(Compiler& c, Symbol& variable) {
       if ((variable.dataType & kTypeArray) != 0)
         readElementList(c, variable);
       else
-        patchGlobalLong(c, variable.address, compileConstantInt(c));
+        patchCodeLong(c, variable.address, static_cast<uint32_t>(compileConstantInt(c)));
     }
     variable.flags |= kFlagsDefined;
   } else if (c.token.code == TK_ASSIGN) {
-    assignInitialValue(c, variable);
+    compileAssignment(c, variable, false);
     variable.flags = (variable.flags & ~kFlagReferenced) | kFlagsDefined;
   }
   if (c.declarations.externalMode) variable.flags |= kFlagReferenced;
@@ -210,7 +211,7 @@ void placeLocalString(Compiler& c, Symbol& string) {
   string.address = allocateLocal(c, capacity + 2, declaredAt(string));
   expectToken(c, TK_RBRACKET);
   if (c.token.code == TK_ASSIGN) {
-    assignInitialValue(c, string);
+    compileAssignment(c, string, false);
     string.flags &= ~kFlagReferenced;
   } else {
     emitInitString(c, string.address);
@@ -264,25 +265,6 @@ int32_t readConstantValue(Compiler& c) {
   return compileConstantInt(c);
 }
 
-// The store of an assignment, chosen by the target's data type.
-void emitAssignmentStore(Compiler& c, const Symbol& target, const Operand& value) {
-  bool character = isChar(value);
-  switch (target.dataType & (kByReference | kClassString | kClassNumeric)) {
-    case kClassNumeric: emitStoreVar(c, target.isGlobal, target.address); break;
-    case kClassString:
-      emitOp(c, character ? STRSETCHR : STRCOPY);
-      emitByte(c, static_cast<uint32_t>(target.size));
-      break;
-    case kByReference | kClassNumeric: emitOp(c, STIND); break;
-    case kByReference | kClassString:
-      emitPush(c);
-      emitLoadVar(c, target.isGlobal, target.address - 4);
-      emitOp(c, character ? STRSETCHRVAR : STRCOPYVAR);
-      break;
-    default: reportAtToken(c, 347, "Invalid assignment");
-  }
-}
-
 }  // namespace
 
 SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
@@ -311,13 +293,6 @@ void passDeclaredName(Compiler& c, std::string_view what) {
     return;
   }
   nextToken(c);
-}
-
-void patchGlobalLong(Compiler& c, int32_t address, int32_t value) {
-  if (address < 0 || address + 4 > c.code.codeLength) return;  // its storage did not fit
-  uint32_t bits = static_cast<uint32_t>(value);
-  patchU16(c.code.bytes, static_cast<size_t>(address), bits & 0xFFFFu);
-  patchU16(c.code.bytes, static_cast<size_t>(address) + 2, bits >> 16);
 }
 
 // declareIntegers: `integer proc` at the top level is a procedure; otherwise
@@ -414,33 +389,6 @@ void compileLocalDeclarations(Compiler& c) {
       default: return;
     }
   }
-}
-
-// assignInitialValue: target, value and store as an assignment statement
-// compiles them; the variable counts as assigned.
-void assignInitialValue(Compiler& c, Symbol& variable) {
-  bool plainJumps = c.fixups.plainJumps;
-  c.fixups.plainJumps = true;
-  SourcePosition at = tokenPosition(c);
-  expectToken(c, TK_ASSIGN);
-  bool byReference = (variable.dataType & kByReference) != 0;
-  if (byReference && (variable.dataType & kTypeArray) == 0) {
-    emitLoadVar(c, variable.isGlobal, variable.address);
-    emitPush(c);
-  } else if ((variable.dataType & kClassString) != 0) {
-    if ((variable.dataType & kTypeAddressSlot) != 0)
-      reportAtPosition(c, 338, at, "cannot reassign constant string parameter");
-    emitVarAddress(c, variable);
-    emitPush(c);
-  }
-  Operand value;
-  compileExpression(c, value);
-  if (valueType(value.type) == kTypeInteger && value.truthValue != 0) emitOp(c, TOBOOL);
-  emitAssignmentStore(c, variable, value);
-  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, 302, at, "type mismatch error");
-  variable.flags |= kFlagsDefined;
-  c.fixups.plainJumps = plainJumps;
-  c.expressions.valueExpression = false;
 }
 
 }  // namespace orc

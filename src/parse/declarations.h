@@ -60,12 +60,6 @@ void declareRegisterSet(Compiler& c);
 // The declarations at the start of a procedure body.
 void compileLocalDeclarations(Compiler& c);
 
-// The assignment of a local variable's initial value, entered with `=`
-// current, compiled as an assignment statement compiles the assignment of a
-// whole variable. The calls room's compileAssignment takes this over once it
-// compiles assignments.
-void assignInitialValue(Compiler& c, Symbol& variable);
-
 // A source position, kept for a message about a construct once its first
 // token has been read past.
 struct SourcePosition {
@@ -84,8 +78,5 @@ Symbol& declareName(Compiler& c, bool global);
 // Reads past the declared name, which must be an identifier: "<what>
 // identifier expected" otherwise.
 void passDeclaredName(Compiler& c, std::string_view what);
-// Writes a 32-bit value into data already in the code buffer (nothing when
-// that data did not fit).
-void patchGlobalLong(Compiler& c, int32_t address, int32_t value);
 
 }  // namespace orc

@@ -51,7 +51,7 @@ struct Session {
     platform.addFile("/work/" + name, source);
     c.names.sourceName = name;
     try {
-      compileOneFile(c);
+      exitCode = compileOneFile(c);
     } catch (const RunEnded& ended) {
       exitCode = ended.exitCode;
     }
@@ -66,7 +66,7 @@ struct Session {
     c.diag.lineOpen = true;
     ASSERT_EQ(openSource(c, name, 0, 0, 0), 1);
     nextToken(c);
-    c.code.compileContext = 3;
+    c.code.compileContext = kFirstExecutableContext;
     beginBody(c, 0);
   }
 

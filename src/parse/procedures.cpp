@@ -135,13 +135,6 @@ int32_t readResultWord(Compiler& c) {
   }
 }
 
-// The last instruction of the body is a RET.
-bool endsWithReturn(const Compiler& c) {
-  const CodeBuffer& code = c.code;
-  return code.lastOpPos >= 0 && code.lastOpPos < code.codeLength &&
-         code.bytes[static_cast<size_t>(code.lastOpPos)] == RET;
-}
-
 // The body of a procedure: its local declarations, then its statements.
 void compileBody(Compiler& c, Symbol& procedure) {
   c.code.compileContext = kFirstExecutableContext;
@@ -249,12 +242,11 @@ DllEntry declareDllProcedure(Compiler& c) {
 // The names after a dll block's entries: the library name, then each
 // export name; every entry learns where its name lies.
 void emitDllNames(Compiler& c, int32_t header, const std::string& library, const std::vector<DllEntry>& entries) {
-  patchGlobalLong(c, header + 1, c.code.codeLength);
+  patchCodeLong(c, header + 1, static_cast<uint32_t>(c.code.codeLength));
   emitName(c, library);
   for (const DllEntry& entry : entries) {
-    patchGlobalLong(c, entry.entry + 1, c.code.codeLength);
-    if (entry.entry >= 0 && entry.entry < c.code.codeLength && (entry.procedure->flags & kFlagDefaultConvention) != 0)
-      c.code.bytes[static_cast<size_t>(entry.entry)] = kDllDefaultConvention;
+    patchCodeLong(c, entry.entry + 1, static_cast<uint32_t>(c.code.codeLength));
+    if ((entry.procedure->flags & kFlagDefaultConvention) != 0) patchCodeByte(c, entry.entry, kDllDefaultConvention);
     emitName(c, entry.exportName);
   }
 }
@@ -393,13 +385,13 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
     SourcePosition endAt = tokenPosition(c);
     checkEndName(c, name);
     const Symbol* procedure = c.declarations.currentProcedure;
-    bool fallsOff = !endsWithReturn(c) || localFixupTargets(c, c.code.codeLength);
+    bool fallsOff = !lastOpIs(c, RET) || localFixupTargets(c, c.code.codeLength);
     if (procedure != nullptr && procedure->dataType != 0 && fallsOff) {
       reportAtPosition(c, 104, endAt, "Return value expected");
       if (resultType == kTypeString) emitString(c, "");
     }
   }
-  if (endsWithReturn(c))
+  if (lastOpIs(c, RET))
     pullBackFixups(c, c.code.codeLength);
   else
     emitOp(c, RET);

@@ -546,7 +546,7 @@ int32_t compileInRange(Compiler& c, const Operand& left, Operand& low, int32_t s
   compileItemValue(c, left, high);
   emitInUpperBound(c, left, high, slot);
   emitOp(c, NOT);
-  c.code.lastOpPos = -1;  // the skip lands after the NOT: no jump may merge it
+  markJumpTarget(c);  // the skip lands after the NOT: no jump may merge it
   bindPlaceholder(c, skip, c.code.codeLength);
   return skip;
 }
@@ -820,7 +820,7 @@ int32_t compileIif(Compiler& c) {
   expectRParen(c);
   if ((first.type & kClassBits) != (second.type & kClassBits)) reportAtPosition(c, 302, at, "type mismatch error");
   c.fixups.plainJumps = savedPlain;
-  c.code.lastOpPos = -1;
+  markJumpTarget(c);
   return first.type;
 }
 

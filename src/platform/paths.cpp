@@ -52,22 +52,6 @@ std::string makeFullPath(std::string_view name, std::string_view currentDirector
   return full;
 }
 
-unsigned char lowerAnsi(unsigned char ch) {
-  if (ch >= 'A' && ch <= 'Z') return static_cast<unsigned char>(ch + 32);
-  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return static_cast<unsigned char>(ch + 32);
-  if (ch == 0x8A || ch == 0x8C || ch == 0x8E) return static_cast<unsigned char>(ch + 16);
-  if (ch == 0x9F) return 0xFF;
-  return ch;
-}
-
-unsigned char upperAnsi(unsigned char ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<unsigned char>(ch - 32);
-  if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return static_cast<unsigned char>(ch - 32);
-  if (ch == 0x9A || ch == 0x9C || ch == 0x9E) return static_cast<unsigned char>(ch - 16);
-  if (ch == 0xFF) return 0x9F;
-  return ch;
-}
-
 bool equalsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -24,9 +24,37 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 inline bool hasWildcard(std::string_view s) {
   return s.find_first_of("*?") != std::string_view::npos;
 }
-// Lower-casing of one byte in the editor's character set: ASCII letters and
-// the accented letters of the Western code page.
-unsigned char lowerAnsi(unsigned char ch);
-unsigned char upperAnsi(unsigned char ch);
+// Case mapping of ASCII letters only: the editor's own tables, key words and
+// hashed names know no accented letters.
+constexpr bool isAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+constexpr char lowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+constexpr char upperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+// Lower- and upper-casing of one byte in the editor's character set: ASCII
+// letters and the accented letters of the Western code page. Names are
+// compared through these on every lookup, so they are table look-ups.
+struct CaseTables {
+  unsigned char lower[256];
+  unsigned char upper[256];
+};
+
+constexpr CaseTables makeCaseTables() {
+  CaseTables t{};
+  for (int i = 0; i < 256; ++i) t.lower[i] = t.upper[i] = static_cast<unsigned char>(i);
+  for (int i = 'A'; i <= 'Z'; ++i) t.lower[i] = static_cast<unsigned char>(i + 32);
+  for (int i = 0xC0; i <= 0xDE; ++i)
+    if (i != 0xD7) t.lower[i] = static_cast<unsigned char>(i + 32);
+  t.lower[0x8A] = 0x9A;
+  t.lower[0x8C] = 0x9C;
+  t.lower[0x8E] = 0x9E;
+  t.lower[0x9F] = 0xFF;
+  for (int i = 0; i < 256; ++i)
+    if (t.lower[i] != i) t.upper[t.lower[i]] = static_cast<unsigned char>(i);
+  return t;
+}
+
+inline constexpr CaseTables kCaseTables = makeCaseTables();
+
+inline unsigned char lowerAnsi(unsigned char ch) { return kCaseTables.lower[ch]; }
+inline unsigned char upperAnsi(unsigned char ch) { return kCaseTables.upper[ch]; }
 
 }  // namespace orc

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "platform/paths.h"
+
 namespace orc {
 namespace {
 
@@ -82,16 +84,14 @@ constexpr int32_t wordAt(int32_t slot) {
 
 // ---- Name order -----------------------------------------------------------
 
-constexpr char upperCase(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-constexpr char lowerCase(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
 // The order of the tables: the upper-case character codes decide at the first
 // difference, and a prefix sorts lower. Negative, 0 or positive.
 constexpr int compareUpperCase(std::string_view left, std::string_view right) {
   size_t common = left.size() < right.size() ? left.size() : right.size();
   for (size_t i = 0; i < common; ++i) {
-    auto a = static_cast<unsigned char>(upperCase(left[i]));
-    auto b = static_cast<unsigned char>(upperCase(right[i]));
+    auto a = static_cast<unsigned char>(upperAscii(left[i]));
+    auto b = static_cast<unsigned char>(upperAscii(right[i]));
     if (a != b) return a < b ? -1 : 1;
   }
   if (left.size() == right.size()) return 0;
@@ -123,10 +123,10 @@ constexpr NameIndex<N> buildNameIndex(const Record (&records)[N]) {
   size_t current = 0;
   for (char letter = 'a'; letter <= 'z'; ++letter) {
     index.firstLetter[static_cast<size_t>(letter - 'a')] = static_cast<int16_t>(current);
-    while (current < N && lowerCase(records[current].name[0]) == letter) {
+    while (current < N && lowerAscii(records[current].name[0]) == letter) {
       std::string_view name = records[current].name;
       for (size_t i = 0; i < name.size() && i + 1 < kNameEntrySize; ++i)
-        index.lowerNames[current][i] = lowerCase(name[i]);
+        index.lowerNames[current][i] = lowerAscii(name[i]);
       ++current;
     }
   }
@@ -144,7 +144,7 @@ template <typename Record, size_t N>
 constexpr const Record* findInTable(const Record (&records)[N], const NameIndex<N>& index,
                                     std::string_view name, bool siMode) {
   if (name.empty() || name[0] == '_') return nullptr;
-  char first = lowerCase(name[0]);
+  char first = lowerAscii(name[0]);
   if (first < 'a' || first > 'z') return nullptr;
   int low = index.firstLetter[static_cast<size_t>(first - 'a')];
   int high = index.firstLetter[static_cast<size_t>(first - 'a' + 1)] - 1;
@@ -396,7 +396,7 @@ constexpr int firstBadConstant() {
   for (size_t i = 0; i < std::size(kConstants); ++i) {
     std::string_view name = kConstants[i].name;
     for (char ch : name)
-      if (ch == '_' || lowerCase(ch) != ch) return static_cast<int>(i);
+      if (ch == '_' || lowerAscii(ch) != ch) return static_cast<int>(i);
     for (size_t j = 0; j < i; ++j)  // length first, as the lexer's search compares
       if (kConstants[j].length == kConstants[i].length && name == kConstants[j].name) return static_cast<int>(i);
   }

@@ -2,12 +2,13 @@
 
 #include <charconv>
 
+#include "platform/paths.h"
+
 namespace orc {
 namespace {
 
 constexpr uint32_t kHashSeed = 5381;
 
-unsigned char upperAscii(unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }
 
 // An entry matches when its key type is the wanted one and its key is equal:
 // string keys compare the full hash first, so most strangers cost no
@@ -105,8 +106,8 @@ int compareExact(std::string_view a, std::string_view b) { return a.compare(b); 
 int compareNoCase(std::string_view a, std::string_view b) {
   size_t common = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < common; ++i) {
-    int left = upperAscii(static_cast<unsigned char>(a[i]));
-    int right = upperAscii(static_cast<unsigned char>(b[i]));
+    int left = static_cast<unsigned char>(upperAscii(a[i]));
+    int right = static_cast<unsigned char>(upperAscii(b[i]));
     if (left != right) return left - right;
   }
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
@@ -114,7 +115,7 @@ int compareNoCase(std::string_view a, std::string_view b) {
 
 uint32_t hashName(std::string_view text, uint32_t bucketCount, uint32_t& fullHash) {
   uint32_t hash = kHashSeed;
-  for (char ch : text) hash = hash * 33 + upperAscii(static_cast<unsigned char>(ch));
+  for (char ch : text) hash = hash * 33 + static_cast<unsigned char>(upperAscii(ch));
   fullHash = hash;
   return hash & (bucketCount - 1);
 }

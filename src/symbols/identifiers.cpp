@@ -231,9 +231,12 @@ void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t valu
     reportHere(c, 327, formatMessage("duplicate identifier '%s'", {name}));
   bool existed = false;
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal, -1, -1, -1, existed);
-  if (existed) return;
+  if (!existed) makeIntegerConstant(symbol, value);
+}
+
+void makeIntegerConstant(Symbol& symbol, int32_t value) {
   symbol.kind = kKindVariable;
-  symbol.dataType = 0x12;
+  symbol.dataType = 0x12;  // integer
   symbol.flags = kFlagsConstant;
   symbol.aux = value;
 }

@@ -156,6 +156,9 @@ void predeclareProcedures(Compiler& c);
 // Declares the integer constant of a -dName[=Value] option; a name that is
 // already declared is a fatal duplicate.
 void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value);
+// Makes `symbol` an integer constant of `value`, defined and set, as
+// `#define` and -d declare them.
+void makeIntegerConstant(Symbol& symbol, int32_t value);
 // Changes the value of a global constant (_UI_MACRO_ before a burn-in).
 // Returns false when there is no such name.
 bool setConstantValue(Compiler& c, std::string_view name, int32_t value);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/operand.h"
 #include "symbols/builtin_tables.h"
 
 namespace orc::cmdref {
@@ -53,11 +54,11 @@ inline std::string_view argKindName(const ArgDesc& desc) {
 // The result column: the group, and a string result's capacity.
 inline std::string resultText(const BuiltinCommand& command) {
   switch (command.returnType) {
-    case 0: return "none";
-    case 17: return "boolean";
-    case 18: return "integer";
-    case 36: return "character";
-    case 40: return "string (" + std::to_string(command.resultLength) + ")";
+    case kTypeNone: return "none";
+    case kTypeTruth: return "boolean";
+    case kTypeInteger: return "integer";
+    case kTypeChar: return "character";
+    case kTypeString: return "string (" + std::to_string(command.resultLength) + ")";
     default: return "?";
   }
 }
