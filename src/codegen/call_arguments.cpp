@@ -236,7 +236,7 @@ void emitCapacity(Compiler& c, const PassedArgument& passed) {
 // temporary's LDLOCALADDR becomes `op`, followed by the size.
 void emitWorkBuffer(Compiler& c, uint8_t op, int32_t size) {
   allocTemp(c, size);
-  if (lastOpcode(c.code) == LDLOCALADDR) c.code.bytes[static_cast<size_t>(c.code.lastOpPos)] = op;
+  if (lastOpIs(c, LDLOCALADDR)) c.code.bytes[static_cast<size_t>(c.code.lastOpPos)] = op;
   emitByte(c, static_cast<uint32_t>(size));
 }
 

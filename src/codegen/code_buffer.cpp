@@ -55,12 +55,13 @@ void emitVariableOp(Compiler& c, bool global, int32_t offset, VariableForms form
   }
 }
 
-}  // namespace
-
+// The opcode byte at lastOpPos, or -1 when no peephole may look back.
 int lastOpcode(const CodeBuffer& code) {
   if (code.lastOpPos < 0 || code.lastOpPos >= code.codeLength) return -1;
   return code.bytes[static_cast<size_t>(code.lastOpPos)];
 }
+
+}  // namespace
 
 void putU16(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(static_cast<uint8_t>(value));
@@ -278,7 +279,8 @@ void patchCodeByte(Compiler& c, int32_t position, uint32_t value) {
 
 void patchCodeLong(Compiler& c, int32_t position, uint32_t value) {
   if (position < 0 || position > c.code.codeLength - 4) return;
-  for (int i = 0; i < 4; ++i) c.code.bytes[static_cast<size_t>(position + i)] = static_cast<uint8_t>(value >> (8 * i));
+  patchU16(c.code.bytes, static_cast<size_t>(position), value);
+  patchU16(c.code.bytes, static_cast<size_t>(position) + 2, value >> 16);
 }
 
 void divertCode(Compiler& c, std::vector<uint8_t>&& scratch, CodeDiversion& saved) {

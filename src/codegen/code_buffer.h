@@ -41,9 +41,6 @@ void patchU16(std::span<uint8_t> bytes, size_t position, uint32_t value);
 uint16_t readU16(std::span<const uint8_t> bytes, size_t position);
 int32_t readI32(std::span<const uint8_t> bytes, size_t position);
 
-// The opcode byte at lastOpPos, or -1 when no peephole may look back.
-int lastOpcode(const CodeBuffer& code);
-
 // True when `count` more bytes fit the buffer; otherwise reports 332 at the
 // current token (which ends the run, except while burning in).
 bool codeRoom(Compiler& c, int count);

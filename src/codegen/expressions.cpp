@@ -586,7 +586,7 @@ void applyNumericOperator(Compiler& c, Operand& left) {
   } else {
     normaliseTruth(c, left);
     emitPush(c);
-    pending.plainPush = lastOpcode(c.code) == PUSH && c.code.lastOpPos == c.code.codeLength - 1;
+    pending.plainPush = lastOpIs(c, PUSH) && c.code.lastOpPos == c.code.codeLength - 1;
   }
   nextToken(c);
   SourcePos rightAt = here(c);

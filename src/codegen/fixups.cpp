@@ -214,7 +214,7 @@ int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge) {
     reportAtToken(c, 347, "Range of loop or goto > 32k, please reduce size");
   uint8_t written = op;
   bool plain = c.fixups.plainJumps;
-  if (!plain && merge && op != JMP && lastOpcode(code) == NOT) {
+  if (!plain && merge && op != JMP && lastOpIs(c, NOT)) {
     int32_t notPosition = code.lastOpPos;
     code.codeLength = notPosition;
     written = op == JMPT ? JMPF : JMPT;
