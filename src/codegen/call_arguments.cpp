@@ -25,18 +25,6 @@ constexpr int32_t kCStringBufferSize = 255;
 // command map, data or help block.
 constexpr int32_t kAddressParameter = 0x400;
 
-struct SourcePos {
-  int file = 0;
-  int line = 0;
-  int column = 0;
-};
-
-SourcePos here(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
-
-void report(Compiler& c, int number, SourcePos at, std::string_view text) {
-  reportMessage(c, number, at.file, at.line, at.column, text);
-}
-
 // What one argument left behind for its passing mode.
 struct PassedArgument {
   int32_t mode = 0;
@@ -47,7 +35,7 @@ struct PassedArgument {
 // A name argument that names no fitting entity: 336 at the name, which is
 // read past so that the call can go on where messages do not end the run.
 void reportWrongEntity(Compiler& c, std::string_view format, std::string_view kindName) {
-  report(c, 336, here(c), formatMessage(format, {kindName}));
+  reportAtPosition(c, 336, tokenPosition(c), formatMessage(format, {kindName}));
   if (c.token.code == TK_IDENT) nextToken(c);
 }
 
@@ -100,7 +88,7 @@ std::string_view currentFileName(const Compiler& c) {
 // editor reads some of these addresses as signed 16-bit offsets.
 void emitEntityAddress(Compiler& c, Symbol& entity, const char* pointerText) {
   if (pointerText != nullptr && entity.address > INT16_MAX)
-    report(c, 347, here(c),
+    reportAtPosition(c, 347, tokenPosition(c),
            formatMessage("\n(%s:%d:%d) LDLITINT %s may not work with offset: %d\n",
                          {currentFileName(c), c.token.line, c.token.column, pointerText, entity.address}));
   emitOp(c, LDLITINT);

@@ -14,23 +14,11 @@
 namespace orc {
 namespace {
 
-struct SourcePos {
-  int file = 0;
-  int line = 0;
-  int column = 0;
-};
-
-SourcePos here(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
-
-void report(Compiler& c, int number, SourcePos at, std::string_view text) {
-  reportMessage(c, number, at.file, at.line, at.column, text);
-}
-
 // Query, Set, Toggle and the integer and string access forms reach the
 // editor's configuration; this version of the compiler does not compile
 // them and says so.
-int32_t compileConfigurationAccess(Compiler& c, const BuiltinCommand& command, SourcePos at) {
-  report(c, 333, at,
+int32_t compileConfigurationAccess(Compiler& c, const BuiltinCommand& command, SourcePosition at) {
+  reportAtPosition(c, 333, at,
          formatMessage("'%s' (configuration access) is not supported by this version of the compiler",
                        {command.name}));
   return command.returnType;
@@ -83,11 +71,11 @@ struct BuiltinResult {
 
 // builtinCall, returning the record actually called.
 BuiltinResult compileBuiltin(Compiler& c, const BuiltinCommand& named) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   int32_t savedActive = c.frame.temps.tempActive;
   c.frame.temps.tempActive = 0;
   if (named.note != nullptr)
-    report(c, 227, at, formatMessage("'%s' not supported in the Win32 version. %s", {c.token.view(), named.note}));
+    reportAtPosition(c, 227, at, formatMessage("'%s' not supported in the Win32 version. %s", {c.token.view(), named.note}));
   nextToken(c);
   expectLParen(c);
   const BuiltinCommand* command = &named;
@@ -180,13 +168,13 @@ void compileTargetElement(Compiler& c, const Symbol& array) {
 
 // Pushes what the store needs to find the target: the reference a
 // by-reference parameter holds, or the address of a string.
-void pushAssignmentTarget(Compiler& c, const Symbol& variable, SourcePos at) {
+void pushAssignmentTarget(Compiler& c, const Symbol& variable, SourcePosition at) {
   int32_t type = variable.dataType;
   if ((type & kByReference) != 0 && (type & kTypeArray) == 0) {
     emitLoadVar(c, variable.isGlobal, variable.address);
     emitPush(c);
   } else if ((type & kClassString) != 0) {
-    if ((type & kTypeAddressSlot) != 0) report(c, 338, at, "cannot reassign constant string parameter");
+    if ((type & kTypeAddressSlot) != 0) reportAtPosition(c, 338, at, "cannot reassign constant string parameter");
     emitVarAddress(c, variable);
     emitPush(c);
   }
@@ -194,7 +182,7 @@ void pushAssignmentTarget(Compiler& c, const Symbol& variable, SourcePos at) {
 
 // Stores the value in the accumulator into the target, by the target's type:
 // a whole string takes a character or a string, a slice a string.
-void storeAssignedValue(Compiler& c, const Symbol& variable, Operand& value, bool whole, SourcePos at) {
+void storeAssignedValue(Compiler& c, const Symbol& variable, Operand& value, bool whole, SourcePosition at) {
   auto capacity = static_cast<uint32_t>(variable.size);
   switch (variable.dataType & kStoreBits) {
     case kClassNumeric: emitStoreVar(c, variable.isGlobal, variable.address); break;
@@ -213,7 +201,7 @@ void storeAssignedValue(Compiler& c, const Symbol& variable, Operand& value, boo
       emitLoadVar(c, variable.isGlobal, variable.address - kCapacitySlotDistance);
       emitOp(c, !whole ? STRSLICESETVAR : isChar(value) ? STRSETCHRVAR : STRCOPYVAR);
       break;
-    default: report(c, 347, at, "Invalid assignment");
+    default: reportAtPosition(c, 347, at, "Invalid assignment");
   }
 }
 
@@ -241,10 +229,10 @@ void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
   }
   if ((command.form & kFormRepeat) == 0) return;  // the ')' the caller expects is missing
   int32_t start = c.code.codeLength;
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   Operand count;
   compileExpression(c, count);
-  if (!isNumeric(count)) report(c, 336, at, "numeric expression expected");
+  if (!isNumeric(count)) reportAtPosition(c, 336, at, "numeric expression expected");
   int32_t skip = -1;
   if (count.isConstant == 0) {
     emitOp(c, JMPFS);
@@ -268,7 +256,7 @@ void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
 
 int32_t compileProcCall(Compiler& c, Symbol& procedure) {
   std::string name(c.token.view());
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   nextToken(c);
   expectLParen(c);
   bool stringResult = procedure.dataType == kTypeString;
@@ -284,7 +272,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
     compileArguments(c, procedureArguments(procedure), 0, "");
     emitCallTarget(c, CALL, procedure);
   } else {
-    report(c, 343, at, formatMessage("Procedure or Menu '%s' not found", {name}));
+    reportAtPosition(c, 343, at, formatMessage("Procedure or Menu '%s' not found", {name}));
   }
   expectRParen(c);
   if (stringResult) emitOpWithByte(c, STRCOPY, kStringCapacity);
@@ -312,7 +300,7 @@ void compileCallOperand(Compiler& c, Operand& op, Symbol* procedure, const Built
 void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
   bool savedPlainJumps = c.fixups.plainJumps;
   c.fixups.plainJumps = true;
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   bool whole = true;
   if (indexed && c.token.code == TK_LBRACKET) {
     if ((variable.dataType & kClassString) != 0) {
@@ -328,7 +316,7 @@ void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
   compileExpression(c, value);
   normaliseTruth(c, value);
   storeAssignedValue(c, variable, value, whole, at);
-  if (((variable.dataType ^ value.type) & kClassBits) != 0) report(c, 302, at, "type mismatch error");
+  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, 302, at, "type mismatch error");
   variable.flags |= kFlagsDefined;
   c.fixups.plainJumps = savedPlainJumps;
   c.expressions.valueExpression = false;

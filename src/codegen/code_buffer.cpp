@@ -17,7 +17,7 @@ void putByte(CodeBuffer& code, uint32_t value) {
 }
 
 void reportTooLong(Compiler& c) {
-  reportMessage(c, 332, c.token.fileIndex, c.token.line, c.token.column, "Macro too long");
+  reportAtToken(c, 332, "Macro too long");
 }
 
 // The 16-bit offset operand of a variable instruction whose opcode is

@@ -16,9 +16,16 @@ struct Symbol;
 // 65,504 bytes keep every code offset within 16 bits.
 inline constexpr int kCodeBufferSize = 65504;
 
-// Compile contexts below this one hold no code body (top level, help and
-// data blocks, the configuration section).
-inline constexpr int kFirstExecutableContext = 3;
+// What is being compiled (CodeBuffer::compileContext). Contexts below
+// kFirstExecutableContext hold no code body: strings there are data.
+inline constexpr int kTopLevelContext = 0;
+inline constexpr int kHelpDataContext = 1;      // a help or data block
+inline constexpr int kConfigContext = 2;        // the configuration section
+inline constexpr int kProcedureContext = 3;
+inline constexpr int kKeyContext = 4;           // a key assignment or keydef block
+inline constexpr int kMenuContext = 5;          // a menu or menu bar
+inline constexpr int kCommandMapContext = 6;
+inline constexpr int kFirstExecutableContext = kProcedureContext;
 
 // The data type bit of a by-reference parameter.
 inline constexpr int32_t kByReference = 0x800;

@@ -25,22 +25,9 @@ constexpr int32_t kCharSetLength = 32;
 // The byte of a menu record that holds its item count.
 constexpr int32_t kMenuItemCountOffset = 3;
 
-// Where a construct began: messages about it are placed there.
-struct SourcePos {
-  int file = 0;
-  int line = 0;
-  int column = 0;
-};
+void reportTypeMismatch(Compiler& c, SourcePosition at) { reportAtPosition(c, 302, at, "type mismatch error"); }
 
-SourcePos here(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
-
-void report(Compiler& c, int number, SourcePos at, std::string_view text) {
-  reportMessage(c, number, at.file, at.line, at.column, text);
-}
-
-void reportTypeMismatch(Compiler& c, SourcePos at) { report(c, 302, at, "type mismatch error"); }
-
-void reportNotNumeric(Compiler& c, SourcePos at) { report(c, 336, at, "numeric expression expected"); }
+void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, 336, at, "numeric expression expected"); }
 
 // The token text as the messages quote it (a number keeps its digits there).
 std::string_view tokenText(const Compiler& c) { return std::string_view(c.token.text.data()); }
@@ -56,7 +43,7 @@ char tokenCharacter(int code) {
 // 336 "'x' expected" at the current token.
 void reportExpectedToken(Compiler& c, int code) {
   char quoted[] = {'\'', tokenCharacter(code), '\'', '\0'};
-  report(c, 336, here(c), formatMessage("%s expected", {quoted}));
+  reportAtPosition(c, 336, tokenPosition(c), formatMessage("%s expected", {quoted}));
 }
 
 // Replaces the operand's code by the constant `value` of `type`.
@@ -91,7 +78,7 @@ std::string constantText(const Operand& op) {
 
 // An expression that must be numeric, into `op`.
 int32_t compileNumericOperand(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileExpression(c, op);
   if (!isNumeric(op)) reportNotNumeric(c, at);
   return op.type;
@@ -108,7 +95,7 @@ void compileParenthesisedArgument(Compiler& c, Operand& op) {
 // unary -> ('~' | 'not' | '-' | '+') primary
 void compileUnary(Compiler& c, Operand& op) {
   int token = c.token.code;
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   nextToken(c);
   compilePrimary(c, op);
   if (!isNumeric(op)) reportTypeMismatch(c, at);
@@ -122,7 +109,7 @@ void compileUnary(Compiler& c, Operand& op) {
     case TK_NOT: emitOp(c, NOT); break;
     case TK_MINUS: emitOrCancel(c, NEG); op.type = kTypeInteger; break;
     case TK_PLUS: break;
-    default: report(c, 347, at, "Invalid Unary modifier");
+    default: reportAtPosition(c, 347, at, "Invalid Unary modifier");
   }
 }
 
@@ -189,7 +176,7 @@ void compileIdentifier(Compiler& c, Operand& op) {
     compileFoundVariable(c, op, symbol);
     return;
   } else {
-    report(c, 328, here(c), formatMessage("Invalid use of identifier '%s'", {c.token.view()}));
+    reportAtPosition(c, 328, tokenPosition(c), formatMessage("Invalid use of identifier '%s'", {c.token.view()}));
     nextToken(c);
   }
   op.isConstant = 0;
@@ -199,7 +186,7 @@ void compileIdentifier(Compiler& c, Operand& op) {
 // A negative constant is replaced by its negation; anything else gets ABS
 // (a non-negative constant stays a constant with ABS after it).
 void compileAbs(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (isStringClass(op)) reportTypeMismatch(c, at);
   if (op.isConstant != 0 && op.value < 0) {
@@ -211,10 +198,10 @@ void compileAbs(Compiler& c, Operand& op) {
 
 // asc -> 'asc' '(' string ')'   the code of the first character
 void compileAsc(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && isString(op) && op.text().empty()) report(c, 333, at, "syntax error");
+  if (op.isConstant != 0 && isString(op) && op.text().empty()) reportAtPosition(c, 333, at, "syntax error");
   stringToChar(c, op, true);
   op.type = kTypeInteger;
   op.length = kIntegerLength;
@@ -222,10 +209,10 @@ void compileAsc(Compiler& c, Operand& op) {
 
 // chr -> 'chr' '(' numeric ')'   the value taken as a character; no code
 void compileChr(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && (op.value < 0 || op.value > 255)) report(c, 340, at, "constant out of range");
+  if (op.isConstant != 0 && (op.value < 0 || op.value > 255)) reportAtPosition(c, 340, at, "constant out of range");
   op.type = kTypeChar;
   op.length = 1;
   op.truthValue = 0;
@@ -233,7 +220,7 @@ void compileChr(Compiler& c, Operand& op) {
 
 // length -> 'length' '(' string ')'
 void compileLength(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
   if (isChar(op)) {
@@ -262,16 +249,16 @@ int32_t menuItemCount(const Compiler& c, const Symbol& menu) {
 // The size that `sizeof` gives for `symbol`, a constant unless it is loaded
 // here (a by-reference string parameter's capacity is loaded from its
 // capacity slot). False after a message.
-bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePos at, int32_t& size, bool& loaded) {
+bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePosition at, int32_t& size, bool& loaded) {
   loaded = false;
   if (symbol != nullptr && symbol->kind == kKindMenu) size = menuItemCount(c, *symbol);
   if (symbol == nullptr || (symbol->kind == kKindMenu && size < 0)) {
-    report(c, 221, at, formatMessage("'%s' not yet declared", {c.token.view()}));
+    reportAtPosition(c, 221, at, formatMessage("'%s' not yet declared", {c.token.view()}));
     return false;
   }
   if (symbol->kind == kKindMenu) return true;
   if (symbol->kind != kKindVariable) {
-    report(c, 336, at, formatMessage("%s expected", {"Variable or Menu identifier"}));
+    reportAtPosition(c, 336, at, formatMessage("%s expected", {"Variable or Menu identifier"}));
     return false;
   }
   if (symbol->dataType == kTypeString) {
@@ -282,7 +269,7 @@ bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePos at, int32_t& size
   } else if ((symbol->dataType & kTypeArray) != 0) {
     size = symbol->count;
   } else {
-    report(c, 222, at, formatMessage("Size of '%s' not known", {c.token.view()}));
+    reportAtPosition(c, 222, at, formatMessage("Size of '%s' not known", {c.token.view()}));
     return false;
   }
   return true;
@@ -292,8 +279,8 @@ bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePos at, int32_t& size
 void compileSizeof(Compiler& c, Operand& op) {
   nextToken(c);
   expectLParen(c);
-  SourcePos at = here(c);
-  if (c.token.code != TK_IDENT) report(c, 336, at, formatMessage("%s expected", {"Variable or Menu identifier"}));
+  SourcePosition at = tokenPosition(c);
+  if (c.token.code != TK_IDENT) reportAtPosition(c, 336, at, formatMessage("%s expected", {"Variable or Menu identifier"}));
   bool marking = c.symbols.referenceMarking;
   c.symbols.referenceMarking = false;
   const Symbol* symbol = findSymbol(c, c.token.view());
@@ -431,7 +418,7 @@ void compileColor(Compiler& c, Operand& op) {
 // editor's ChrSet at run time (a tab set must be constant).
 void compileSet(Compiler& c, Operand& op) {
   bool tabs = c.token.code == TK_TABSET;
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   nextToken(c);
   expectLParen(c);
   Operand argument;
@@ -440,10 +427,10 @@ void compileSet(Compiler& c, Operand& op) {
     CharSet set{};
     bool valid = tabs ? buildTabSet(argument.text(), set) : buildCharSet(argument.text(), set);
     releaseText(argument);
-    if (!valid) report(c, 206, at, tabs ? "Invalid Tab Set" : "Invalid Character Set");
+    if (!valid) reportAtPosition(c, 206, at, tabs ? "Invalid Tab Set" : "Invalid Character Set");
     setStringConstant(c, op, std::string(set.begin(), set.end()));
   } else {
-    if (tabs) report(c, 212, at, "constant string required");
+    if (tabs) reportAtPosition(c, 212, at, "constant string required");
     emitPush(c);
     allocTemp(c, kCharSetLength);
     emitOp(c, SWAP);
@@ -475,7 +462,7 @@ void compileIifOperand(Compiler& c, Operand& op) {
 
 // Any token that starts no operand: reported, and taken as the constant 0.
 void compileUnknownOperand(Compiler& c, Operand& op) {
-  report(c, 204, here(c), formatMessage("Unknown operand '%s'", {tokenText(c)}));
+  reportAtPosition(c, 204, tokenPosition(c), formatMessage("Unknown operand '%s'", {tokenText(c)}));
   setIntegerConstant(c, op, 0, kTypeInteger);
 }
 
@@ -486,7 +473,7 @@ void compileConfigQuery(Compiler& c, Operand& op) {
     compileUnknownOperand(c, op);
     return;
   }
-  report(c, 333, here(c), formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
+  reportAtPosition(c, 333, tokenPosition(c), formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
   finishRun(c);
 }
 
@@ -529,10 +516,10 @@ void compileRightOperand(Compiler& c, Operand& right, int precedence) {
 }
 
 // Both operands constant: the code of both gives way to the result.
-void foldNumeric(Compiler& c, Operand& left, const Operand& right, int token, SourcePos at) {
+void foldNumeric(Compiler& c, Operand& left, const Operand& right, int token, SourcePosition at) {
   FoldResult result = foldBinary(token, left.value, right.value);
-  if (result.status == FoldStatus::divisionByZero) report(c, 103, at, "Division by zero");
-  if (result.status == FoldStatus::invalidOperator) report(c, 347, at, "Invalid constant operator");
+  if (result.status == FoldStatus::divisionByZero) reportAtPosition(c, 103, at, "Division by zero");
+  if (result.status == FoldStatus::invalidOperator) reportAtPosition(c, 347, at, "Invalid constant operator");
   if (token == TK_AND || token == TK_OR) dropLastFixup(c);  // the short-circuit jump is gone
   setIntegerConstant(c, left, result.value, operatorInfo(token).truth ? kTypeTruth : kTypeInteger);
 }
@@ -540,7 +527,7 @@ void foldNumeric(Compiler& c, Operand& left, const Operand& right, int token, So
 // A binary operator whose right operand is being compiled.
 struct PendingOperator {
   int token = 0;
-  SourcePos at;               // the operator
+  SourcePosition at;               // the operator
   int32_t mark = 0;           // where the operator's own code began
   int32_t shortCircuit = 0;   // the placeholder of an `and` or `or`
   bool plainPush = false;     // the left value went out with PUSH, not fused into PUSHLIT0/1
@@ -572,13 +559,13 @@ void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, const
     emitOp(c, info.opcode);
     left.type = resultType;
   } else {
-    report(c, 333, pending.at, "invalid operation");
+    reportAtPosition(c, 333, pending.at, "invalid operation");
   }
 }
 
 // A binary operator with a numeric left operand.
 void applyNumericOperator(Compiler& c, Operand& left) {
-  PendingOperator pending{c.token.code, here(c), c.code.codeLength};
+  PendingOperator pending{c.token.code, tokenPosition(c), c.code.codeLength};
   int token = pending.token;
   bool logical = token == TK_AND || token == TK_OR;
   if (logical) {
@@ -589,7 +576,7 @@ void applyNumericOperator(Compiler& c, Operand& left) {
     pending.plainPush = lastOpIs(c, PUSH) && c.code.lastOpPos == c.code.codeLength - 1;
   }
   nextToken(c);
-  SourcePos rightAt = here(c);
+  SourcePosition rightAt = tokenPosition(c);
   Operand right;
   compileRightOperand(c, right, operatorInfo(token).precedence);
   if (!isNumeric(right)) reportTypeMismatch(c, rightAt);
@@ -614,7 +601,7 @@ void concatenate(Compiler& c, Operand& left) {
   if (tookTemp) copyIntoTemp(c, isChar(left) ? STRSETCHR : STRCOPY, kStringCapacity);
   emitPush(c);
   nextToken(c);
-  SourcePos rightAt = here(c);
+  SourcePosition rightAt = tokenPosition(c);
   Operand right;
   compilePrimary(c, right);
   if (!isStringClass(right)) reportTypeMismatch(c, rightAt);
@@ -648,7 +635,7 @@ void leftCharToString(Compiler& c, const Operand& left) {
 void compareStrings(Compiler& c, Operand& left, int token) {
   emitPush(c);
   nextToken(c);
-  SourcePos rightAt = here(c);
+  SourcePosition rightAt = tokenPosition(c);
   Operand right;
   compilePrimary(c, right);
   if (!isStringClass(right)) reportTypeMismatch(c, rightAt);
@@ -672,7 +659,7 @@ void compareStrings(Compiler& c, Operand& left, int token) {
 
 // A binary operator with a string-class left operand: `+` or a comparison.
 void applyStringOperator(Compiler& c, Operand& left) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   if (!isStringClass(left)) reportTypeMismatch(c, at);
   int token = c.token.code;
   if (token == TK_PLUS) {
@@ -855,26 +842,26 @@ int32_t compileNumericExpression(Compiler& c) {
 }
 
 int32_t compileConstantInt(Compiler& c) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   int32_t fixupsBefore = jumpTable(c).count;
   Operand op;
   compileNumericOperand(c, op);
-  if (op.isConstant == 0) report(c, 211, at, "constant expression expected");
+  if (op.isConstant == 0) reportAtPosition(c, 211, at, "constant expression expected");
   truncateCode(c, op.start);
   dropFixupsAfter(c, fixupsBefore);  // the code is gone, and with it every jump it made
   return op.isConstant != 0 ? op.value : 0;
 }
 
 int32_t compileAnyExpression(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileExpression(c, op);
   charToString(c, op, true);
-  if (!isNumeric(op) && !isStringClass(op)) report(c, 345, at, "String or Numeric expression expected");
+  if (!isNumeric(op) && !isStringClass(op)) reportAtPosition(c, 345, at, "String or Numeric expression expected");
   return op.type;
 }
 
 int32_t compileStringExpression(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   op.length = 0;
   compileExpression(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
@@ -883,9 +870,9 @@ int32_t compileStringExpression(Compiler& c, Operand& op) {
 }
 
 int32_t compileConstantString(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileStringExpression(c, op);
-  if (op.isConstant == 0) report(c, 212, at, "constant string required");
+  if (op.isConstant == 0) reportAtPosition(c, 212, at, "constant string required");
   return op.length;
 }
 
@@ -913,7 +900,7 @@ int32_t readConstantString(Compiler& c, std::string& out) {
 }
 
 int32_t compileCharArgument(Compiler& c, Operand& op) {
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   compileExpression(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
   stringToChar(c, op, true);
@@ -982,7 +969,7 @@ void compileVariable(Compiler& c, Operand& op) { compileFoundVariable(c, op, fin
 void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   Symbol* symbol = qualifySymbol(c, found);
   if (symbol == nullptr || symbol->kind != kKindVariable) {
-    report(c, 318, here(c), formatMessage("Variable '%s' not found", {c.token.view()}));
+    reportAtPosition(c, 318, tokenPosition(c), formatMessage("Variable '%s' not found", {c.token.view()}));
     op.type = kTypeNone;
     nextToken(c);
     return;
@@ -996,7 +983,7 @@ void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
     compileNamedConstant(c, op, *symbol);
     return;
   }
-  SourcePos at = here(c);
+  SourcePosition at = tokenPosition(c);
   bool unset = (symbol->flags & kFlagDefinition) == 0;
   std::string name(unset ? c.token.view() : std::string_view());
   nextToken(c);
@@ -1005,7 +992,7 @@ void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   } else if (!compileIntegerVariable(c, op, *symbol)) {
     return;
   }
-  if (unset) report(c, 101, at, formatMessage("Variable '%s' possibly used before initialization", {name}));
+  if (unset) reportAtPosition(c, 101, at, formatMessage("Variable '%s' possibly used before initialization", {name}));
 }
 
 Symbol* findQualifiedSymbol(Compiler& c) { return qualifySymbol(c, findSymbol(c, c.token.view())); }
@@ -1033,10 +1020,10 @@ void expectKeyword(Compiler& c, int code) {
   const Keyword* keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
                                         [code](const Keyword& k) { return k.code == code; });
   if (keyword == std::end(kKeywords)) {
-    report(c, 347, here(c), "Unknown keyword");
+    reportAtPosition(c, 347, tokenPosition(c), "Unknown keyword");
     return;
   }
-  report(c, 336, here(c), formatMessage("'%s' keyword expected", {keyword->spelling}));
+  reportAtPosition(c, 336, tokenPosition(c), formatMessage("'%s' keyword expected", {keyword->spelling}));
 }
 
 }  // namespace orc

@@ -14,10 +14,6 @@ namespace {
 // Jumps farther than this cannot be encoded.
 inline constexpr int64_t kJumpRange = 32768;
 
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, text);
-}
-
 void reportAtRecord(Compiler& c, int number, const FixupRecord& record, std::string_view text) {
   reportMessage(c, number, record.file, record.line, record.column, text);
 }
@@ -132,7 +128,7 @@ void moveCode(CodeBuffer& code, int32_t read, int32_t end, int32_t write) {
 }  // namespace
 
 FixupTable& jumpTable(Compiler& c) {
-  return c.code.compileContext == 0 ? c.fixups.globalFixups : c.fixups.localFixups;
+  return c.code.compileContext == kTopLevelContext ? c.fixups.globalFixups : c.fixups.localFixups;
 }
 
 int32_t newPlaceholder(Compiler& c, FixupTable& table) {

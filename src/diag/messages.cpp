@@ -166,6 +166,16 @@ int closeRun(Compiler& c) {
   return d.exitSeverity;
 }
 
+SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
+
+void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text) {
+  reportMessage(c, number, at.file, at.line, at.column, text);
+}
+
+void reportAtToken(Compiler& c, int number, std::string_view text) {
+  reportAtPosition(c, number, tokenPosition(c), text);
+}
+
 [[noreturn]] void finishRun(Compiler& c) { throw RunEnded{closeRun(c)}; }
 
 }  // namespace orc

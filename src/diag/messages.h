@@ -46,11 +46,24 @@ struct DiagState {
   std::vector<std::string> sourceNames;
 };
 
+// Where a construct began, kept while later tokens are read: messages about
+// the construct are placed there.
+struct SourcePosition {
+  int file = 0;
+  int line = 0;
+  int column = 0;
+};
+
 // Reports message `number` at the given position. Returns only when the
 // message does not end the run.
 void reportMessage(Compiler& c, int number, int file, int line, int column, std::string_view text);
 // The same, placed at no source position: (last file shown, 0, 0).
 void reportHere(Compiler& c, int number, std::string_view text);
+// The position of the current token.
+SourcePosition tokenPosition(const Compiler& c);
+void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text);
+// The same, placed at the current token's first character.
+void reportAtToken(Compiler& c, int number, std::string_view text);
 // Finds a `#warning` name (case-blind) and sets its switch: value 0 turns the
 // message off. Returns false when there is no such name.
 bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled);

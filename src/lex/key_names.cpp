@@ -247,7 +247,7 @@ void reportUnknownKey(Compiler& c, std::string_view text, const KeyParse& parsed
   } else {
     message = formatMessage("unknown key <%s>", {text});
   }
-  reportMessage(c, 213, c.token.fileIndex, c.token.line, c.token.column, message);
+  reportAtToken(c, 213, message);
 }
 
 // A constant (a `constant`, `#define` or -d name) whose value, in 16 bits,
@@ -263,8 +263,7 @@ bool constantKeyCode(Compiler& c, std::string_view text, uint16_t& code) {
 void noteKeyName(Compiler& c, std::string_view text, uint16_t code) {
   std::string name;
   if (!keyName(code, name)) return;
-  reportMessage(c, 5, c.token.fileIndex, c.token.line, c.token.column,
-                formatMessage("KVE name for key <%s> is <%s>", {text, name}));
+  reportAtToken(c, 5, formatMessage("KVE name for key <%s> is <%s>", {text, name}));
 }
 
 }  // namespace
@@ -309,7 +308,7 @@ bool readKeyList(Compiler& c, KeyList& keys) {
   bool valid = true;
   for (int count = 0;; ++count) {
     if (count == 2) {
-      reportMessage(c, 216, c.token.fileIndex, c.token.line, c.token.column, "Too many keys in definition");
+      reportAtToken(c, 216, "Too many keys in definition");
       valid = false;
     }
     readKeyLiteral(c);

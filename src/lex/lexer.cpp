@@ -45,11 +45,6 @@ void finishText(Token& token, int length) {
   token.length = length;
 }
 
-// Reports a message placed at the current token's first character.
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, text);
-}
-
 // Message 346 for the character in the token text.
 void reportInvalidCharacter(Compiler& c) {
   const Token& t = c.token;

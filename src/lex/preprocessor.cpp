@@ -25,23 +25,6 @@ static_assert(std::size(kDirectiveNames) == kDirectiveCount);
 
 constexpr bool isConditional(int directive) { return directive >= kIfDef && directive <= kIf; }
 
-// Where a token began, kept while later tokens are read.
-struct TokenPosition {
-  int file = 0;
-  int line = 0;
-  int column = 0;
-};
-
-TokenPosition positionOf(const Token& token) { return {token.fileIndex, token.line, token.column}; }
-
-void reportAt(Compiler& c, int number, const TokenPosition& at, std::string_view text) {
-  reportMessage(c, number, at.file, at.line, at.column, text);
-}
-
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportAt(c, number, positionOf(c.token), text);
-}
-
 // The token's spelling up to its terminating NUL: number tokens keep their
 // digits there although their length is 0.
 std::string_view tokenText(const Token& token) { return std::string_view(token.text.data()); }
@@ -56,7 +39,7 @@ int findDirective(std::string_view name) {
 // the rest of this line follows when it ends.
 void includeFile(Compiler& c) {
   nextToken(c);
-  TokenPosition at = positionOf(c.token);
+  SourcePosition at = tokenPosition(c);
   std::string name;
   readFileName(c, name, true);
   openSource(c, name, at.file, at.line, at.column);
@@ -66,7 +49,7 @@ void includeFile(Compiler& c) {
 // The compile contexts whose #define names are global: the top level and
 // key assignments (whose bodies share the names of the top level).
 constexpr int kTopLevelContext = 0;
-constexpr int kKeyAssignmentContext = 4;
+constexpr int kKeyAssignmentContext = 4;  // the compile contexts of the code buffer
 
 Scope& defineScope(Compiler& c) {
   int context = c.code.compileContext;
@@ -130,7 +113,7 @@ bool isConditionTrue(Compiler& c) {
 // compiled; a false one skips to the matching #else or #endif. The condition
 // of #if leaves the token after it current already; the others leave their
 // operand current.
-void conditional(Compiler& c, int directive, const TokenPosition& hash) {
+void conditional(Compiler& c, int directive, const SourcePosition& hash) {
   bool savedReportUnknown = c.lex.reportUnknown;
   bool isTrue = false;
   switch (directive) {
@@ -151,18 +134,18 @@ void conditional(Compiler& c, int directive, const TokenPosition& hash) {
 
 // else -> '#else': the branch being compiled ends here, and everything up to
 // the matching #endif is skipped.
-void elseBranch(Compiler& c, const TokenPosition& hash) {
+void elseBranch(Compiler& c, const SourcePosition& hash) {
   skipBranch(c, hash.line, hash.column, false);
   if (c.preprocessor.ifDepth <= 0) {
-    reportAt(c, 323, hash, "No #if directive");
+    reportAtPosition(c, 323, hash, "No #if directive");
   } else {
     --c.preprocessor.ifDepth;
   }
 }
 
 // endif -> '#endif'
-void endConditional(Compiler& c, const TokenPosition& hash) {
-  if (c.preprocessor.ifDepth <= 0) reportAt(c, 323, hash, "Unmatched #if/#endif directives");
+void endConditional(Compiler& c, const SourcePosition& hash) {
+  if (c.preprocessor.ifDepth <= 0) reportAtPosition(c, 323, hash, "Unmatched #if/#endif directives");
   --c.preprocessor.ifDepth;
   nextToken(c);
 }
@@ -188,7 +171,7 @@ int skippedDirective(Compiler& c) {
 }  // namespace
 
 void handleDirective(Compiler& c) {
-  TokenPosition hash = positionOf(c.token);
+  SourcePosition hash = tokenPosition(c);
   readName(c, kNameLimit);
   int directive = findDirective(c.token.view());
   switch (directive) {
@@ -203,7 +186,7 @@ void handleDirective(Compiler& c) {
     case kMessage: reportDirectiveText(c, 7, "Message directive: %s"); break;
     default:
       // The name read stays current: no token is read.
-      reportAt(c, 7, hash, formatMessage("Unknown compiler directive '#%s'", {c.token.view()}));
+      reportAtPosition(c, 7, hash, formatMessage("Unknown compiler directive '#%s'", {c.token.view()}));
       break;
   }
 }

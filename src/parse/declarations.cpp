@@ -20,15 +20,11 @@ namespace {
 constexpr std::string_view kRegisterNames[] = {"flags", "ax", "bx", "cx", "dx", "si", "di", "bp", "es", "ds"};
 static_assert(std::size(kRegisterNames) * 4 == kRegisterSetSize);
 
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportAtPosition(c, number, tokenPosition(c), text);
-}
-
 // Where a symbol was declared.
 SourcePosition declaredAt(const Symbol& symbol) { return {symbol.declFile, symbol.declLine, symbol.declColumn}; }
 
 // Declarations outside a body are global.
-bool declaresGlobals(const Compiler& c) { return c.code.compileContext == 0; }
+bool declaresGlobals(const Compiler& c) { return c.code.compileContext == kTopLevelContext; }
 
 // Takes `bytes` more of the body's declared local data for the variable
 // declared at `at` and returns the frame offset of their lowest byte; past
@@ -267,12 +263,6 @@ int32_t readConstantValue(Compiler& c) {
 
 }  // namespace
 
-SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
-
-void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text) {
-  reportMessage(c, number, at.file, at.line, at.column, text);
-}
-
 // The token's text as written (a number token has no length of its own).
 std::string_view writtenText(const Compiler& c) { return c.token.text.data(); }
 
@@ -338,7 +328,7 @@ void declareConstants(Compiler& c) {
   for (;;) {
     checkDeclaredName(c);
     int context = c.code.compileContext;
-    Symbol& constant = declareName(c, context == 0 || context == 4);
+    Symbol& constant = declareName(c, context == kTopLevelContext || context == kKeyContext);
     nextToken(c);
     uint32_t value = previous + 1;
     if (c.token.code == TK_ASSIGN) {

@@ -60,16 +60,6 @@ void declareRegisterSet(Compiler& c);
 // The declarations at the start of a procedure body.
 void compileLocalDeclarations(Compiler& c);
 
-// A source position, kept for a message about a construct once its first
-// token has been read past.
-struct SourcePosition {
-  int file = 0;
-  int line = 0;
-  int column = 0;
-};
-SourcePosition tokenPosition(const Compiler& c);
-void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text);
-
 // A declared name must be an identifier: a keyword or any other token is
 // reported as reserved (fatal) and its text serves as the name.
 void checkDeclaredName(Compiler& c);

@@ -69,10 +69,6 @@ struct DllEntry {
   std::string exportName;
 };
 
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportAtPosition(c, number, tokenPosition(c), text);
-}
-
 // parameterType -> integer | string | var integer | var string
 //                | keydef | cmdmap | helpdef | datadef      (".si" sources)
 // Reads past the type words; anything else is fatal.

@@ -22,9 +22,6 @@ namespace {
 
 // Context values whose bodies end at `end`: procedure bodies, key
 // assignments and command maps.
-constexpr int kProcedureContext = kFirstExecutableContext;
-constexpr int kKeyContext = 4;
-constexpr int kCommandMapContext = 6;
 
 // A loop counter, limit or step lives in a temporary of two characters:
 // with its length word that is the 4 bytes of an integer.
@@ -55,10 +52,6 @@ bool startsTopLevelItem(int code) {
     default:
       return false;
   }
-}
-
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportAtPosition(c, number, tokenPosition(c), text);
 }
 
 void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, 336, at, "numeric expression expected"); }

@@ -12,8 +12,7 @@ namespace {
 
 // An item this version cannot compile yet ends the compile with a clear word.
 [[noreturn]] void notAvailable(Compiler& c) {
-  reportMessage(c, 333, c.token.fileIndex, c.token.line, c.token.column,
-                formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
+  reportAtToken(c, 333, formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
   finishRun(c);
 }
 
@@ -77,11 +76,11 @@ void compileSource(Compiler& c) {
   c.diag.lineOpen = true;
   nextToken(c);
   do {
-    c.code.compileContext = 0;
+    c.code.compileContext = kTopLevelContext;
     compileItem(c);
   } while (c.token.code != TK_EOF);  // the end of an included file is no token
   if (c.preprocessor.ifDepth != 0) {
-    reportMessage(c, 323, c.token.fileIndex, c.token.line, c.token.column, "Unmatched #if/#endif directives");
+    reportAtToken(c, 323, "Unmatched #if/#endif directives");
   }
 }
 

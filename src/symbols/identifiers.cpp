@@ -171,7 +171,7 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
 // starts here; a key definition or a menu (compile contexts 4 and 5) keeps
 // its references, which its own tables resolve.
 void redirectForwardReferences(Compiler& c, const Symbol& entity) {
-  if (c.code.compileContext != 4 && c.code.compileContext != 5)
+  if (c.code.compileContext != kKeyContext && c.code.compileContext != kMenuContext)
     redirectGlobalFixups(c, entity.address, c.code.codeLength);
 }
 
