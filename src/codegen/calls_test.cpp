@@ -10,29 +10,14 @@
 #include "codegen/expressions.h"
 #include "codegen/opcodes.h"
 #include "compiler.h"
+#include "support/code_bytes.h"
 #include "support/memory_platform.h"
 
 namespace orc {
 namespace {
 
-constexpr int kProcedureBody = 3;
 // Bytes of declared locals in the bench's body: temporaries lie below them.
 constexpr int32_t kLocals = 8;
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes join(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
-
-// LDLITSTR and its inline text.
-Bytes literal(std::string_view text) {
-  Bytes out{LDLITSTR, static_cast<uint8_t>(text.size()), static_cast<uint8_t>(text.size() >> 8)};
-  out.insert(out.end(), text.begin(), text.end());
-  return out;
-}
 
 // The call of the built-in with `code`: one byte up to 109, else a page
 // byte and the low byte.
@@ -56,12 +41,6 @@ Bytes frameOffset(int32_t tempTop) {
 
 // `op` followed by the offset of the temporary that ends at `tempTop`.
 Bytes temp(int32_t tempTop, uint8_t op = LDLOCALADDR) { return join({{op}, frameOffset(tempTop)}); }
-
-std::string hex(const Bytes& bytes) {
-  std::ostringstream out;
-  for (uint8_t b : bytes) out << std::hex << static_cast<int>(b) << ' ';
-  return out.str();
-}
 
 // A fresh compiler inside a procedure body with these names:
 //   i, j  local integers at -4 and -8         g  global integer at 0x300
@@ -150,7 +129,7 @@ struct CallBench {
   void open(const std::string& source) {
     platform.addFile("/work/t.s", source);
     ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
-    c.code.compileContext = kProcedureBody;
+    c.code.compileContext = kProcedureContext;
     beginBody(c, 0);
     c.frame.localsSize = kLocals;
     bodyCode = c.code.codeLength;

@@ -10,6 +10,7 @@
 #include "codegen/opcodes.h"
 #include "compiler.h"
 #include "lex/key_names.h"
+#include "support/code_bytes.h"
 #include "support/memory_platform.h"
 
 namespace orc {
@@ -18,36 +19,11 @@ namespace {
 constexpr int kProcedureBody = 3;
 constexpr int kTopLevel = 0;
 
-using Bytes = std::vector<uint8_t>;
-
-// An inline string: LDLITSTR, the length word, the text.
-Bytes literal(std::string_view text, bool withOpcode = true) {
-  Bytes out;
-  out.reserve(text.size() + 3);
-  if (withOpcode) out.push_back(LDLITSTR);
-  out.push_back(static_cast<uint8_t>(text.size()));
-  out.push_back(static_cast<uint8_t>(text.size() >> 8));
-  for (char ch : text) out.push_back(static_cast<uint8_t>(ch));
-  return out;
-}
-
 // The 32-byte literal of a set with the given members.
 Bytes setLiteral(std::initializer_list<int> members) {
   std::string set(32, '\0');
   for (int n : members) set[static_cast<size_t>(n / 8)] = static_cast<char>(set[static_cast<size_t>(n / 8)] | (1 << (n % 8)));
   return literal(set);
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
-
-std::string hex(const Bytes& bytes) {
-  std::ostringstream out;
-  for (uint8_t b : bytes) out << std::hex << static_cast<int>(b) << ' ';
-  return out.str();
 }
 
 // A fresh compiler inside a procedure body (or at the top level), with a

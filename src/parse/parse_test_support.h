@@ -12,11 +12,10 @@
 #include "compiler.h"
 #include "driver/compile.h"
 #include "driver/startup.h"
+#include "support/code_bytes.h"
 #include "support/memory_platform.h"
 
 namespace orc::parse_test {
-
-using Bytes = std::vector<uint8_t>;
 
 // Little-endian bytes of a 32-bit value, for expected buffers.
 inline Bytes le32(uint32_t value) {
@@ -25,12 +24,6 @@ inline Bytes le32(uint32_t value) {
 }
 
 inline Bytes text(std::string_view characters) { return Bytes(characters.begin(), characters.end()); }
-
-inline Bytes join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 // A fresh compiler on the memory platform. compile() runs a whole compile of
 // one source as a run does and keeps the compiler's state for inspection;
