@@ -20,6 +20,7 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/key_tables.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -50,6 +51,7 @@ struct Compiler {
   TextLines textLines;
   OutputState output;
   CallState calls;
+  KeyTableState keys;
 };
 
 }  // namespace orc
