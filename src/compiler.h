@@ -21,7 +21,9 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/command_maps.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -54,6 +56,8 @@ struct Compiler {
   OutputState output;
   CallState calls;
   KeyTableState keys;
+  CommandMapState commandMaps;
+  MenuState menus;
 };
 
 }  // namespace orc

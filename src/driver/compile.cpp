@@ -11,6 +11,7 @@
 #include "parse/top_level.h"
 #include "platform/paths.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 
 namespace orc {
 namespace {
@@ -55,6 +56,7 @@ void runEndPasses(Compiler& c) {
   buildKeyTables(c);
   closeScope(c, true);
   resolveFixups(c, true);
+  finishMenus(c);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
 }
 
