@@ -17,7 +17,7 @@ void putByte(CodeBuffer& code, uint32_t value) {
 }
 
 void reportTooLong(Compiler& c) {
-  reportAtToken(c, 332, "Macro too long");
+  reportAtToken(c, Msg::MacroTooLong);
 }
 
 // The 16-bit offset operand of a variable instruction whose opcode is

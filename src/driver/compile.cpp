@@ -38,7 +38,7 @@ void allocateCodeBuffer(Compiler& c) {
       c.code.codeCapacity = static_cast<int>(request);
       return;
     } catch (const std::bad_alloc&) {
-      if (request <= 33) reportHere(c, 304, "Out of Memory");
+      if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
   }
 }

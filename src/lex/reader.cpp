@@ -74,7 +74,7 @@ void nextChar(Compiler& c) {
 
 void popSource(Compiler& c) {
   ReaderState& r = c.reader;
-  if (r.current == nullptr || r.currentSlot < 0) reportHere(c, 347, "#include error");
+  if (r.current == nullptr || r.currentSlot < 0) reportHere(c, Msg::IncludeError);
   int slot = r.currentSlot;
   closeFile(c, slot);
   c.files.slots[slot].source.buffer = std::vector<uint8_t>();

@@ -73,7 +73,7 @@ bool sourceStillOpen(const Compiler& c) {
 
 // The second half of the writer: the file itself.
 void writeMacroFile(Compiler& c) {
-  if (sourceStillOpen(c)) reportHere(c, 347, "Too many files");
+  if (sourceStillOpen(c)) reportHere(c, Msg::TooManyFiles);
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
   if (!writeHeader(c) || !writeSections(c)) return;

@@ -81,7 +81,7 @@ const ParameterType& readParameterType(Compiler& c) {
       return type;
     }
   }
-  reportAtToken(c, 325, "Invalid parameter type");
+  reportAtToken(c, Msg::InvalidParameterType);
   nextToken(c);
   return kParameterTypes[0];
 }
@@ -90,7 +90,7 @@ const ParameterType& readParameterType(Compiler& c) {
 int32_t readPassingModifier(Compiler& c) {
   for (const PassingModifier& modifier : kPassingModifiers) {
     if (!equalsNoCase(modifier.word, c.token.view())) continue;
-    if (modifier.incompatible) reportAtToken(c, 230, formatMessage("Incompatible modifier '%s'", {c.token.view()}));
+    if (modifier.incompatible) reportAtToken(c, Msg::IncompatibleModifier, {c.token.view()});
     nextToken(c);
     return modifier.passing;
   }
@@ -125,7 +125,7 @@ int32_t readResultWord(Compiler& c) {
     case TK_INTEGER: nextToken(c); return kTypeInteger;
     case TK_STRING_KW: nextToken(c); return kTypeString;
     default:
-      reportAtToken(c, 336, "'integer', 'string', or 'proc' expected");
+      reportAtToken(c, Msg::ParameterTypeExpected);
       nextToken(c);
       return 0;
   }
@@ -188,7 +188,7 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   bool sameList = readParameterBlock(c, procedure);
   beginBody(c, procedure.size);
   if (existed && (d.externalMode || !sameList))
-    reportAtPosition(c, 217, at, formatMessage("Error in redeclaration of '%s'", {written}));
+    reportAtPosition(c, Msg::Redeclaration, at, {written});
   compileBodyAndEnd(c, procedure, written, resultType);
   c.platform.yieldTimeSlice();  // long compiles leave the machine some time
   return procedure;
@@ -204,7 +204,7 @@ std::string readName(Compiler& c) {
 // A name of a dll block keeps `limit` characters.
 std::string limitName(Compiler& c, std::string name, size_t limit) {
   if (name.size() <= limit) return name;
-  reportAtToken(c, 105, "String truncated");
+  reportAtToken(c, Msg::StringTruncated);
   name.resize(limit);
   return name;
 }
@@ -273,7 +273,7 @@ int32_t readParameters(Compiler& c, std::vector<int32_t>& list) {
     pending.push_back(readParameter(c));
     if (c.token.code != TK_COMMA) break;
     nextToken(c);
-    if (c.token.code == TK_RPAREN) reportAtToken(c, 333, "syntax error");
+    if (c.token.code == TK_RPAREN) reportAtToken(c, Msg::SyntaxError);
   }
   list.assign(2 * (pending.size() + 1), 0);
   list[0] = static_cast<int32_t>(pending.size());
@@ -296,7 +296,7 @@ Symbol& declarePublic(Compiler& c) {
   nextToken(c);
   Symbol& procedure = declareProcedure(c, readResultWord(c));
   if (!c.reader.siMode && !procedure.parameterList.empty())
-    reportAtPosition(c, 202, at, "Parameters not allowed for 'PUBLIC' procedures");
+    reportAtPosition(c, Msg::PublicParameters, at);
   procedure.flags |= kFlagReferenced;
   c.symbols.publicMode = false;
   return procedure;
@@ -343,7 +343,7 @@ void declareForward(Compiler& c) {
       if (c.token.code == TK_PUBLIC && !c.options.bindOutput)
         declareForwardPublic(c);
       else
-        reportAtToken(c, 341, "Procedure, Menu, or KeyDef expected");
+        reportAtToken(c, Msg::ProcedureExpected);
   }
   truncateCode(c, start);
   c.symbols.forwardMode = false;
@@ -383,7 +383,7 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
     const Symbol* procedure = c.declarations.currentProcedure;
     bool fallsOff = !lastOpIs(c, RET) || localFixupTargets(c, c.code.codeLength);
     if (procedure != nullptr && procedure->dataType != 0 && fallsOff) {
-      reportAtPosition(c, 104, endAt, "Return value expected");
+      reportAtPosition(c, Msg::ReturnValueExpected, endAt);
       if (resultType == kTypeString) emitString(c, "");
     }
   }
@@ -404,7 +404,7 @@ void checkEndName(Compiler& c, std::string_view name) {
   expectKeyword(c, TK_END);
   if (c.token.code != TK_IDENT || c.token.fileIndex != file || c.token.line != line) return;
   if (compareIdentifiers(c.token.view(), name) != 0)
-    reportAtToken(c, 336, formatMessage("identifier '%s' expected", {name}));
+    reportAtToken(c, Msg::IdentifierExpected, {name});
   nextToken(c);
 }
 
