@@ -118,7 +118,7 @@ void compileUnary(Compiler& c, Operand& op) {
 // text is an owned string constant.
 void compileLiteralText(Compiler& c, Operand& op, std::string_view text) {
   op.isConstant = 1;
-  if (c.code.compileContext >= kFirstExecutableContext && text.size() == 1) {
+  if (contextProperties(c.symbols.compileContext).executable && text.size() == 1) {
     op.type = kTypeChar;
     op.value = static_cast<unsigned char>(text[0]);
     op.length = 1;
@@ -163,7 +163,7 @@ void compileParenthesised(Compiler& c, Operand& op) {
 void compileIdentifier(Compiler& c, Operand& op) {
   Symbol* symbol = findSymbol(c, c.token.view());
   if (symbol == nullptr) {
-    const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode);
+    const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode);
     if (command == nullptr) {
       reportUndefinedSymbol(c);
       nextToken(c);
@@ -326,7 +326,7 @@ void compileStr(Compiler& c, Operand& op) {
   op.isConstant = 0;
   op.length = kStringCapacity;
   std::string text;
-  if (c.reader.siMode && value.isConstant != 0 && base.isConstant != 0 && numberText(value.value, base.value, text)) {
+  if (c.options.siMode && value.isConstant != 0 && base.isConstant != 0 && numberText(value.value, base.value, text)) {
     c.frame.temps = before;
     setStringConstant(c, op, std::move(text));
   }
@@ -469,7 +469,7 @@ void compileUnknownOperand(Compiler& c, Operand& op) {
 // The configuration queries of ".si" sources are not compiled by this
 // version; elsewhere their words start no operand.
 void compileConfigQuery(Compiler& c, Operand& op) {
-  if (!c.reader.siMode) {
+  if (!c.options.siMode) {
     compileUnknownOperand(c, op);
     return;
   }
@@ -767,7 +767,7 @@ void compileArrayElement(Compiler& c, Operand& op, const Symbol& array) {
 // An integer variable's value. False when an '=' makes it the target of an
 // assignment, whose value then stays in the accumulator.
 bool compileIntegerVariable(Compiler& c, Operand& op, Symbol& variable) {
-  bool array = c.reader.siMode && (variable.dataType & kTypeArray) != 0;
+  bool array = c.options.siMode && (variable.dataType & kTypeArray) != 0;
   if (array) compileArrayElement(c, op, variable);
   if (c.token.code == TK_ASSIGN) {
     compileAssignment(c, variable, true);

@@ -128,7 +128,7 @@ void moveCode(CodeBuffer& code, int32_t read, int32_t end, int32_t write) {
 }  // namespace
 
 FixupTable& jumpTable(Compiler& c) {
-  return c.code.compileContext == kTopLevelContext ? c.fixups.globalFixups : c.fixups.localFixups;
+  return contextProperties(c.symbols.compileContext).declaresGlobals ? c.fixups.globalFixups : c.fixups.localFixups;
 }
 
 int32_t newPlaceholder(Compiler& c, FixupTable& table) {

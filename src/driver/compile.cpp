@@ -5,6 +5,7 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "driver/options.h"
 #include "output/publics.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
@@ -78,7 +79,6 @@ int compileOneFile(Compiler& c) {
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
   allocateCodeBuffer(c);
-  c.reader.siModeFixed = c.options.forceSiMode;
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
   printLine(c, "");

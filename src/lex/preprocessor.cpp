@@ -46,14 +46,10 @@ void includeFile(Compiler& c) {
   nextToken(c);
 }
 
-// The compile contexts whose #define names are global: the top level and
-// key assignments (whose bodies share the names of the top level).
-constexpr int kTopLevelContext = 0;
-constexpr int kKeyAssignmentContext = 4;  // the compile contexts of the code buffer
-
+// #define names are global at the top level and in key assignments (whose
+// bodies share the names of the top level), local elsewhere.
 Scope& defineScope(Compiler& c) {
-  int context = c.code.compileContext;
-  return context == kTopLevelContext || context == kKeyAssignmentContext ? c.symbols.global : c.symbols.local;
+  return contextProperties(c.symbols.compileContext).definesGlobals ? c.symbols.global : c.symbols.local;
 }
 
 // define -> '#define' name ( oneCharacterString | constantExpression )

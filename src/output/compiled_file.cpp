@@ -83,7 +83,7 @@ void writeMacroFile(Compiler& c) {
 }  // namespace
 
 bool usesConfigHeader(const Compiler& c) {
-  return c.output.hasConfigSection && !(c.reader.siMode && c.options.noConfigHeader);
+  return c.output.hasConfigSection && !(c.options.siMode && c.options.noConfigHeader);
 }
 
 SectionSizes sectionSizes(const Compiler& c) {

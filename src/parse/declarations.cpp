@@ -24,7 +24,7 @@ static_assert(std::size(kRegisterNames) * 4 == kRegisterSetSize);
 SourcePosition declaredAt(const Symbol& symbol) { return {symbol.declFile, symbol.declLine, symbol.declColumn}; }
 
 // Declarations outside a body are global.
-bool declaresGlobals(const Compiler& c) { return c.code.compileContext == kTopLevelContext; }
+bool declaresGlobals(const Compiler& c) { return contextProperties(c.symbols.compileContext).declaresGlobals; }
 
 // Takes `bytes` more of the body's declared local data for the variable
 // declared at `at` and returns the frame offset of their lowest byte; past
@@ -295,7 +295,7 @@ void declareIntegers(Compiler& c, bool atTopLevel) {
   }
   int32_t listStart = c.code.codeLength;
   for (;;) {
-    Symbol& variable = c.reader.siMode ? declareArrayForm(c) : declareInteger(c);
+    Symbol& variable = c.options.siMode ? declareArrayForm(c) : declareInteger(c);
     initialiseInteger(c, variable);
     if (c.token.code != TK_COMMA) break;
     nextToken(c);
@@ -327,8 +327,7 @@ void declareConstants(Compiler& c) {
   uint32_t previous = 0;
   for (;;) {
     checkDeclaredName(c);
-    int context = c.code.compileContext;
-    Symbol& constant = declareName(c, context == kTopLevelContext || context == kKeyContext);
+    Symbol& constant = declareName(c, contextProperties(c.symbols.compileContext).definesGlobals);
     nextToken(c);
     uint32_t value = previous + 1;
     if (c.token.code == TK_ASSIGN) {

@@ -76,7 +76,7 @@ const ParameterType& readParameterType(Compiler& c) {
   bool byVar = c.token.code == TK_VAR;
   if (byVar) nextToken(c);
   for (const ParameterType& type : kParameterTypes) {
-    if (type.byVar == byVar && type.token == c.token.code && (!type.siOnly || c.reader.siMode)) {
+    if (type.byVar == byVar && type.token == c.token.code && (!type.siOnly || c.options.siMode)) {
       nextToken(c);
       return type;
     }
@@ -133,7 +133,7 @@ int32_t readResultWord(Compiler& c) {
 
 // The body of a procedure: its local declarations, then its statements.
 void compileBody(Compiler& c, Symbol& procedure) {
-  c.code.compileContext = kFirstExecutableContext;
+  c.symbols.compileContext = CompileContext::procedure;
   procedure.flags |= kFlagDefinition | kFlagValueSet;
   procedure.address = c.fixups.bodyStart;
   printText(c, ".");  // one dot per procedure on the console line
@@ -295,7 +295,7 @@ Symbol& declarePublic(Compiler& c) {
   c.symbols.publicMode = true;
   nextToken(c);
   Symbol& procedure = declareProcedure(c, readResultWord(c));
-  if (!c.reader.siMode && !procedure.parameterList.empty())
+  if (!c.options.siMode && !procedure.parameterList.empty())
     reportAtPosition(c, Msg::PublicParameters, at);
   procedure.flags |= kFlagReferenced;
   c.symbols.publicMode = false;
@@ -377,7 +377,7 @@ void declareDllBlock(Compiler& c) {
 // RET is warned about (a string one then returns the empty string). Jumps
 // to the end of a body that ends in RET land on that RET.
 int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
-  if (c.code.compileContext == kFirstExecutableContext) {
+  if (c.symbols.compileContext == CompileContext::procedure) {
     SourcePosition endAt = tokenPosition(c);
     checkEndName(c, name);
     const Symbol* procedure = c.declarations.currentProcedure;

@@ -182,7 +182,7 @@ void compileLabel(Compiler& c) {
 // A statement starting with a name that is no symbol: a built-in command,
 // or a new label.
 void compileUnknownName(Compiler& c) {
-  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode)) {
+  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode)) {
     compileBuiltinCall(c, *command);  // a result stays in the accumulator
     return;
   }
@@ -226,7 +226,7 @@ void compileStatement(Compiler& c) {
 // value, whatever procedure was declared before them.
 int32_t returnType(const Compiler& c) {
   const Symbol* procedure = c.declarations.currentProcedure;
-  if (c.code.compileContext != kProcedureContext || procedure == nullptr) return 0;
+  if (!contextProperties(c.symbols.compileContext).returnsValue || procedure == nullptr) return 0;
   return procedure->dataType;
 }
 
@@ -557,11 +557,11 @@ void compileIifBranch(Compiler& c, Operand& branch) {
 
 bool isStatementListEnd(const Compiler& c) {
   int code = c.token.code;
-  int context = c.code.compileContext;
+  const ContextProperties& context = contextProperties(c.symbols.compileContext);
   if (endsEveryList(code)) return true;
-  if (code == TK_END) return context == kProcedureContext || context == kKeyContext || context == kCommandMapContext;
-  if (code == TK_LBRACKET) return context == kCommandMapContext;
-  return context == kKeyContext && startsTopLevelItem(code);
+  if (code == TK_END) return context.endsAtEnd;
+  if (code == TK_LBRACKET) return context.endsAtBracket;
+  return context.endsAtTopLevelItem && startsTopLevelItem(code);
 }
 
 // Each statement starts with the temporaries of the previous one released;
@@ -658,7 +658,7 @@ void compileReturn(Compiler& c) {
   nextToken(c);
   expectLParen(c);
   compileReturnValue(c);
-  if (c.reader.siMode && c.token.code == TK_COMMA) compileReturnCleanup(c);
+  if (c.options.siMode && c.token.code == TK_COMMA) compileReturnCleanup(c);
   expectRParen(c);
   c.fixups.plainJumps = false;
   emitOp(c, RET);

@@ -76,7 +76,7 @@ void compileSource(Compiler& c) {
   c.diag.lineOpen = true;
   nextToken(c);
   do {
-    c.code.compileContext = kTopLevelContext;
+    c.symbols.compileContext = CompileContext::topLevel;
     compileItem(c);
   } while (c.token.code != TK_EOF);  // the end of an included file is no token
   if (c.preprocessor.ifDepth != 0) {

@@ -21,14 +21,14 @@ constexpr SpecialName kSpecialNames[] = {
     {"Main", kKindProcedure, 0},
     {"WhenLoaded", kKindProcedure, 0},
     {"WhenPurged", kKindProcedure, 0},
-    {"MainMenu", kKindMenu, 0x12},
+    {"MainMenu", kKindMenu, kTypeInteger},
 };
 static_assert(std::size(kSpecialNames) == std::tuple_size_v<decltype(SymbolTable::entryPoints)>);
 
 // True when `name` is one of the editor's built-in commands, which no
 // declaration may take.
 bool isBuiltinCommand(Compiler& c, std::string_view name) {
-  return findBuiltinCommand(name, c.reader.siMode) != nullptr;
+  return findBuiltinCommand(name, c.options.siMode) != nullptr;
 }
 
 // The link of `scope`'s tree where `name` is or would be hung.
@@ -162,10 +162,9 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
 }
 
 // Jumps already compiled to a forward-declared entity go to its body, which
-// starts here; a key definition or a menu (compile contexts 4 and 5) keeps
-// its references, which its own tables resolve.
+// starts here; a key definition or a menu keeps its references, which its own tables resolve.
 void redirectForwardReferences(Compiler& c, const Symbol& entity) {
-  if (c.code.compileContext != kKeyContext && c.code.compileContext != kMenuContext)
+  if (contextProperties(c.symbols.compileContext).redirectsForward)
     redirectGlobalFixups(c, entity.address, c.code.codeLength);
 }
 
@@ -230,7 +229,7 @@ void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t valu
 
 void makeIntegerConstant(Symbol& symbol, int32_t value) {
   symbol.kind = kKindVariable;
-  symbol.dataType = 0x12;  // integer
+  symbol.dataType = kTypeInteger;
   symbol.flags = kFlagsConstant;
   symbol.aux = value;
 }
