@@ -1,6 +1,7 @@
 #pragma once
 // Reading the command-line switches of a run (Options is diag/options.h).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diag/options.h"
@@ -15,6 +16,8 @@ bool isOptionArgument(const std::string& argument);
 // first argument that is not an option. May end the run (-?, errors,
 // --show_defines).
 size_t readOptions(Compiler& c, const std::vector<std::string>& arguments);
+// A "--word" option: --show_defines, --version, --help.
+void readLongOption(Compiler& c, std::string_view word);
 // The usage text, after the banner.
 void printUsage(Compiler& c);
 // Lists the predefined constants with their starting values (--show_defines).
