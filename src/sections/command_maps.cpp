@@ -40,7 +40,7 @@ struct CommandMap {
 size_t readOptionWord(Compiler& c) {
   for (size_t i = 0; i < kOptionWords.size(); ++i)
     if (equalsNoCase(kOptionWords[i], c.token.view())) return i;
-  reportAtToken(c, 335, formatMessage("Undefined symbol '%s' encountered", {c.token.view()}));
+  reportAtToken(c, Msg::UndefinedSymbol, {c.token.view()});
   return 0;
 }
 
@@ -49,7 +49,7 @@ size_t readOptionWord(Compiler& c) {
 void compileKeydefField(Compiler& c, CommandMap& map) {
   Symbol* keydef = findSymbol(c, c.token.view());
   if (keydef == nullptr || keydef->kind != kKindKeyDef)
-    reportAtToken(c, 336, formatMessage("'%s' type expected", {"KeyDef"}));
+    reportAtToken(c, Msg::TypeExpected, {"KeyDef"});
   nextToken(c);
   if (keydef == nullptr || keydef->kind != kKindKeyDef) return;
   map.keydefField = c.code.codeLength;
@@ -77,9 +77,9 @@ void compileOption(Compiler& c, CommandMap& map) {
 // key's body is. Entries past the record's limit are compiled and refused.
 void compileEntry(Compiler& c, CommandMap& map, std::string_view name) {
   expectLBracket(c);
-  const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode);
+  const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode);
   bool known = command != nullptr && command->code < kCommandCodeLimit;
-  if (!known) reportAtToken(c, 334, formatMessage("Unknown command '%s'", {c.token.view()}));
+  if (!known) reportAtToken(c, Msg::UnknownCommand, {c.token.view()});
   uint16_t code = known ? command->code : 0;
   SourcePosition at = tokenPosition(c);
   nextToken(c);
@@ -89,7 +89,7 @@ void compileEntry(Compiler& c, CommandMap& map, std::string_view name) {
   endOfBody(c, name, kTypeInteger);
   int32_t value = bodyValue(c);
   if (map.commands.size() == kCommandMapEntriesMax) {
-    reportAtPosition(c, 231, at, formatMessage("Too many entries in command map '%s' (at most 64)", {name}));
+    reportAtPosition(c, Msg::TooManyCommandMapEntries, at, {name});
     return;
   }
   map.commands.push_back(static_cast<uint8_t>(code));
@@ -112,7 +112,7 @@ void compileCommandMap(Compiler& c) {
   int32_t start = c.code.codeLength;
   CommandMap map;
   printBlockDot(c);
-  c.code.compileContext = kCommandMapContext;
+  c.symbols.compileContext = CompileContext::commandMap;
   expectKeyword(c, TK_CMDMAP);
   std::string name(c.token.view());
   bool existed = false;

@@ -65,7 +65,7 @@ const OptionEntry* findOption(std::string_view word) {
 // (and kept at 255 bytes, so that no wrapped length is written).
 void limitText(Compiler& c, std::string& text, SourcePosition at) {
   if (text.size() <= kMenuTextMax) return;
-  reportAtPosition(c, 232, at, "Text longer than 255 characters in a menu or help block");
+  reportAtPosition(c, Msg::MenuTextTooLong, at);
   text.resize(kMenuTextMax);
 }
 
@@ -97,7 +97,7 @@ bool compileNumericBody(Compiler& c, int32_t& value) {
   SourcePosition at = tokenPosition(c);
   Operand op;
   compileExpression(c, op);
-  if (!isNumeric(op)) reportAtPosition(c, 336, at, "numeric expression expected");
+  if (!isNumeric(op)) reportAtPosition(c, Msg::NumericExpected, at);
   if (op.isConstant != 0) {
     value = op.value;
     truncateCode(c, c.fixups.bodyStart);
@@ -137,7 +137,7 @@ void compileDefaultCommand(Compiler& c, MenuHeader& h) {
 void compileKeydefOption(Compiler& c, MenuHeader& h) {
   Symbol* keydef = findSymbol(c, c.token.view());
   if (keydef == nullptr || keydef->kind != kKindKeyDef)
-    reportAtToken(c, 336, formatMessage("'%s' type expected", {"KeyDef"}));
+    reportAtToken(c, Msg::TypeExpected, {"KeyDef"});
   else
     h.keydef = keydef;
   nextToken(c);
@@ -212,7 +212,7 @@ void compileBarItem(Compiler& c, MenuItem& item) {
   beginBody(c, 0);
   Symbol* menu = findSymbol(c, c.token.view());
   if (menu == nullptr || menu->kind != kKindMenu) {
-    reportAtToken(c, 336, formatMessage("'%s' type expected", {"Menu"}));
+    reportAtToken(c, Msg::TypeExpected, {"Menu"});
     return;
   }
   compileProcCall(c, *menu);
@@ -306,7 +306,7 @@ void compileMenuItems(Compiler& c, bool isMenuBar) {
       continue;
     }
     if (c.token.code == TK_END || c.token.code == TK_EOF) return;
-    if (h.count == kMenuItemsMax) reportAtToken(c, 316, "Too many menu options");
+    if (h.count == kMenuItemsMax) reportAtToken(c, Msg::TooManyMenuOptions);
     ++h.count;
     MenuItem item;
     std::string written;
@@ -412,7 +412,7 @@ void parseMenuOptions(Compiler& c, int context) {
     }
     const OptionEntry* entry = findOption(c.token.view());
     if (entry == nullptr || (entry->accepted & context) == 0) {
-      reportAtToken(c, 207, formatMessage("Unknown menu option '%s'", {c.token.view()}));
+      reportAtToken(c, Msg::UnknownMenuOption, {c.token.view()});
       nextToken(c);
       continue;
     }
@@ -430,7 +430,7 @@ void compileMenu(Compiler& c) {
   int32_t start = c.code.codeLength;
   bool isMenuBar = c.token.code == TK_MENUBAR;
   c.symbols.publicMode = c.options.bindOutput;
-  c.code.compileContext = kMenuContext;
+  c.symbols.compileContext = CompileContext::menu;
   clearMenuHeader(c);
   nextToken(c);
   printBlockDot(c);
@@ -446,13 +446,13 @@ void compileMenu(Compiler& c) {
   parseMenuOptions(c, isMenuBar ? kOptionsMenuBar : kOptionsMenu);
   compileMenuItems(c, isMenuBar);
   checkEndName(c, name);
-  if (h.selectable == 0) reportAtPosition(c, 220, at, "No selectable menu options defined");
+  if (h.selectable == 0) reportAtPosition(c, Msg::NoSelectableMenuOptions, at);
   redirectGlobalFixups(c, menu.address, c.code.codeLength);
   menu.address = c.code.codeLength;
   menu.flags |= kFlagDefinition | kFlagValueSet;
   int32_t stack = c.frame.localsSize + c.frame.temps.maxTemp;
   writeMenuRecord(c, menu.name);
-  if (h.width > kMenuWidthWarning) reportAtPosition(c, 4, at, "Menu width may exceed screen width");
+  if (h.width > kMenuWidthWarning) reportAtPosition(c, Msg::MenuWidthTooLarge, at);
   c.menus.menus.push_back({name, c.code.codeLength - start, stack});
   c.symbols.publicMode = false;
 }
