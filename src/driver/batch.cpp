@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler.h"
+#include "driver/options.h"
 #include "platform/paths.h"
 
 namespace orc {
@@ -90,7 +91,7 @@ std::vector<std::string> expandWildcard(Compiler& c, const std::string& pattern)
 void runExpandedArgument(Compiler& c, const std::string& program, const std::string& argument) {
   bool isList = argument[0] == '@';
   std::vector<std::string> entries = isList ? readListFile(c, argument.substr(1)) : expandWildcard(c, argument);
-  if (entries.empty()) reportHere(c, 313, formatMessage("No files matching: '%s'", {argument}));
+  if (entries.empty()) reportHere(c, Msg::NoFilesMatching, {argument});
   for (const std::string& entry : entries)
     runChildCompile(c, childArguments(program, isList ? splitAtBlanks(entry) : std::vector<std::string>{entry}));
 }

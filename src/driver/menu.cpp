@@ -2,6 +2,7 @@
 
 #include "compiler.h"
 #include "diag/prompts.h"
+#include "driver/options.h"
 #include "platform/paths.h"
 
 namespace orc {
