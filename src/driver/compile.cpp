@@ -5,9 +5,13 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "driver/options.h"
+#include "output/map_file.h"
 #include "output/publics.h"
+#include "parse/map_lines.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -38,19 +42,28 @@ void allocateCodeBuffer(Compiler& c) {
       c.code.codeCapacity = static_cast<int>(request);
       return;
     } catch (const std::bad_alloc&) {
-      if (request <= 33) reportHere(c, 304, "Out of Memory");
+      if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
   }
 }
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
-  if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
+  if ((c.code.codeLength > 0 || c.keys.keysCompiled) && !c.options.bindOutput) addMainPublic(c);
   collectPublics(c);
   finishPublics(c);
+  setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
+  buildKeyTables(c);
   closeScope(c, true);
   resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
+}
+
+// The outputs, once the end passes are done.
+void writeOutputs(Compiler& c) {
+  setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
+  writeMapFile(c);
+  if (!c.options.bindOutput) writeCompiledMacroFile(c);
 }
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }
@@ -78,7 +91,6 @@ int compileOneFile(Compiler& c) {
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
   allocateCodeBuffer(c);
-  c.reader.siModeFixed = c.options.forceSiMode;
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
   printProgressLine(c, "");
@@ -88,7 +100,7 @@ int compileOneFile(Compiler& c) {
   createMapFile(c);
   compileSource(c);
   runEndPasses(c);
-  if (!c.options.bindOutput) writeCompiledMacroFile(c);
+  writeOutputs(c);
   // The usual end returns: the first exception of a run is costly to raise.
   return closeRun(c);
 }
