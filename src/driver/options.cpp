@@ -97,7 +97,7 @@ void readLongOption(Compiler& c, std::string_view word) {
   constexpr std::string_view kFormatOption = "diagnostics-format=";
   if (word.substr(0, kFormatOption.size()) == kFormatOption &&
       !parseDiagnosticsFormat(word.substr(kFormatOption.size()), c.diag.format)) {
-    reportHere(c, 201, formatMessage("Invalid option '--%s'\n", {word}));
+    reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
     endWithUsage(c);
   }
 }

@@ -54,14 +54,27 @@ int nameDistance(std::string_view a, std::string_view b) {
   return std::min(previous[b.size()], kTooFar);
 }
 
-std::vector<std::string> suggestNames(const Compiler& c, std::string_view name, bool siMode) {
+// A predefined constant as a source writes it: _NAME_.
+std::string predefinedSpelling(std::string_view bare) {
+  std::string spelling = "_";
+  for (char ch : bare) spelling += upperAscii(ch);
+  return spelling + "_";
+}
+
+std::vector<std::string> suggestNames(const Compiler& c, std::string_view name) {
   std::vector<Candidate> found;
-  considerScope(found, name, c.symbols.local);
-  considerScope(found, name, c.symbols.global);
-  for (const BuiltinCommand& command : builtinCommands())
-    if (siMode || command.restricted == 0) consider(found, name, command.name);
-  for (const ConfigVariable& variable : configVariables())
-    if (siMode || variable.restricted == 0) consider(found, name, variable.name);
+  if (name.size() > 2 && name.front() == '_' && name.back() == '_') {
+    for (const PredefinedConstant& constant : predefinedConstants())
+      consider(found, name, predefinedSpelling(std::string_view(constant.name, constant.length)));
+  } else {
+    bool siMode = c.options.siMode;
+    considerScope(found, name, c.symbols.local);
+    considerScope(found, name, c.symbols.global);
+    for (const BuiltinCommand& command : builtinCommands())
+      if (siMode || command.restricted == 0) consider(found, name, command.name);
+    for (const ConfigVariable& variable : configVariables())
+      if (siMode || variable.restricted == 0) consider(found, name, variable.name);
+  }
   std::stable_sort(found.begin(), found.end(), [](const Candidate& left, const Candidate& right) {
     if (left.distance != right.distance) return left.distance < right.distance;
     return compareIdentifiers(left.name, right.name) < 0;
@@ -69,6 +82,22 @@ std::vector<std::string> suggestNames(const Compiler& c, std::string_view name, 
   std::vector<std::string> names;
   for (size_t i = 0; i < found.size() && i < kSuggestionCount; ++i) names.push_back(found[i].name);
   return names;
+}
+
+}  // namespace orc
+
+namespace orc {
+
+void offerSuggestions(Compiler& c, std::string_view name) {
+  if (!machineDiagnostics(c)) return;
+  std::vector<std::string> names = suggestNames(c, name);
+  if (names.empty()) return;
+  std::string hint = "did you mean ";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) hint += i + 1 == names.size() ? " or " : ", ";
+    hint += "'" + names[i] + "'";
+  }
+  c.diag.hint = hint + "?";
 }
 
 }  // namespace orc

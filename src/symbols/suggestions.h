@@ -19,8 +19,11 @@ inline constexpr size_t kSuggestionCount = 3;
 // substitutions), or kSuggestionDistance + 1 when it is larger.
 int nameDistance(std::string_view a, std::string_view b);
 // The names within kSuggestionDistance of `name`, nearest first, then in
-// alphabetical order; never `name` itself. `siMode` makes the restricted
-// built-ins count.
-std::vector<std::string> suggestNames(const Compiler& c, std::string_view name, bool siMode);
+// alphabetical order; never `name` itself. The restricted built-ins count
+// in siMode. A `_NAME_` is compared with the predefined constants instead.
+std::vector<std::string> suggestNames(const Compiler& c, std::string_view name);
+// In the machine diagnostics formats, leaves "did you mean 'X'?" for the
+// message about to be reported on `name`; nothing when no name is near.
+void offerSuggestions(Compiler& c, std::string_view name);
 
 }  // namespace orc
