@@ -554,8 +554,10 @@ void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, const
   } else if (token == TK_AND || token == TK_OR) {
     bool integer = valueType(left.type) == kTypeInteger || valueType(right.type) == kTypeInteger;
     left.type = integer ? kTypeInteger : kTypeTruth;
+    // No instruction here and lastOpPos left alone: a NOT that ends the
+    // right operand merges into a conditional jump that follows, and that
+    // jump's threading retargets the short-circuit jump landing on it.
     bindPlaceholder(c, pending.shortCircuit, c.code.codeLength);
-    c.code.lastOpPos = -1;  // a jump lands here: no peephole may look back
   } else if (info.opcode != 0) {
     emitOp(c, info.opcode);
     left.type = resultType;
@@ -594,11 +596,13 @@ void applyNumericOperator(Compiler& c, Operand& left) {
 
 // One `+` of a concatenation. The left string is copied into a temporary
 // first, unless the expression has one already, which then holds the left
-// value; the right operand is appended to it.
+// value; the right operand is appended to it. The editor appends up to 255
+// characters, so only a temporary of that capacity is appended to in place:
+// a slice's smaller one is copied out first.
 void concatenate(Compiler& c, Operand& left) {
   TempState& temps = c.frame.temps;
   TempState before = temps;
-  bool tookTemp = temps.tempActive == 0;
+  bool tookTemp = temps.tempActive == 0 || temps.tempCapacity < kStringCapacity;
   if (tookTemp) copyIntoTemp(c, isChar(left) ? STRSETCHR : STRCOPY, kStringCapacity);
   emitPush(c);
   nextToken(c);
@@ -612,6 +616,7 @@ void concatenate(Compiler& c, Operand& left) {
     return;
   }
   emitOpWithByte(c, isChar(right) ? STRAPPENDCHR : STRAPPEND, kStringCapacity);
+  temps.tempCapacity = kStringCapacity;  // the joined value's temporary
   releaseText(left);
   left.type = kTypeString;
   left.isConstant = 0;
