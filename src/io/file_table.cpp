@@ -149,4 +149,26 @@ void closeAllFiles(Compiler& c) {
   }
 }
 
+int closeRun(Compiler& c) {
+  DiagState& d = c.diag;
+  if (!d.finished) {
+    d.finished = true;
+    closeAllFiles(c);
+    bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
+    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2 &&
+        !c.names.outputName.empty()) {
+      // After a failed compile no compiled macro file of that name remains.
+      if (c.platform.eraseFile(c.names.outputName) == EraseResult::failed) {
+        printMessageLine(c, Msg::ErrorErasingFile, {c.names.outputName});
+      }
+    }
+    if (d.lineOpen) {
+      d.lineOpen = false;
+      c.platform.writeConsole("\n");
+    }
+    c.platform.flushConsole();
+  }
+  return d.exitSeverity;
+}
+
 }  // namespace orc
