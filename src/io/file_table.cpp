@@ -59,7 +59,7 @@ void openCompiledFile(Compiler& c) {
   int slot = openFileHere(c, n.outputName, 'w');
   c.files.compiledSlot = slot;
   if (slot >= 0) c.files.slots[slot].eraseOnClose = true;
-  printLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
+  printProgressLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
 }
 
 void createMapFile(Compiler& c) {
@@ -155,16 +155,17 @@ int closeRun(Compiler& c) {
     d.finished = true;
     closeAllFiles(c);
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2 &&
-        !c.names.outputName.empty()) {
-      // After a failed compile no compiled macro file of that name remains.
-      if (c.platform.eraseFile(c.names.outputName) == EraseResult::failed) {
-        printMessageLine(c, Msg::ErrorErasingFile, {c.names.outputName});
+    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
+      // After a failed compile no compiled macro file of that name remains,
+      // nor binding files (the ".c" is the output, the ".h" beside it).
+      for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
+        if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
+        printMessageLine(c, Msg::ErrorErasingFile, {*name});
       }
     }
     if (d.lineOpen) {
       d.lineOpen = false;
-      c.platform.writeConsole("\n");
+      if (!machineDiagnostics(c)) c.platform.writeConsole("\n");
     }
     c.platform.flushConsole();
   }
