@@ -12,7 +12,7 @@
 #include "compiler.h"
 #include "lex/key_names.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "parse/procedures.h"
 #include "platform/paths.h"
 #include "sections/key_tables.h"
