@@ -841,6 +841,13 @@ int32_t compileNumericExpression(Compiler& c) {
   return compileNumericOperand(c, op);
 }
 
+int32_t compileNumericValue(Compiler& c) {
+  Operand op;
+  compileNumericOperand(c, op);
+  normaliseTruth(c, op);
+  return op.type;
+}
+
 int32_t compileConstantInt(Compiler& c) {
   SourcePosition at = tokenPosition(c);
   int32_t fixupsBefore = jumpTable(c).count;

@@ -197,6 +197,14 @@ void currLine(Machine& m, BuiltinCall&) { m.acc = static_cast<uint32_t>(m.text.l
 void currCol(Machine& m, BuiltinCall&) { m.acc = static_cast<uint32_t>(m.text.column); }
 void numLines(Machine& m, BuiltinCall&) { m.acc = static_cast<uint32_t>(m.text.lines.size()); }
 void currLineLen(Machine& m, BuiltinCall&) { m.acc = static_cast<uint32_t>(currentLine(m.text).size()); }
+void posFirstNonWhite(Machine& m, BuiltinCall&) {
+  size_t at = currentLine(m.text).find_first_not_of(" \t");
+  m.acc = at == std::string::npos ? 0 : static_cast<uint32_t>(at + 1);
+}
+void posLastNonWhite(Machine& m, BuiltinCall&) {
+  size_t at = currentLine(m.text).find_last_not_of(" \t");
+  m.acc = at == std::string::npos ? 0 : static_cast<uint32_t>(at + 1);
+}
 void currChar(Machine& m, BuiltinCall&) {
   const std::string& line = currentLine(m.text);
   size_t at = static_cast<size_t>(m.text.column - 1);
