@@ -17,9 +17,11 @@
 #include "lex/token.h"
 #include "output/compiled_file.h"
 #include "parse/declarations.h"
+#include "parse/map_lines.h"
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/key_tables.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -48,8 +50,10 @@ struct Compiler {
   DeclarationState declarations;
   StatementState statements;
   TextLines textLines;
+  MapLines mapLines;
   OutputState output;
   CallState calls;
+  KeyTableState keys;
 };
 
 }  // namespace orc

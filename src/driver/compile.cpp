@@ -5,9 +5,12 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "output/map_file.h"
 #include "output/publics.h"
+#include "parse/map_lines.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -45,12 +48,21 @@ void allocateCodeBuffer(Compiler& c) {
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
-  if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
+  if ((c.code.codeLength > 0 || c.keys.keysCompiled) && !c.options.bindOutput) addMainPublic(c);
   collectPublics(c);
   finishPublics(c);
+  setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
+  buildKeyTables(c);
   closeScope(c, true);
   resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
+}
+
+// The outputs, once the end passes are done.
+void writeOutputs(Compiler& c) {
+  setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
+  writeMapFile(c);
+  if (!c.options.bindOutput) writeCompiledMacroFile(c);
 }
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }
@@ -88,7 +100,7 @@ int compileOneFile(Compiler& c) {
   createMapFile(c);
   compileSource(c);
   runEndPasses(c);
-  if (!c.options.bindOutput) writeCompiledMacroFile(c);
+  writeOutputs(c);
   // The usual end returns: the first exception of a run is costly to raise.
   return closeRun(c);
 }

@@ -6,6 +6,7 @@
 #include "lex/token.h"
 #include "parse/declarations.h"
 #include "parse/procedures.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -43,12 +44,12 @@ void compileItem(Compiler& c) {
     case TK_MENU:
     case TK_MENUBAR:
     case TK_BINARY:
+    case TK_KEY: compileKeyAssignment(c); break;
+    case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_CMDMAP:
     case TK_CONFIG:
-    case TK_KEYDEF:
     case TK_DATADEF:
-    case TK_HELPDEF:
-    case TK_KEY: notAvailable(c);
+    case TK_HELPDEF: notAvailable(c);
     default:
       reportSyntaxError(c);
       finishRun(c);
