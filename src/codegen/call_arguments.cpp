@@ -184,7 +184,7 @@ void compileArgumentValue(Compiler& c, int32_t type, PassedArgument& passed) {
     return;
   }
   switch (type) {
-    case kTypeInteger: compileNumericValue(c); break;
+    case kTypeInteger: compileNumericExpression(c); break;
     case kTypeChar: compileCharArgument(c, value); break;
     case kTypeString: case kTypeString | kTypeAddressSlot: compileStringExpression(c, value); break;
     case kArgTypeRegisterSet: compileRegisterSetArgument(c); break;
