@@ -578,6 +578,7 @@ void applyNumericOperator(Compiler& c, Operand& left) {
     pending.shortCircuit = emitJump(c, token == TK_AND ? JMPF : JMPT, -1, false);
   } else {
     normaliseTruth(c, left);
+    pending.mark = c.code.codeLength;  // x <> 0 drops the PUSH and the 0, never the TOBOOL
     emitPush(c);
     pending.plainPush = lastOpIs(c, PUSH) && c.code.lastOpPos == c.code.codeLength - 1;
   }
