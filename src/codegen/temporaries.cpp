@@ -26,7 +26,6 @@ void allocTemp(Compiler& c, int32_t size) {
     emitWord(c, static_cast<uint32_t>(temps.tempOffset));
   }
   temps.tempActive = 1;
-  temps.tempCapacity = size;
 }
 
 void copyIntoTemp(Compiler& c, uint8_t storeOp, int32_t size) {

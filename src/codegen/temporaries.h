@@ -14,7 +14,6 @@ struct TempState {
   int32_t tempBase = 0;    // where tempTop returns at each statement start
   int32_t tempOffset = 0;  // frame offset of the latest temporary
   int32_t tempActive = 0;  // 1 once the expression being compiled took one
-  int32_t tempCapacity = 0;  // characters the temporary holding the value has room for
 };
 
 // The current body's frame: temporaries and declared locals.
