@@ -34,6 +34,11 @@ proc ToggleLineMode()
     endif
 end
 
+// Loading the macro tells what it offers.
+proc Main()
+    Message("F10: edit menu; Ctrl K L: line mode")
+end
+
 <Ctrl S>            SaveFile()
 <Ctrl Z>            Undo()
 <F10>               EditMenu()
