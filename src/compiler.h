@@ -67,7 +67,6 @@ struct Compiler {
   MapLines mapLines;
   // sections
   KeyTableState keys;
-  CommandMapState commandMaps;
   MenuState menus;
   // output
   OutputState output;
