@@ -20,6 +20,8 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/config_section.h"
+#include "sections/help_blocks.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -48,6 +50,8 @@ struct Compiler {
   DeclarationState declarations;
   StatementState statements;
   TextLines textLines;
+  ConfigState config;
+  BlockState blocks;
   OutputState output;
   CallState calls;
 };

@@ -83,7 +83,7 @@ void writeMacroFile(Compiler& c) {
 }  // namespace
 
 bool usesConfigHeader(const Compiler& c) {
-  return c.output.hasConfigSection && !(c.reader.siMode && c.options.noConfigHeader);
+  return c.config.hasConfigSection && !(c.reader.siMode && c.options.noConfigHeader);
 }
 
 SectionSizes sectionSizes(const Compiler& c) {
@@ -98,7 +98,8 @@ SectionSizes sectionSizes(const Compiler& c) {
 void prepareHeaders(Compiler& c) {
   OutputState& o = c.output;
   fillHeaderFields(c, sectionSizes(c));
-  setFieldI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
+  std::copy(c.config.settings.begin(), c.config.settings.end(), o.config.begin() + kSettingsOffset);
+  setFieldI32(o.config, kKeyHelpPositionOffset, c.blocks.keyHelpPosition);
   setFieldI32(o.config, kPromptKeysOffset, o.promptKeysOffset);
   std::copy_n(o.config.begin(), kHeaderSize, o.header.begin());
 }

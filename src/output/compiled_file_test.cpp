@@ -209,8 +209,8 @@ TEST_F(CompiledFile, FirstTextLineKeepsTwoHundredFiftyFiveBytes) {
 }
 
 TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
-  c.output.hasConfigSection = true;
-  storeIntSetting(c.output.config, 158, 4);  // TabWidth
+  c.config.hasConfigSection = true;
+  storeIntSetting(c.config.settings, 158, 4);  // TabWidth
   c.output.keyTables = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
   c.output.promptKeysOffset = 2;
   c.symbols.entryPoints[0]->address = 0;
@@ -234,7 +234,7 @@ TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
 }
 
 TEST_F(CompiledFile, NoConfigHeaderInSiModeKeepsTheShortHeader) {
-  c.output.hasConfigSection = true;
+  c.config.hasConfigSection = true;
   c.reader.siMode = true;
   c.options.noConfigHeader = true;
   ASSERT_TRUE(finish(false));

@@ -225,11 +225,11 @@ void settingLine(Dumper& d, const std::string& name, const std::string& value) {
 }
 
 // One line for a string record that is not as in the default image.
-void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kConfigAreaSize> area, size_t index) {
+void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kSettingsSize> settings, size_t index) {
   const StringSetting& s = kStringSettings[index];
-  std::string_view text = stringSetting(area, index);
-  std::string_view original = stringSetting(kDefaultConfigArea, index);
-  uint16_t capacity = fieldU16(area, s.offset);
+  std::string_view text = stringSetting(settings, index);
+  std::string_view original = stringSetting(kDefaultSettings, index);
+  uint16_t capacity = stringSettingCapacity(settings, index);
   if (text == original && capacity == s.capacity) return;
   std::string value = quoted(text) + " (default " + quoted(original) + ")";
   if (capacity != s.capacity) value += "  capacity " + std::to_string(capacity);
@@ -242,9 +242,10 @@ void dumpSettings(Dumper& d) {
   size_t before = d.out.size();
   if (fieldU16(area, kSettingsOffset) != 0)
     settingLine(d, "settings start", std::to_string(fieldU16(area, kSettingsOffset)) + " (default 0)");
-  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, area, i);
+  std::span<const uint8_t, kSettingsSize> settings = settingsPart(area);
+  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, settings, i);
   for (size_t word = 0; word < kIntSettingCount; ++word) {
-    uint16_t value = intSetting(area, word);
+    uint16_t value = intSetting(settings, word);
     if (value == kIntSettings[word].defaultValue) continue;
     std::string_view name = kIntSettings[word].name;
     settingLine(d, "word " + std::to_string(word) + " " + std::string(name.empty() ? "(no variable)" : name),
