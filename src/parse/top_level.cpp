@@ -6,6 +6,7 @@
 #include "lex/token.h"
 #include "parse/declarations.h"
 #include "parse/procedures.h"
+#include "sections/config_section.h"
 
 namespace orc {
 namespace {
@@ -40,11 +41,11 @@ void compileItem(Compiler& c) {
       break;
     case TK_REGISTER: declareRegisterSet(c); break;
     case TK_FORWARD: declareForward(c); break;
+    case TK_CONFIG: compileConfigSection(c); break;
     case TK_MENU:
     case TK_MENUBAR:
     case TK_BINARY:
     case TK_CMDMAP:
-    case TK_CONFIG:
     case TK_KEYDEF:
     case TK_DATADEF:
     case TK_HELPDEF:
