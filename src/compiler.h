@@ -17,6 +17,7 @@
 #include "lex/token.h"
 #include "output/compiled_file.h"
 #include "parse/declarations.h"
+#include "parse/map_lines.h"
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
@@ -52,6 +53,7 @@ struct Compiler {
   TextLines textLines;
   ConfigState config;
   BlockState blocks;
+  MapLines mapLines;
   OutputState output;
   CallState calls;
 };
