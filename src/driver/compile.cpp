@@ -10,6 +10,7 @@
 #include "parse/map_lines.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -47,10 +48,11 @@ void allocateCodeBuffer(Compiler& c) {
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
-  if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
+  if ((c.code.codeLength > 0 || c.keys.keysCompiled) && !c.options.bindOutput) addMainPublic(c);
   collectPublics(c);
   finishPublics(c);
   setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
+  buildKeyTables(c);
   closeScope(c, true);
   resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;

@@ -55,7 +55,7 @@ bool writeSections(Compiler& c) {
   SectionSizes sizes = sectionSizes(c);
   const std::string& text = c.textLines.firstLine;
   std::span<const uint8_t> firstLine(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  std::span<const uint8_t> keyTables(o.keyTables.data(), sizes.keyTables);
+  std::span<const uint8_t> keyTables(c.keys.section.data(), sizes.keyTables);
   std::span<const uint8_t> code(c.code.bytes.data(), sizes.code);
   if (!writeSection(c, firstLine) || !writeSection(c, o.packedText) || !writeSection(c, keyTables))
     return false;
@@ -88,7 +88,7 @@ bool usesConfigHeader(const Compiler& c) {
 
 SectionSizes sectionSizes(const Compiler& c) {
   SectionSizes sizes;
-  size_t keyTables = c.output.keyTables.size();
+  size_t keyTables = c.keys.section.size();
   sizes.keyTables = keyTables == kEmptyKeyTablesSize ? 0 : keyTables;
   sizes.publics = c.output.publics.bytes.size();
   sizes.code = std::min(static_cast<size_t>(std::max(c.code.codeLength, 0)), c.code.bytes.size());
@@ -98,9 +98,14 @@ SectionSizes sectionSizes(const Compiler& c) {
 void prepareHeaders(Compiler& c) {
   OutputState& o = c.output;
   fillHeaderFields(c, sectionSizes(c));
+<<<<<<< HEAD
   std::copy(c.config.settings.begin(), c.config.settings.end(), o.config.begin() + kSettingsOffset);
   setFieldI32(o.config, kKeyHelpPositionOffset, c.blocks.keyHelpPosition);
   setFieldI32(o.config, kPromptKeysOffset, o.promptKeysOffset);
+=======
+  setFieldI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
+  setFieldI32(o.config, kPromptKeysOffset, c.keys.promptKeysOffset);
+>>>>>>> main
   std::copy_n(o.config.begin(), kHeaderSize, o.header.begin());
 }
 

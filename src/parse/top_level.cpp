@@ -7,6 +7,7 @@
 #include "parse/declarations.h"
 #include "parse/procedures.h"
 #include "sections/config_section.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -42,14 +43,14 @@ void compileItem(Compiler& c) {
     case TK_REGISTER: declareRegisterSet(c); break;
     case TK_FORWARD: declareForward(c); break;
     case TK_CONFIG: compileConfigSection(c); break;
+    case TK_KEY: compileKeyAssignment(c); break;
+    case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_MENU:
     case TK_MENUBAR:
     case TK_BINARY:
     case TK_CMDMAP:
-    case TK_KEYDEF:
     case TK_DATADEF:
-    case TK_HELPDEF:
-    case TK_KEY: notAvailable(c);
+    case TK_HELPDEF: notAvailable(c);
     default:
       reportSyntaxError(c);
       finishRun(c);
