@@ -21,12 +21,9 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
-<<<<<<< HEAD
 #include "sections/config_section.h"
 #include "sections/help_blocks.h"
-=======
 #include "sections/key_tables.h"
->>>>>>> main
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 

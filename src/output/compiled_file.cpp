@@ -98,14 +98,9 @@ SectionSizes sectionSizes(const Compiler& c) {
 void prepareHeaders(Compiler& c) {
   OutputState& o = c.output;
   fillHeaderFields(c, sectionSizes(c));
-<<<<<<< HEAD
   std::copy(c.config.settings.begin(), c.config.settings.end(), o.config.begin() + kSettingsOffset);
   setFieldI32(o.config, kKeyHelpPositionOffset, c.blocks.keyHelpPosition);
-  setFieldI32(o.config, kPromptKeysOffset, o.promptKeysOffset);
-=======
-  setFieldI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
   setFieldI32(o.config, kPromptKeysOffset, c.keys.promptKeysOffset);
->>>>>>> main
   std::copy_n(o.config.begin(), kHeaderSize, o.header.begin());
 }
 

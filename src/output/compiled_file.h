@@ -34,12 +34,6 @@ inline constexpr size_t kEmptyKeyTablesSize = 10;
 struct OutputState {
   ConfigArea config = kDefaultConfigArea;  // the settings part is copied in from the sections
   std::array<uint8_t, kHeaderSize> header{};
-<<<<<<< HEAD
-  int32_t promptKeysOffset = -1;   // set when the "PromptKeys" key table is written
-=======
-  bool hasConfigSection = false;   // a configuration section was compiled
-  int32_t keyHelpPosition = -1;    // set by the help block "KeyAssignments"
->>>>>>> main
   std::vector<uint8_t> packedText; // the further '$' lines as the text packer leaves them
   PublicsTable publics;
 };

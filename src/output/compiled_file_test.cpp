@@ -209,17 +209,10 @@ TEST_F(CompiledFile, FirstTextLineKeepsTwoHundredFiftyFiveBytes) {
 }
 
 TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
-<<<<<<< HEAD
   c.config.hasConfigSection = true;
   storeIntSetting(c.config.settings, 158, 4);  // TabWidth
-  c.output.keyTables = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
-  c.output.promptKeysOffset = 2;
-=======
-  c.output.hasConfigSection = true;
-  storeIntSetting(c.output.config, 158, 4);  // TabWidth
   c.keys.section = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
   c.keys.promptKeysOffset = 2;
->>>>>>> main
   c.symbols.entryPoints[0]->address = 0;
   storeTextLine(c, "hello");
   setCode({150, 0, 0, 151});

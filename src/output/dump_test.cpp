@@ -106,19 +106,11 @@ TEST_F(Orcdump, ListsEveryPartOfACompiledMacro) {
 }
 
 TEST_F(Orcdump, ConfigurationAreaShowsItsFieldsAndChangedSettings) {
-<<<<<<< HEAD
   c.config.hasConfigSection = true;
   storeIntSetting(c.config.settings, 158, 4);
   storeIntSetting(c.config.settings, 24, 9);
   storeStringSetting(c.config.settings, 11, "IX");
-  c.output.promptKeysOffset = 2;
-=======
-  c.output.hasConfigSection = true;
-  storeIntSetting(c.output.config, 158, 4);
-  storeIntSetting(c.output.config, 24, 9);
-  storeStringSetting(c.output.config, 11, "IX");
   c.keys.promptKeysOffset = 2;
->>>>>>> main
   DumpResult result = dumpCompiledMacro(write());
   EXPECT_EQ(result.error, "");
   const char* expectedLines[] = {
