@@ -8,7 +8,7 @@
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
-#include "driver/options.h"
+#include "diag/options.h"
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"

@@ -22,7 +22,7 @@ bool has(const ConfigVariable& variable, uint16_t bits) { return (variable.acces
 
 // 301 "Cannot Query 'Name'" and its kind, at the variable's name.
 void refuse(Compiler& c, std::string_view operation) {
-  reportAtToken(c, 301, formatMessage("Cannot %s '%s'", {operation, c.token.view()}));
+  reportAtToken(c, Msg::CannotAccessSetting, {operation, c.token.view()});
 }
 
 // query -> name   a run-time value through its code (the code after the Set
@@ -85,13 +85,13 @@ int32_t compileSet(Compiler& c, const ConfigVariable& variable) {
 }  // namespace
 
 const ConfigVariable& findSettingVariable(Compiler& c) {
-  const ConfigVariable* variable = findConfigVariable(c.token.view(), c.reader.siMode);
+  const ConfigVariable* variable = findConfigVariable(c.token.view(), c.options.siMode);
   if (variable == nullptr) {
-    reportAtToken(c, 336, "configuration variable expected");
+    reportAtToken(c, Msg::ConfigVariableExpected);
     finishRun(c);
   }
   if (variable->note != nullptr)
-    reportAtToken(c, 108, formatMessage("'%s' not used in the Win32 version. %s", {c.token.view(), variable->note}));
+    reportAtToken(c, Msg::NotUsedInWin32, {c.token.view(), variable->note});
   return *variable;
 }
 
@@ -126,13 +126,13 @@ int32_t compileConfigIndex(Compiler& c, int keyword) {
   int32_t number = 0;
   if (keyword == TK_CFGSTR) {
     number = stringSettingNumber(variable);
-    if (number < 0) reportAtToken(c, 347, "Invalid config string");
+    if (number < 0) reportAtToken(c, Msg::InvalidConfigString);
   } else if (!has(variable, kRuntimeBits) || variable.slot == kNoSlot) {
     number = settingWordIndex(variable) >= 0 ? settingWordIndex(variable) : kNoIntSetting;
   } else if (equalsNoCase(variable.name, "StartupVideoMode")) {
     number = kStartupVideoModeNumber;
   } else {
-    reportAtToken(c, 347, "Invalid config type");
+    reportAtToken(c, Msg::InvalidConfigType);
   }
   nextToken(c);
   expectRParen(c);

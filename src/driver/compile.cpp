@@ -5,6 +5,7 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "driver/options.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
@@ -41,7 +42,7 @@ void allocateCodeBuffer(Compiler& c) {
       c.code.codeCapacity = static_cast<int>(request);
       return;
     } catch (const std::bad_alloc&) {
-      if (request <= 33) reportHere(c, 304, "Out of Memory");
+      if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
   }
 }
@@ -90,7 +91,6 @@ int compileOneFile(Compiler& c) {
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
   allocateCodeBuffer(c);
-  c.reader.siModeFixed = c.options.forceSiMode;
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
   printLine(c, "");

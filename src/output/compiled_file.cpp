@@ -73,7 +73,7 @@ bool sourceStillOpen(const Compiler& c) {
 
 // The second half of the writer: the file itself.
 void writeMacroFile(Compiler& c) {
-  if (sourceStillOpen(c)) reportHere(c, 347, "Too many files");
+  if (sourceStillOpen(c)) reportHere(c, Msg::TooManyFiles);
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
   if (!writeHeader(c) || !writeSections(c)) return;
@@ -83,7 +83,7 @@ void writeMacroFile(Compiler& c) {
 }  // namespace
 
 bool usesConfigHeader(const Compiler& c) {
-  return c.config.hasConfigSection && !(c.reader.siMode && c.options.noConfigHeader);
+  return c.config.hasConfigSection && !(c.options.siMode && c.options.noConfigHeader);
 }
 
 SectionSizes sectionSizes(const Compiler& c) {

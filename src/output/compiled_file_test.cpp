@@ -235,7 +235,7 @@ TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
 
 TEST_F(CompiledFile, NoConfigHeaderInSiModeKeepsTheShortHeader) {
   c.config.hasConfigSection = true;
-  c.reader.siMode = true;
+  c.options.siMode = true;
   c.options.noConfigHeader = true;
   ASSERT_TRUE(finish(false));
   Bytes file = written();

@@ -14,7 +14,7 @@ namespace {
 
 // An item this version cannot compile yet ends the compile with a clear word.
 [[noreturn]] void notAvailable(Compiler& c) {
-  reportAtToken(c, 333, formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
+  reportAtToken(c, Msg::NotSupported, {c.token.view()});
   finishRun(c);
 }
 
@@ -78,11 +78,11 @@ void compileSource(Compiler& c) {
   c.diag.lineOpen = true;
   nextToken(c);
   do {
-    c.code.compileContext = kTopLevelContext;
+    c.symbols.compileContext = CompileContext::topLevel;
     compileItem(c);
   } while (c.token.code != TK_EOF);  // the end of an included file is no token
   if (c.preprocessor.ifDepth != 0) {
-    reportAtToken(c, 323, "Unmatched #if/#endif directives");
+    reportAtToken(c, Msg::UnmatchedIfEndif);
   }
 }
 

@@ -23,20 +23,19 @@ constexpr int32_t kBooleanMaximum = 1;
 // block types 0 to 3 while the constants are the bits 1, 2, 4 and 8.
 constexpr std::array<std::string_view, 4> kMouseBlockWords = {"_INCLUSIVE_", "_NON_INCLUSIVE_", "_LINE_",
                                                               "_COLUMN_"};
-constexpr std::string_view kMouseBlockMessage = "Unrecognized value for MouseBlockType";
 
 // The setting's block type: one of the four words, its bit turned into 0..3.
 int32_t readMouseBlockType(Compiler& c) {
   bool known = false;
   for (std::string_view word : kMouseBlockWords) known = known || equalsNoCase(c.token.view(), word);
-  if (!known) reportAtToken(c, 319, kMouseBlockMessage);
+  if (!known) reportAtToken(c, Msg::UnrecognizedMouseBlockType);
   SourcePosition at = tokenPosition(c);
   switch (compileConstantInt(c)) {
     case 1: return 0;
     case 2: return 1;
     case 4: return 2;
     case 8: return 3;
-    default: reportAtPosition(c, 319, at, kMouseBlockMessage); return 0;
+    default: reportAtPosition(c, Msg::UnrecognizedMouseBlockType, at); return 0;
   }
 }
 
@@ -50,7 +49,7 @@ void checkRange(Compiler& c, const ConfigVariable& variable, int32_t word, int32
     maximum = kIntSettings[static_cast<size_t>(word)].maximum;
   }
   if (value >= minimum && value <= maximum) return;
-  reportAtPosition(c, 223, at, "Value out of range");
+  reportAtPosition(c, Msg::ValueOutOfRange, at);
   // Whole 32-bit numbers: a maximum of 65535 must not read as -1.
   printText(c, formatMessage("min %ld  max %ld  actual %ld\n", {minimum, maximum, value}));
 }
@@ -71,7 +70,7 @@ std::string settingText(Compiler& c, const ConfigVariable& variable, size_t reco
                         SourcePosition at) {
   size_t capacity = static_cast<size_t>(kStringSettings[record].capacity);
   if (text.size() > capacity) {
-    reportAtPosition(c, 105, at, "String truncated");
+    reportAtPosition(c, Msg::StringTruncated, at);
     text.resize(capacity);
   }
   bool endsInSeparator = !text.empty() && (text.back() == '/' || text.back() == '\\');
@@ -108,7 +107,7 @@ void compileSetting(Compiler& c) {
   bool videoMode = equalsNoCase(variable.name, "StartupVideoMode");
   constexpr uint16_t kNotInSection = kAccessNotInConfig | kAccessRuntimeSet | kAccessRuntimeQuery;
   if (!videoMode && (variable.access & kNotInSection) != 0)
-    reportAtToken(c, 319, "Option may not be set within Config/EndConfig");
+    reportAtToken(c, Msg::NotSettableInConfig);
   nextToken(c);
   expectAssign(c);
   if (videoMode) {
@@ -118,20 +117,20 @@ void compileSetting(Compiler& c) {
   } else if (variable.valueType == kTypeString) {
     compileStringSetting(c, variable);
   } else {
-    reportAtToken(c, 347, "Invalid config type");
+    reportAtToken(c, Msg::InvalidConfigType);
   }
 }
 
 // configSection -> config { constant-declaration | directive | setting } endconfig
 void compileConfigSection(Compiler& c) {
   c.config.hasConfigSection = true;
-  if (c.reader.siMode && c.options.noConfigHeader) {
+  if (c.options.siMode && c.options.noConfigHeader) {
     c.config.hasConfigSection = false;
   } else if (c.code.codeLength != 0) {
-    reportAtToken(c, 303, "No declarations allowed before configuration");
+    reportAtToken(c, Msg::DeclarationsBeforeConfig);
   }
   nextToken(c);
-  c.code.compileContext = kConfigContext;  // the section's constants are local
+  c.symbols.compileContext = CompileContext::config;  // the section's constants are local
   printText(c, ".");
   c.diag.lineOpen = true;
   while (c.token.code != TK_ENDCONFIG) {

@@ -69,7 +69,7 @@ void addKeyBinding(Compiler& c, KeyList keys, SourcePosition at) {
   KeyLevel& list = c.keys.lists[c.keys.currentList];
   bool bound = keys.second == 0 ? bindKey(list, keys.first, value, size) : bindKeyPair(list, keys, value, size);
   if (bound) return;
-  reportAtPosition(c, 106, at, "Duplicate key defined... ignored");
+  reportAtPosition(c, Msg::DuplicateKeyDefined, at);
   removeBody(c, start);
 }
 
@@ -94,7 +94,7 @@ void printBlockDot(Compiler& c) {
 // compiled, so that the compile goes on, but binds nothing.
 void compileKeyAssignment(Compiler& c) {
   SourcePosition at = tokenPosition(c);
-  c.code.compileContext = kKeyContext;
+  c.symbols.compileContext = CompileContext::key;
   c.keys.keysCompiled = true;
   beginBody(c, 0);
   KeyList keys;
@@ -115,7 +115,7 @@ void compileKeydefBlock(Compiler& c) {
   printBlockDot(c);
   expectKeyword(c, TK_KEYDEF);
   std::string name(c.token.view());
-  c.code.compileContext = kKeyContext;
+  c.symbols.compileContext = CompileContext::key;
   bool existed = false;
   Symbol& keydef = declareGlobalEntity(c, kKindKeyDef, 0, existed);
   KeyTableState& k = c.keys;
@@ -170,7 +170,7 @@ void allocateSection(Compiler& c, std::vector<uint8_t>& bytes) {
       bytes.assign(request, 0xFF);
       return;
     } catch (const std::bad_alloc&) {
-      if (request <= 33) reportHere(c, 304, "Out of Memory");
+      if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
   }
 }
@@ -182,7 +182,7 @@ void writeLevel(Compiler& c, SectionBuffer& b, const KeyLevel& level, uint8_t na
                 size_t levelBase) {
   size_t need = 1 + name.size() + 1 + 2 + kKeyEntrySize * level.size();
   if (need > b.bytes.size() - b.used) {
-    reportHere(c, 304, "Out of Memory");
+    reportHere(c, Msg::OutOfMemory);
     return;
   }
   b.put(nameLength);
@@ -214,7 +214,7 @@ void writeLevel(Compiler& c, SectionBuffer& b, const KeyLevel& level, uint8_t na
 size_t writeTable(Compiler& c, SectionBuffer& b, const KeyLevel& list, bool keydef) {
   size_t head = b.used;
   if (b.bytes.size() - b.used < kKeyTableHeadSize) {
-    reportHere(c, 304, "Out of Memory");
+    reportHere(c, Msg::OutOfMemory);
     return head;
   }
   b.putWord(0, readU16(b.bytes, 0) + 1u);
