@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compiler.h"
+#include "sections/packer.h"
 #include "output/debug_info.h"
 
 namespace orc {
@@ -77,6 +78,7 @@ void writeMacroFile(Compiler& c) {
   if (sourceStillOpen(c)) reportHere(c, Msg::TooManyFiles);
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
+  c.output.packedText = packLines(LineList{c.textLines.entries, c.textLines.count}).bytes;
   if (!writeHeader(c) || !writeSections(c)) return;
   if (c.options.debugInfo && !writeDebugInformation(c)) return;
   c.files.slots[static_cast<size_t>(c.files.compiledSlot)].eraseOnClose = false;

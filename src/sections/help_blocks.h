@@ -3,27 +3,28 @@
 // window head, `datadef` lines of data text; both are placed in the code
 // buffer as packed text. `binary` blocks, which would carry machine code, are
 // refused but read to their end.
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace orc {
 
 struct Compiler;
 
-// What a help or data block leaves for the map file.
-struct BlockRecord {
-  int kind;          // kSymbolHelp or kSymbolData
-  std::string name;
-  int32_t size;      // bytes in the code buffer, head included
-};
-
 struct BlockState {
   // Where the packed text of the last help block named "KeyAssignments"
   // begins; the editor shows it as the key-assignment help. -1: none.
   int32_t keyHelpPosition = -1;
-  std::vector<BlockRecord> blocks;  // in source order
 };
+
+// What packTextBlock packed.
+struct TextBlock {
+  size_t lineCount = 0;
+  size_t longestLine = 0;
+};
+
+// textBlock -> { line | directive } end   each line a constant string; the
+// packed text goes into the code buffer. Stops at `end`.
+TextBlock packTextBlock(Compiler& c);
 
 // helpBlock -> helpdef name [options] { line } end [name]
 void compileHelpBlock(Compiler& c);
