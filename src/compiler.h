@@ -64,11 +64,11 @@ struct Compiler {
   DeclarationState declarations;
   StatementState statements;
   TextLines textLines;
-  ConfigState config;
-  BlockState blocks;
   MapLines mapLines;
   // sections
   KeyTableState keys;
+  ConfigState config;
+  BlockState blocks;
   // output
   OutputState output;
 };
