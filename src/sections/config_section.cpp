@@ -8,7 +8,7 @@
 #include "codegen/expressions.h"
 #include "compiler.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "parse/declarations.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
