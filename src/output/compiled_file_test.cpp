@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compiler.h"
+#include "sections/packer.h"
 #include "support/output_fixture.h"
 
 namespace orc {
@@ -193,8 +194,12 @@ TEST_F(CompiledFile, FirstTextLineFollowsTheHeader) {
   storeTextLine(c, "Macro of the day");
   storeTextLine(c, "second line");
   ASSERT_TRUE(finish(false));
-  Bytes expected = expectedHeader(-1, 0, 4, 0, 16, 0);
+  LineList further;
+  further.add("second line");
+  Bytes packed = packLines(further).bytes;
+  Bytes expected = expectedHeader(-1, 0, 4, 0, 16, static_cast<int>(packed.size()));
   appendText(expected, "Macro of the day");
+  expected.insert(expected.end(), packed.begin(), packed.end());  // the further lines, packed
   append(expected, {4, 0, 0, 0});
   EXPECT_EQ(written(), expected);
 }

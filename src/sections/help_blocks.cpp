@@ -7,7 +7,7 @@
 #include "io/file_table.h"
 #include "compiler.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "parse/declarations.h"
 #include "parse/map_lines.h"
 #include "parse/procedures.h"
