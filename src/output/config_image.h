@@ -91,5 +91,8 @@ inline constexpr ConfigArea kDefaultConfigArea = buildDefaultConfigArea();
 inline std::span<const uint8_t, kSettingsSize> settingsPart(std::span<const uint8_t, kConfigAreaSize> area) {
   return area.subspan<kSettingsOffset, kSettingsSize>();
 }
+inline std::span<uint8_t, kSettingsSize> settingsPart(ConfigArea& area) {
+  return std::span<uint8_t, kConfigAreaSize>(area).subspan<kSettingsOffset, kSettingsSize>();
+}
 
 }  // namespace orc

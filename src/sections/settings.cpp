@@ -9,7 +9,7 @@ uint16_t intSetting(std::span<const uint8_t, kSettingsSize> image, size_t word) 
   return fieldU16(image, intSettingOffset(word) - kSettingsOffset);
 }
 
-void storeIntSetting(SettingsImage& image, size_t word, uint16_t value) {
+void storeIntSetting(std::span<uint8_t, kSettingsSize> image, size_t word, uint16_t value) {
   if (word >= kIntSettingCount) return;
   setFieldU16(image, intSettingOffset(word) - kSettingsOffset, value);
 }
@@ -27,7 +27,7 @@ uint16_t stringSettingCapacity(std::span<const uint8_t, kSettingsSize> image, si
   return fieldU16(image, stringSettingOffset(index) - kSettingsOffset);
 }
 
-bool storeStringSetting(SettingsImage& image, size_t index, std::string_view text) {
+bool storeStringSetting(std::span<uint8_t, kSettingsSize> image, size_t index, std::string_view text) {
   if (index >= static_cast<size_t>(kStringSettingCount)) return true;
   size_t at = stringSettingOffset(index) - kSettingsOffset;
   size_t length = std::min(text.size(), static_cast<size_t>(kStringSettings[index].capacity));

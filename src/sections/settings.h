@@ -110,7 +110,7 @@ inline constexpr SettingsImage kDefaultSettings = buildDefaultSettings();
 
 // Word `word` of the settings; 0 for a word number past the last.
 uint16_t intSetting(std::span<const uint8_t, kSettingsSize> image, size_t word);
-void storeIntSetting(SettingsImage& image, size_t word, uint16_t value);
+void storeIntSetting(std::span<uint8_t, kSettingsSize> image, size_t word, uint16_t value);
 // The text of string record `index` (its length word, bounded by the
 // capacity).
 std::string_view stringSetting(std::span<const uint8_t, kSettingsSize> image, size_t index);
@@ -119,6 +119,6 @@ uint16_t stringSettingCapacity(std::span<const uint8_t, kSettingsSize> image, si
 // Stores `text` in string record `index`, cut to the capacity, with its
 // terminating zero; returns false when it had to be cut. kNoStringSetting
 // stores nothing.
-bool storeStringSetting(SettingsImage& image, size_t index, std::string_view text);
+bool storeStringSetting(std::span<uint8_t, kSettingsSize> image, size_t index, std::string_view text);
 
 }  // namespace orc
