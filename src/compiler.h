@@ -26,7 +26,9 @@
 #include "platform/platform.h"
 #include "sections/config_section.h"
 #include "sections/help_blocks.h"
+#include "sections/command_maps.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -69,6 +71,8 @@ struct Compiler {
   KeyTableState keys;
   ConfigState config;
   BlockState blocks;
+  CommandMapState commandMaps;
+  MenuState menus;
   // output
   OutputState output;
 };

@@ -8,7 +8,9 @@
 #include "parse/procedures.h"
 #include "sections/config_section.h"
 #include "sections/help_blocks.h"
+#include "sections/command_maps.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 
 namespace orc {
 namespace {
@@ -46,11 +48,11 @@ void compileItem(Compiler& c) {
     case TK_CONFIG: compileConfigSection(c); break;
     case TK_DATADEF: compileDataBlock(c); break;
     case TK_BINARY: compileBinaryBlock(c); break;
+    case TK_MENU:
+    case TK_MENUBAR: compileMenu(c); break;
     case TK_KEY: compileKeyAssignment(c); break;
     case TK_KEYDEF: compileKeydefBlock(c); break;
-    case TK_MENU:
-    case TK_MENUBAR:
-    case TK_CMDMAP:
+    case TK_CMDMAP: compileCommandMap(c); break;
     case TK_HELPDEF: notAvailable(c);
     default:
       reportSyntaxError(c);
