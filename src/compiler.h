@@ -4,6 +4,7 @@
 // room take `Compiler& c` first. The members are grouped by the room that
 // owns them, bottom to top; a room reads only its own members and those of
 // the rooms below it (tests/layering checks the "// room" groups).
+#include "codegen/body_state.h"
 #include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
@@ -52,15 +53,14 @@ struct Compiler {
   LexerState lex;
   // codegen
   CodeBuffer code;
-  FrameState frame;
   FixupState fixups;
+  BodyState body;
   ExpressionState expressions;
   CallState calls;
   LineTable lineTable;
   // parse
   PreprocessorState preprocessor;
   DeclarationState declarations;
-  StatementState statements;
   TextLines textLines;
   MapLines mapLines;
   // sections

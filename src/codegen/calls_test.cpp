@@ -131,7 +131,7 @@ struct CallBench {
     ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
     c.symbols.compileContext = CompileContext::procedure;
     beginBody(c, 0);
-    c.frame.localsSize = kLocals;
+    c.body.localsSize = kLocals;
     bodyCode = c.code.codeLength;
     nextToken(c);
   }
@@ -454,11 +454,11 @@ TEST_F(CallTest, VariableArgumentsAndAssignmentsMarkTheVariableAssigned) {
 
 TEST_F(CallTest, AssignmentRestoresPlainJumpsAndClearsTheValueFlag) {
   open("i = j");
-  c.fixups.plainJumps = false;
+  c.body.plainJumps = false;
   c.expressions.valueExpression = true;
   run([&] { statement(); });
   ASSERT_FALSE(ended) << messages();
-  EXPECT_FALSE(c.fixups.plainJumps);
+  EXPECT_FALSE(c.body.plainJumps);
   EXPECT_FALSE(c.expressions.valueExpression);
 }
 

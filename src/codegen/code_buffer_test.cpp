@@ -263,10 +263,10 @@ TEST_F(CodeBufferTest, ASmallerBufferHasItsOwnLimit) {
 }
 
 TEST_F(CodeBufferTest, TemporariesLieBelowTheLocals) {
-  c.frame.localsSize = 10;
+  c.body.localsSize = 10;
   allocTemp(c, 20);
   EXPECT_EQ(code(), (Bytes{LDLOCALADDR, 0xE0, 0xFF}));  // -(22 + 10)
-  const TempState& temps = c.frame.temps;
+  const TempState& temps = c.body.temps;
   EXPECT_EQ(temps.tempTop, 22);
   EXPECT_EQ(temps.maxTemp, 22);
   EXPECT_EQ(temps.tempOffset, -32);
@@ -274,22 +274,20 @@ TEST_F(CodeBufferTest, TemporariesLieBelowTheLocals) {
   EXPECT_EQ(c.code.lastOpPos, 0);
   allocTemp(c, 5);
   EXPECT_EQ(temps.tempOffset, -39);
-  EXPECT_EQ(c.frame.tempSnapshot.tempTop, 22);
-  restoreTempSnapshot(c);  // folding discarded the second allocation
-  EXPECT_EQ(temps.tempTop, 22);
-  EXPECT_EQ(temps.maxTemp, 22);
-  c.frame.temps.tempBase = 4;
+  EXPECT_EQ(temps.tempTop, 29);
+  EXPECT_EQ(temps.maxTemp, 29);
+  c.body.temps.tempBase = 4;
   resetStatementTemps(c);
   EXPECT_EQ(temps.tempTop, 4);
   EXPECT_EQ(temps.tempActive, 0);
-  EXPECT_EQ(temps.maxTemp, 22);
+  EXPECT_EQ(temps.maxTemp, 29);
   resetTemps(c);
   EXPECT_EQ(temps.maxTemp, 0);
   EXPECT_EQ(temps.tempBase, 0);
 }
 
 TEST_F(CodeBufferTest, ATemporaryBeyondTheI16FrameRangeIsReportedNotWrapped) {
-  c.frame.localsSize = 32700;
+  c.body.localsSize = 32700;
   allocTemp(c, 66);  // offset -32768: still fits
   EXPECT_EQ(code(), (Bytes{LDLOCALADDR, 0x00, 0x80}));
   truncateCode(c, 0);

@@ -36,16 +36,10 @@ struct FixupTable {
   int32_t nextId = kFirstPlaceholder;
 };
 
+// The jumps and addresses of the whole compile; those of the current body
+// are BodyState::localFixups.
 struct FixupState {
   FixupTable globalFixups;
-  FixupTable localFixups;
-  int32_t bodyStart = 0;       // where the current body begins
-  int32_t paramBytes = 0;      // its parameter block size
-  int32_t bodyShrink = 0;      // its length, reduced by shortening
-  int bodyToken = 0;           // the token code that started the last body
-  int32_t breakChain = 0;      // placeholder a `break` jumps to; 0 outside loops
-  int32_t continueTarget = 0;  // where a `continue` jumps to; 0 outside loops
-  bool plainJumps = false;     // no NOT merging, no threading
 };
 
 // The table that jumps use in the current context: the global one at the
@@ -91,8 +85,9 @@ void defineLabel(Compiler& c, std::string_view name, int file, int line, int col
 // gotoStatement -> goto name   (the current token is the name)
 void emitGoto(Compiler& c, uint8_t op);
 
-// Starts a code body: resets the local table and the frame, emits PARAMS
-// when the body has parameters, then FRAME with a 0 operand.
+// Starts a code body with a fresh BodyState (local table, frame, loop
+// targets, no procedure), emits PARAMS when the body has parameters, then
+// FRAME with a 0 operand.
 void beginBody(Compiler& c, int32_t paramSize);
 // Patches the FRAME at bodyStart + frameOffset with the frame size, or
 // removes it when the frame is empty.

@@ -74,7 +74,7 @@ class FixupsTest : public ::testing::Test {
   }
 
   Bytes code() const { return Bytes(c.code.bytes.begin(), c.code.bytes.begin() + c.code.codeLength); }
-  const std::vector<FixupRecord>& local() const { return c.fixups.localFixups.records; }
+  const std::vector<FixupRecord>& local() const { return c.body.localFixups.records; }
   const std::vector<FixupRecord>& global() const { return c.fixups.globalFixups.records; }
   int32_t here() const { return c.code.codeLength; }
 
@@ -89,18 +89,18 @@ class FixupsTest : public ::testing::Test {
 };
 
 TEST_F(FixupsTest, PlaceholderIdsCountDownFromMinusFourPerTable) {
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), -4);
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), -5);
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), -4);
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), -5);
   EXPECT_EQ(newPlaceholder(c, c.fixups.globalFixups), -4);
   beginBody(c, 0);
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), -4);
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), -4);
   EXPECT_EQ(newPlaceholder(c, c.fixups.globalFixups), -5);  // never reset
 }
 
 TEST_F(FixupsTest, PlaceholderIdsThatWrappedAroundAreAnOverflow) {
-  c.fixups.localFixups.nextId = INT32_MIN;
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), INT32_MAX);
-  EXPECT_TRUE(endsRun([&] { newPlaceholder(c, c.fixups.localFixups); }));
+  c.body.localFixups.nextId = INT32_MIN;
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), INT32_MAX);
+  EXPECT_TRUE(endsRun([&] { newPlaceholder(c, c.body.localFixups); }));
   EXPECT_EQ(platform.console(), "Error   2337  (7,3)      Fixup table overflow\n");
 }
 
@@ -121,8 +121,8 @@ TEST_F(FixupsTest, JumpsAreRecordedInTheTableOfTheirContext) {
   EXPECT_EQ(global()[1].target, -4);
   addMarker(c, kAddressFixup, -1, 12);
   EXPECT_EQ(local().size(), 2u);
-  EXPECT_EQ(c.fixups.localFixups.count, 2);
-  EXPECT_EQ(c.fixups.localFixups.capacity, kFixupGrowth);
+  EXPECT_EQ(c.body.localFixups.count, 2);
+  EXPECT_EQ(c.body.localFixups.capacity, kFixupGrowth);
 }
 
 TEST_F(FixupsTest, ANotBeforeAConditionalJumpMergesIntoTheOppositeJump) {
@@ -137,8 +137,8 @@ TEST_F(FixupsTest, ANotBeforeAConditionalJumpMergesIntoTheOppositeJump) {
   };
   for (const Case& test : cases) {
     truncateCode(c, 0);
-    c.fixups.localFixups = FixupTable{};
-    c.fixups.plainJumps = test.plain;
+    c.body.localFixups = FixupTable{};
+    c.body.plainJumps = test.plain;
     emitLoadVar(c, false, -4);
     emitOp(c, NOT);
     emitJump(c, test.op, -1, test.merge);
@@ -171,10 +171,10 @@ TEST_F(FixupsTest, JumpsLandingOnAJumpAreThreaded) {
   };
   for (const Case& test : cases) {
     truncateCode(c, 0);
-    c.fixups.localFixups = FixupTable{};
-    c.fixups.plainJumps = false;
+    c.body.localFixups = FixupTable{};
+    c.body.plainJumps = false;
     bindPlaceholder(c, emitJump(c, test.first, -1, false), 3);
-    c.fixups.plainJumps = test.plain;
+    c.body.plainJumps = test.plain;
     int32_t target = emitJump(c, test.second, -1, false);
     int32_t expected = test.expect == kTarget ? target : test.expect == kAfter ? 6 : 3;
     EXPECT_EQ(local()[0].target, expected) << int{test.first} << " " << int{test.second} << test.plain;
@@ -255,7 +255,7 @@ TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
   EXPECT_EQ(code(), (Bytes{FRAME, 0, 0, LDLOCALB, 0xFC, JMPFS, 6, LDLIT1, STLOCALB, 0xF8, JMPS, 0xF8, LDLIT0,
                            STLOCALB, 0xF8, JMPS, 0xF3, RET}));
   EXPECT_EQ(lineOffsets(), offsetsAfter({{6, 1}, {11, 1}, {16, 1}}));
-  EXPECT_EQ(c.fixups.bodyShrink, 18);
+  EXPECT_EQ(c.body.bodyShrink, 18);
 }
 
 TEST_F(FixupsTest, ShorteningMovesGlobalRecordsBehindTheJump) {
@@ -287,9 +287,9 @@ TEST_F(FixupsTest, TheFrameIsPatchedOrRemoved) {
   for (const Case& test : cases) {
     truncateCode(c, 0);
     beginBody(c, test.params);
-    EXPECT_EQ(c.fixups.paramBytes, test.params);
-    c.frame.localsSize = test.locals;
-    c.frame.temps.maxTemp = test.temps;
+    EXPECT_EQ(c.body.paramBytes, test.params);
+    c.body.localsSize = test.locals;
+    c.body.temps.maxTemp = test.temps;
     emitOp(c, RET);
     resolveFixups(c, false);
     finishFrame(c, test.params != 0 ? 3 : 0);
@@ -475,19 +475,19 @@ TEST_F(FixupsTest, JumpsToTheBodyEndArePulledBackOntoItsReturn) {
 
 TEST_F(FixupsTest, BeginBodyStartsAFreshFrame) {
   emitJump(c, JMP, -1, false);
-  c.fixups.breakChain = -9;
-  c.frame.localsSize = 40;
+  c.body.breakChain = -9;
+  c.body.localsSize = 40;
   allocTemp(c, 10);
   c.token.code = TK_PROC;
   beginBody(c, 0);
-  EXPECT_EQ(c.fixups.bodyStart, 6);
+  EXPECT_EQ(c.body.bodyStart, 6);
   EXPECT_TRUE(local().empty());
-  EXPECT_EQ(c.fixups.localFixups.nextId, kFirstPlaceholder);
-  EXPECT_EQ(c.fixups.breakChain, 0);
-  EXPECT_EQ(c.frame.localsSize, 0);
-  EXPECT_EQ(c.frame.temps.maxTemp, 0);
-  EXPECT_EQ(c.frame.temps.tempActive, 0);
-  EXPECT_EQ(c.fixups.bodyToken, TK_PROC);
+  EXPECT_EQ(c.body.localFixups.nextId, kFirstPlaceholder);
+  EXPECT_EQ(c.body.breakChain, 0);
+  EXPECT_EQ(c.body.localsSize, 0);
+  EXPECT_EQ(c.body.temps.maxTemp, 0);
+  EXPECT_EQ(c.body.temps.tempActive, 0);
+  EXPECT_EQ(c.body.bodyToken, TK_PROC);
   EXPECT_EQ(code().size(), 9u);
 }
 
