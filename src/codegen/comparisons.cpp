@@ -124,12 +124,12 @@ int32_t compileIif(Compiler& c) {
   expectLParen(c);
   c.body.plainJumps = false;
   compileCondition(c);
-  int32_t skip = emitJump(c, JMPF, -1, true);
+  int32_t skip = emitJump(c, JMPF, kNewPlaceholder, true);
   c.body.plainJumps = true;
   expectComma(c);
   Operand first;
   compileIifBranch(c, first);
-  int32_t end = emitJump(c, JMP, -1, false);
+  int32_t end = emitJump(c, JMP, kNewPlaceholder, false);
   bindPlaceholder(c, skip, c.code.codeLength);
   expectComma(c);
   SourcePosition at = tokenPosition(c);

@@ -107,7 +107,7 @@ void shortenJumps(Compiler& c) {
   for (FixupRecord& record : c.body.localFixups.records) {
     if (!patches(record)) continue;
     int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
-    if (displacement < -128 || displacement > 127) continue;
+    if (displacement < kShortJumpMin || displacement > kShortJumpMax) continue;
     int32_t origin = record.origin;
     shiftRecords(c.body.localFixups, origin, 1);
     shiftRecords(c.fixups.globalFixups, origin, 1);
@@ -138,7 +138,7 @@ int32_t newPlaceholder(Compiler& c, FixupTable& table) {
 }
 
 int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, int32_t target) {
-  if (target == -1) target = newPlaceholder(c, table);
+  if (target == kNewPlaceholder) target = newPlaceholder(c, table);
   if (table.count >= table.capacity) growTable(c, table);
   const Token& token = c.token;
   table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
@@ -270,21 +270,21 @@ void beginBody(Compiler& c, int32_t paramSize) {
   emitWord(c, 0);
 }
 
-// An empty frame needs no FRAME: the body closes up by its 3 bytes and the
-// global records and line entries behind it follow.
+// An empty frame needs no FRAME: the body closes up by its kFrameLength
+// bytes and the global records and line entries behind it follow.
 void finishFrame(Compiler& c, int32_t frameOffset) {
   CodeBuffer& code = c.code;
   int32_t bodyStart = c.body.bodyStart;
   int32_t at = bodyStart + frameOffset;
-  if (at < 0 || at + 3 > code.codeLength) return;  // no FRAME there to patch
+  if (at < 0 || at + kFrameLength > code.codeLength) return;  // no FRAME there to patch
   uint32_t size = static_cast<uint32_t>(c.body.localsSize) + static_cast<uint32_t>(c.body.temps.maxTemp);
   patchU16(code.bytes, static_cast<size_t>(at) + 1, size);
   if (size != 0) return;
-  moveCode(code, at + 3, code.codeLength, at);
-  code.codeLength -= 3;
+  moveCode(code, at + kFrameLength, code.codeLength, at);
+  code.codeLength -= kFrameLength;
   code.lastOpPos = -1;
-  shiftRecords(c.fixups.globalFixups, bodyStart, 3);
-  notifyShift(c, bodyStart, 3);
+  shiftRecords(c.fixups.globalFixups, bodyStart, kFrameLength);
+  notifyShift(c, bodyStart, kFrameLength);
 }
 
 namespace {
@@ -318,7 +318,7 @@ void compactBody(Compiler& c) {
     if (at < read + (isShort ? 1 : 0) || at + 2 > code.codeLength) continue;  // out of order: reported already
     int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
     if (!isShort) {
-      if (displacement > 32767 || displacement < -32768) reportAtRecord(c, Msg::JumpTooFar, record);
+      if (displacement > kLongJumpMax || displacement < kLongJumpMin) reportAtRecord(c, Msg::JumpTooFar, record);
       patchU16(code.bytes, static_cast<size_t>(at), static_cast<uint32_t>(displacement));
       continue;
     }

@@ -28,6 +28,9 @@ struct FixupRecord {
 inline constexpr int32_t kFixupGrowth = 64;
 // nextId starts here, so the first placeholder id is -4.
 inline constexpr int32_t kFirstPlaceholder = -3;
+// A target that asks for a new placeholder id (placeholder ids are -4 and
+// below).
+inline constexpr int32_t kNewPlaceholder = -1;
 
 struct FixupTable {
   std::vector<FixupRecord> records;  // `count` records, in the order made
@@ -76,7 +79,7 @@ void dropFixupsAfter(Compiler& c, int32_t count);
 
 // Emits JMP, JMPT or JMPF with a placeholder operand and records it; merges
 // a preceding NOT when `merge` is set and threads jumps that land here.
-// `target` is a position, a placeholder id, or -1 for a new id. Returns the
+// `target` is a position, a placeholder id, or kNewPlaceholder for a new id. Returns the
 // target recorded.
 int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge);
 

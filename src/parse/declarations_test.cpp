@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/opcodes.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {

@@ -5,7 +5,7 @@
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "parse/declarations.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {

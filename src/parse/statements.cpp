@@ -229,16 +229,16 @@ void compileReturnCleanup(Compiler& c) {
 void compileIfBranch(Compiler& c) {
   nextToken(c);
   compileCondition(c);
-  int32_t skip = emitJump(c, JMPF, -1, true);
+  int32_t skip = emitJump(c, JMPF, kNewPlaceholder, true);
   compileStatementList(c);
   if (c.token.code == TK_ELSEIF) {
-    int32_t end = emitJump(c, JMP, -1, false);
+    int32_t end = emitJump(c, JMP, kNewPlaceholder, false);
     bindPlaceholder(c, skip, c.code.codeLength);
     compileIfBranch(c);
     bindPlaceholder(c, end, c.code.codeLength);
   } else if (c.token.code == TK_ELSE) {
     nextToken(c);
-    int32_t end = emitJump(c, JMP, -1, false);
+    int32_t end = emitJump(c, JMP, kNewPlaceholder, false);
     bindPlaceholder(c, skip, c.code.codeLength);
     compileStatementList(c);
     bindPlaceholder(c, end, c.code.codeLength);
@@ -254,7 +254,7 @@ int32_t emitCountTest(Compiler& c) {
   emitOp(c, LDLIT0);
   emitOp(c, SWAP);
   emitOp(c, LT);
-  return emitJump(c, JMPF, -1, false);
+  return emitJump(c, JMPF, kNewPlaceholder, false);
 }
 
 // The value of a loop variable: a by-reference parameter's slot holds its
@@ -320,7 +320,7 @@ int32_t emitForTest(Compiler& c, const ForLoop& loop) {
   emitLoadVar(c, false, loop.limit);
   if (!loop.downto) emitOp(c, SWAP);
   emitOp(c, LT);
-  return emitJump(c, JMPT, -1, false);
+  return emitJump(c, JMPT, kNewPlaceholder, false);
 }
 
 // The step: the variable moves by the step (or by one) and the new value
@@ -369,7 +369,7 @@ void compileWhenValue(Compiler& c, const Operand& selector, Operand& value, When
 void compileWhenRange(Compiler& c, const Operand& selector, Operand& low, WhenJumps& jumps) {
   emitComparison(c, selector, low, Bound::lower);
   emitOp(c, NOT);
-  jumps.skip = emitJump(c, JMPF, -1, true);
+  jumps.skip = emitJump(c, JMPF, kNewPlaceholder, true);
   jumps.skipPending = true;
   emitOp(c, DUP);
   nextToken(c);
@@ -527,7 +527,7 @@ void compileWhile(Compiler& c) {
   SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
   nextToken(c);
   compileCondition(c);
-  int32_t exit = emitJump(c, JMPF, -1, true);
+  int32_t exit = emitJump(c, JMPF, kNewPlaceholder, true);
   compileStatementList(c);
   expectKeyword(c, TK_ENDWHILE);
   emitJump(c, JMP, c.body.continueTarget, false);
