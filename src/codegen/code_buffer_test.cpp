@@ -9,7 +9,7 @@
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -18,16 +18,10 @@ using Bytes = std::vector<uint8_t>;
 
 // A fresh compiler with a full code buffer, compiling a procedure body; the
 // current token stands at line 7, column 3.
-class CodeBufferTest : public ::testing::Test {
+class CodeBufferTest : public ::testing::Test, protected FreshCompiler {
  protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
   void SetUp() override {
-    c.options.quiet = true;
     c.diag.sourceNames = {"t.s"};
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.symbols.compileContext = CompileContext::procedure;
     c.token.line = 7;
     c.token.column = 3;

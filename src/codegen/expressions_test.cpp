@@ -11,7 +11,7 @@
 #include "compiler.h"
 #include "lex/key_names.h"
 #include "support/code_bytes.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -35,17 +35,12 @@ Bytes setLiteral(std::initializer_list<int> members) {
 //   K      constant 42                      T   string constant "hey"
 //   Regs.X member X of the global register set Regs, at global 0x20
 //   M      a menu of 5 items whose record lies at code offset 0
-struct Bench {
-  MemoryPlatform platform;
-  Compiler c{platform};
+struct Bench : FreshCompiler {
   int32_t exprStart = 0;
   bool ended = false;
 
   Bench() {
-    c.options.quiet = true;
     buildKeywordTable(c);
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.options.forceSiMode = true;  // each test chooses
     c.options.siMode = false;
     declare("i", kTypeInteger, -2, 4);
