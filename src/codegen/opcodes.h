@@ -103,8 +103,8 @@ constexpr const OpcodeInfo* opcodeInfo(uint8_t op) {
 // The bytes of an instruction without inline text: the opcode and its
 // operand, as the table gives them; 0 for a byte that is never an opcode.
 constexpr int instructionLength(uint8_t op) {
-  const OpcodeInfo* info = opcodeInfo(op);
-  return info == nullptr ? 0 : 1 + operandBytes(info->layout);
+  int index = detail::kOpcodeIndex[op];
+  return index < 0 ? 0 : 1 + operandBytes(kOpcodeTable[index].layout);
 }
 // A body's FRAME, which an empty frame removes again.
 inline constexpr int kFrameLength = instructionLength(FRAME);
