@@ -24,7 +24,11 @@
 #include "parse/preprocessor.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/config_section.h"
+#include "sections/help_blocks.h"
+#include "sections/command_maps.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -64,6 +68,10 @@ struct Compiler {
   MapLines mapLines;
   // sections
   KeyTableState keys;
+  ConfigState config;
+  BlockState blocks;
+  CommandMapState commandMaps;
+  MenuState menus;
   // output
   OutputState output;
 };

@@ -12,9 +12,12 @@
 #include "codegen/opcodes.h"
 #include "lex/key_names.h"
 #include "sections/key_tables.h"
+#include "sections/packer.h"
+#include "symbols/identifiers.h"
 #include "output/compiled_file.h"
 #include "output/config_image.h"
 #include "output/macro_reader.h"
+#include "output/menu_dump.h"
 #include "output/publics.h"
 #include "symbols/builtin_tables.h"
 
@@ -134,6 +137,10 @@ struct Dumper {
   std::map<uint32_t, std::string> labels;  // code positions named by the header, publics and keys
   std::set<const uint8_t*> listedLevels;   // second key levels already listed
   size_t keyBytesLeft = 0;                 // bytes of the current key table no listed level has taken
+  std::map<uint32_t, int32_t> blocks;      // help and data blocks the code passes to commands, by kind
+  int32_t keyHelpText = -1;                // the packed text of the key-assignment help
+  std::set<uint32_t> menus;                // menu records: where MENU, MENUARG and MainMenu point
+  std::map<uint32_t, uint32_t> dataRanges; // start -> end of records among the code (menus, key names)
 
   bool fail(std::string text) {
     error = std::move(text);
@@ -157,6 +164,7 @@ struct Dumper {
 // Header.
 
 constexpr const char* kEntryNames[kEntryAddressCount] = {"Main", "WhenLoaded", "WhenPurged", "MainMenu"};
+constexpr size_t kMainMenuEntry = 3;
 
 void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
   std::span<const uint8_t> f = d.file;
@@ -168,6 +176,7 @@ void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
     int32_t address = fieldI32(f, kEntryAddressOffset + 4 * i);
     d.line(2, kEntryNames[i], addressText(address));
     d.label(address, kEntryNames[i]);
+    if (i == kMainMenuEntry && address >= 0 && address <= 0xFFFF) d.menus.insert(static_cast<uint32_t>(address));
   }
   auto sizeAndOffset = [&](size_t sizeAt, size_t offsetAt) {
     return "size " + std::to_string(fieldU16(f, sizeAt)) + "  offset " +
@@ -185,6 +194,7 @@ void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
 void dumpAreaFields(Dumper& d) {
   std::span<const uint8_t> f = d.file;
   d.line(2, "key-assignment help", addressText(fieldI32(f, kKeyHelpPositionOffset)));
+  d.keyHelpText = fieldI32(f, kKeyHelpPositionOffset);
   int32_t promptKeys = fieldI32(f, kPromptKeysOffset);
   d.line(2, "prompt keys table", promptKeys == -1 ? "none" : "offset " + std::to_string(promptKeys));
   d.line(2, "base size", std::to_string(fieldI32(f, kBaseSizeOffset)));
@@ -201,11 +211,11 @@ void settingLine(Dumper& d, const std::string& name, const std::string& value) {
 }
 
 // One line for a string record that is not as in the default image.
-void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kConfigAreaSize> area, size_t index) {
+void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kSettingsSize> settings, size_t index) {
   const StringSetting& s = kStringSettings[index];
-  std::string_view text = stringSetting(area, index);
-  std::string_view original = stringSetting(kDefaultConfigArea, index);
-  uint16_t capacity = fieldU16(area, s.offset);
+  std::string_view text = stringSetting(settings, index);
+  std::string_view original = stringSetting(kDefaultSettings, index);
+  uint16_t capacity = stringSettingCapacity(settings, index);
   if (text == original && capacity == s.capacity) return;
   std::string value = quoted(text) + " (default " + quoted(original) + ")";
   if (capacity != s.capacity) value += "  capacity " + std::to_string(capacity);
@@ -218,9 +228,10 @@ void dumpSettings(Dumper& d) {
   size_t before = d.out.size();
   if (fieldU16(area, kSettingsOffset) != 0)
     settingLine(d, "settings start", std::to_string(fieldU16(area, kSettingsOffset)) + " (default 0)");
-  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, area, i);
+  std::span<const uint8_t, kSettingsSize> settings = settingsPart(area);
+  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, settings, i);
   for (size_t word = 0; word < kIntSettingCount; ++word) {
-    uint16_t value = intSetting(area, word);
+    uint16_t value = intSetting(settings, word);
     if (value == kIntSettings[word].defaultValue) continue;
     std::string_view name = kIntSettings[word].name;
     settingLine(d, "word " + std::to_string(word) + " " + std::string(name.empty() ? "(no variable)" : name),
@@ -268,6 +279,18 @@ void dumpSectionTable(Dumper& d, const MacroLayout& layout) {
 
 // Text.
 
+// The lines of the packed text at the start of `bytes`, one quoted line
+// each; false (and nothing listed) when it does not hold together.
+bool unpackedLines(Dumper& d, std::span<const uint8_t> bytes, size_t indent, size_t* used = nullptr) {
+  std::vector<std::string> lines;
+  size_t size = 0;
+  if (!unpackLines(bytes, lines, size)) return false;
+  for (size_t i = 0; i < lines.size(); ++i)
+    d.line(indent, "line " + std::to_string(i + 1), quoted(lines[i]));
+  if (used != nullptr) *used = size;
+  return true;
+}
+
 void hexDump(Dumper& d, std::span<const uint8_t> bytes) {
   for (size_t row = 0; row < bytes.size(); row += kHexDumpWidth) {
     std::span<const uint8_t> chunk = bytes.subspan(row, std::min(kHexDumpWidth, bytes.size() - row));
@@ -293,7 +316,8 @@ void dumpText(Dumper& d, const MacroLayout& layout) {
   size_t packed = layout.textSize - layout.firstLineSize;
   if (packed == 0) return;
   d.out += "packed text           " + std::to_string(packed) + " bytes\n";
-  hexDump(d, d.part(layout.headSize + layout.firstLineSize, packed));
+  std::span<const uint8_t> bytes = d.part(layout.headSize + layout.firstLineSize, packed);
+  if (!unpackedLines(d, bytes, 2)) hexDump(d, bytes);
 }
 
 // Key tables.
@@ -426,6 +450,81 @@ bool dumpPublics(Dumper& d, std::span<const uint8_t> table) {
   return true;
 }
 
+// Help and data blocks.
+
+// An address loaded for the next command call, which may take it as a help
+// or data block.
+struct PendingAddress {
+  int32_t address = -1;
+  int instructionsSince = 0;
+};
+constexpr int kArgumentWindow = 6;  // instructions between an address and its call
+
+// The kind (kKindHelp, kKindData) of block command `code` takes, or 0.
+int32_t blockKindTaken(int32_t code) {
+  for (const BuiltinCommand& command : builtinCommands()) {
+    if (command.code != code || command.args == nullptr) continue;
+    for (const ArgDesc& arg : command.args->view()) {
+      if ((arg.type & ~0x400) == 0x7000) return kKindHelp;
+      if ((arg.type & ~0x400) == 0x6000) return kKindData;
+    }
+  }
+  return 0;
+}
+
+// Notes an address that a command call takes as a help or data block.
+void noteBlockArgument(Dumper& d, const Instruction& ins, PendingAddress& pending) {
+  if (ins.opcode == LDLITINT) {
+    pending = {ins.operand, 0};
+    return;
+  }
+  if (pending.address < 0) return;
+  if (ins.builtin >= 0) {
+    int32_t kind = blockKindTaken(ins.builtin);
+    if (kind != 0) d.blocks.emplace(static_cast<uint32_t>(pending.address), kind);
+    pending = {};
+  } else if (++pending.instructionsSince > kArgumentWindow) {
+    pending = {};
+  }
+}
+
+// A help block: the head (marker, flags A, flags B, height, width, history,
+// x, y), the title, then the packed text when the block has lines.
+void dumpHelpBlock(Dumper& d, std::span<const uint8_t> code, size_t at) {
+  constexpr size_t kHead = 10;
+  if (at + kHead + 1 > code.size()) {
+    d.out += "  (cut short)\n";
+    return;
+  }
+  std::span<const uint8_t> head = code.subspan(at, kHead);
+  d.line(2, "head", "marker " + std::to_string(head[0]) + "  flags A " + hexByte(head[1]) + "  flags B " +
+                        hexByte(head[2]) + "  height " + std::to_string(head[3]) + "  width " +
+                        std::to_string(head[4]) + "  history " + std::to_string(head[5]));
+  d.line(2, "position", "x " + std::to_string(static_cast<int16_t>(fieldU16(head, 6))) + "  y " +
+                            std::to_string(static_cast<int16_t>(fieldU16(head, 8))));
+  size_t titleLength = code[at + kHead];
+  size_t textAt = at + kHead + 1 + titleLength;
+  if (textAt > code.size()) {
+    d.out += "  (title cut short)\n";
+    return;
+  }
+  d.line(2, "title", quoted(code.subspan(at + kHead + 1, titleLength)));
+  if (!unpackedLines(d, code.subspan(textAt), 2)) d.line(2, "lines", "none");
+}
+
+void dumpBlocks(Dumper& d, std::span<const uint8_t> code) {
+  if (d.keyHelpText >= 0 && static_cast<size_t>(d.keyHelpText) < code.size()) {
+    d.out += "\nkey-assignment help   text at " + hex4(static_cast<uint32_t>(d.keyHelpText)) + "\n";
+    if (!unpackedLines(d, code.subspan(static_cast<size_t>(d.keyHelpText)), 2)) d.line(2, "lines", "none");
+  }
+  for (const auto& [at, kind] : d.blocks) {
+    if (at >= code.size()) continue;
+    d.out += std::string(kind == kKindHelp ? "\nhelp block" : "\ndata block") + "            at " + hex4(at) + "\n";
+    if (kind == kKindHelp) dumpHelpBlock(d, code, at);
+    else if (!unpackedLines(d, code.subspan(at), 2)) d.out += "  (no packed text)\n";
+  }
+}
+
 // Code.
 
 bool carriesCodeAddress(uint8_t op) { return op == CALL || op == CALLDLL || op == MENU || op == MENUARG; }
@@ -526,11 +625,15 @@ void nameCalledBodies(Dumper& d, std::span<const uint8_t> code) {
   while (!pending.empty()) {
     size_t at = pending.back();
     pending.pop_back();
-    if (!followed.insert(static_cast<uint32_t>(at)).second) continue;
+    bool isRecord = d.dataRanges.count(static_cast<uint32_t>(at)) || d.menus.count(static_cast<uint32_t>(at));
+    if (!followed.insert(static_cast<uint32_t>(at)).second || isRecord) continue;
     auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
     size_t end = next == d.labels.end() ? code.size() : std::min<size_t>(code.size(), next->first);
     Instruction ins;
     while (at < end && decodeInstruction(code, at, ins) == DecodeStatus::ok) {
+      if ((ins.opcode == MENU || ins.opcode == MENUARG) && ins.operand >= 0 &&
+          static_cast<size_t>(ins.operand) < code.size())
+        d.menus.insert(static_cast<uint32_t>(ins.operand));
       if (ins.opcode == CALL && ins.operand >= 0 && static_cast<size_t>(ins.operand) < code.size() &&
           !d.labels.count(static_cast<uint32_t>(ins.operand))) {
         d.label(ins.operand, "proc_" + hex4(static_cast<uint32_t>(ins.operand)).substr(2));
@@ -541,18 +644,59 @@ void nameCalledBodies(Dumper& d, std::span<const uint8_t> code) {
   }
 }
 
+// The menu records not listed yet: their bodies are named, the records and
+// their key names are data. True when a new record was found.
+bool listNewMenus(Dumper& d, std::span<const uint8_t> code, std::string& listing) {
+  bool found = false;
+  for (uint32_t at : std::vector<uint32_t>(d.menus.begin(), d.menus.end())) {
+    if (d.dataRanges.count(at)) continue;
+    MenuListing menu = listMenuRecord(code, at, builtinText);
+    if (!menu.error.empty()) return d.fail(menu.error);
+    found = true;
+    listing += menu.text;
+    d.label(static_cast<int32_t>(at), "menu " + menu.name);
+    d.dataRanges[at] = static_cast<uint32_t>(menu.end);
+    for (const auto& [position, name] : menu.bodies) d.label(static_cast<int32_t>(position), name);
+    for (uint32_t name : menu.keyNames) {
+      uint32_t end = name;
+      while (end < code.size() && code[end] != 0) ++end;
+      d.label(static_cast<int32_t>(name), "key name");
+      d.dataRanges[name] = std::min<uint32_t>(end + 1, static_cast<uint32_t>(code.size()));
+    }
+  }
+  return found;
+}
+
+// Menus are found where code or the header points at them; their bodies
+// may call further procedures and menus.
+void dumpMenus(Dumper& d, std::span<const uint8_t> code) {
+  std::string listing;
+  do {
+    nameCalledBodies(d, code);
+  } while (listNewMenus(d, code, listing));
+  if (!listing.empty()) d.out += "\nmenus\n" + listing;
+}
+
 void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   if (code.empty()) return;
-  nameCalledBodies(d, code);
+  dumpMenus(d, code);
+  if (!d.error.empty()) return;
   d.out += "\ncode                  " + std::to_string(code.size()) + " bytes\n";
   size_t at = 0;
   // Global data that the source declares before its first body is no code.
   size_t firstBody = d.labels.empty() ? code.size() : std::min<size_t>(code.size(), d.labels.begin()->first);
   dataRows(d, code, at, firstBody);
   at = firstBody;
+  PendingAddress pending;
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
     if (named != d.labels.end()) d.out += named->second + ":\n";
+    auto data = d.dataRanges.find(static_cast<uint32_t>(at));
+    if (data != d.dataRanges.end() && data->second > at) {
+      dataRows(d, code, at, data->second);
+      at = data->second;
+      continue;
+    }
     Instruction ins;
     DecodeStatus status = decodeInstruction(code, at, ins);
     auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
@@ -562,8 +706,10 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
       continue;
     }
     codeLine(d, at, code.subspan(at, static_cast<size_t>(ins.length)), ins.info->mnemonic, operandText(d, ins, code));
+    noteBlockArgument(d, ins, pending);
     at += static_cast<size_t>(ins.length);
   }
+  dumpBlocks(d, code);
 }
 
 // Debugger information.
