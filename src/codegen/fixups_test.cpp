@@ -99,7 +99,7 @@ TEST_F(FixupsTest, PlaceholderIdsThatWrappedAroundAreAnOverflow) {
 }
 
 TEST_F(FixupsTest, JumpsAreRecordedInTheTableOfTheirContext) {
-  EXPECT_EQ(emitJump(c, JMP, -1, false), -4);
+  EXPECT_EQ(emitJump(c, JMP, kNewPlaceholder, false), -4);
   EXPECT_EQ(code(), (Bytes{JMP, 2, 0}));
   ASSERT_EQ(local().size(), 1u);
   const FixupRecord& record = local()[0];
@@ -180,7 +180,7 @@ TEST_F(FixupsTest, JumpsLandingOnAJumpAreThreaded) {
 Bytes bodyWithJump(Compiler& c, int displacement) {
   beginBody(c, 0);
   if (displacement > 0) {
-    int32_t id = emitJump(c, JMP, -1, false);
+    int32_t id = emitJump(c, JMP, kNewPlaceholder, false);
     emitZeros(c, 4 + displacement - c.code.codeLength);
     bindPlaceholder(c, id, c.code.codeLength);
   } else {
@@ -211,7 +211,7 @@ TEST_F(FixupsTest, AJumpIsShortenedWhenItsDisplacementFitsAByte) {
 
 TEST_F(FixupsTest, AnEarlierShorteningCanBringABackwardJumpInRange) {
   beginBody(c, 0);
-  bindPlaceholder(c, emitJump(c, JMP, -1, false), 6);  // displacement 2
+  bindPlaceholder(c, emitJump(c, JMP, kNewPlaceholder, false), 6);  // displacement 2
   emitZeros(c, 125);
   emitJump(c, JMP, 3, false);  // displacement -129, -128 once the first is short
   emitOp(c, RET);
@@ -221,8 +221,8 @@ TEST_F(FixupsTest, AnEarlierShorteningCanBringABackwardJumpInRange) {
 
 TEST_F(FixupsTest, AJumpJudgedLongStaysLongWhenALaterOneShrinksItsSpan) {
   beginBody(c, 0);
-  int32_t outer = emitJump(c, JMP, -1, false);            // operand at 4
-  bindPlaceholder(c, emitJump(c, JMP, -1, false), 9);      // displacement 2
+  int32_t outer = emitJump(c, JMP, kNewPlaceholder, false);            // operand at 4
+  bindPlaceholder(c, emitJump(c, JMP, kNewPlaceholder, false), 9);      // displacement 2
   emitZeros(c, 123);
   bindPlaceholder(c, outer, here());                       // 132: displacement 128
   emitOp(c, RET);
@@ -233,10 +233,10 @@ TEST_F(FixupsTest, AJumpJudgedLongStaysLongWhenALaterOneShrinksItsSpan) {
 TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
   beginBody(c, 0);
   emitLoadVar(c, false, -4);
-  int32_t elsePart = emitJump(c, JMPF, -1, true);
+  int32_t elsePart = emitJump(c, JMPF, kNewPlaceholder, true);
   emitLoadInt(c, 1);
   emitStoreVar(c, false, -8);
-  int32_t endPart = emitJump(c, JMP, -1, false);
+  int32_t endPart = emitJump(c, JMP, kNewPlaceholder, false);
   bindPlaceholder(c, elsePart, here());
   emitLoadInt(c, 0);
   emitStoreVar(c, false, -8);
@@ -254,7 +254,7 @@ TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
 
 TEST_F(FixupsTest, ShorteningMovesGlobalRecordsBehindTheJump) {
   beginBody(c, 0);
-  int32_t skip = emitJump(c, JMP, -1, false);
+  int32_t skip = emitJump(c, JMP, kNewPlaceholder, false);
   emitOp(c, LDLITINT);
   addAddressFixup(c, here(), 2);
   emitWord(c, 0);
@@ -379,7 +379,7 @@ TEST_F(FixupsTest, GotoMustNameALabel) {
 
 TEST_F(FixupsTest, UnboundAndDisorderedRecordsAreUndefinedFixups) {
   beginBody(c, 0);
-  emitJump(c, JMP, -1, false);
+  emitJump(c, JMP, kNewPlaceholder, false);
   addMarker(c, JMP, 2, 300);  // behind the record before it
   emitOp(c, RET);
   resolveFixups(c, false);
@@ -391,7 +391,7 @@ TEST_F(FixupsTest, UnboundAndDisorderedRecordsAreUndefinedFixups) {
 
 TEST_F(FixupsTest, NothingIsResolvedOnceAnErrorWasCounted) {
   beginBody(c, 0);
-  bindPlaceholder(c, emitJump(c, JMP, -1, false), 6);
+  bindPlaceholder(c, emitJump(c, JMP, kNewPlaceholder, false), 6);
   emitOp(c, RET);
   c.diag.errorCount = 1;
   resolveFixups(c, false);
@@ -410,7 +410,7 @@ TEST_F(FixupsTest, JumpsFartherThan32KAreReported) {
   c.diag.errorCount = 0;
   truncateCode(c, 0);
   beginBody(c, 0);
-  int32_t id = emitJump(c, JMP, -1, false);  // made at (7,3), operand at 4
+  int32_t id = emitJump(c, JMP, kNewPlaceholder, false);  // made at (7,3), operand at 4
   emitZeros(c, 32768);
   bindPlaceholder(c, id, here());
   c.token.line = 9;
@@ -445,8 +445,8 @@ TEST_F(FixupsTest, RemovedCodeTakesItsGlobalRecordsAlong) {
 }
 
 TEST_F(FixupsTest, DroppingTheLastRecordOfTheContextTable) {
-  emitJump(c, JMPF, -1, false);
-  emitJump(c, JMPT, -1, false);
+  emitJump(c, JMPF, kNewPlaceholder, false);
+  emitJump(c, JMPT, kNewPlaceholder, false);
   dropLastFixup(c);
   ASSERT_EQ(local().size(), 1u);
   EXPECT_EQ(local()[0].kind, JMPF);
@@ -457,7 +457,7 @@ TEST_F(FixupsTest, DroppingTheLastRecordOfTheContextTable) {
 
 TEST_F(FixupsTest, JumpsToTheBodyEndArePulledBackOntoItsReturn) {
   beginBody(c, 0);
-  int32_t id = emitJump(c, JMP, -1, false);
+  int32_t id = emitJump(c, JMP, kNewPlaceholder, false);
   emitOp(c, RET);
   bindPlaceholder(c, id, here());  // 7, behind the RET at 6
   EXPECT_TRUE(localFixupTargets(c, 7));
@@ -468,7 +468,7 @@ TEST_F(FixupsTest, JumpsToTheBodyEndArePulledBackOntoItsReturn) {
 }
 
 TEST_F(FixupsTest, BeginBodyStartsAFreshFrame) {
-  emitJump(c, JMP, -1, false);
+  emitJump(c, JMP, kNewPlaceholder, false);
   c.body.breakChain = -9;
   c.body.localsSize = 40;
   allocTemp(c, 10);
