@@ -38,6 +38,8 @@ struct OutputState {
   int32_t keyHelpPosition = -1;    // set by the help block "KeyAssignments"
   std::vector<uint8_t> packedText; // the further '$' lines as the text packer leaves them
   PublicsTable publics;
+  uint32_t workNameState = 0;      // the pseudo-random generator of work-file names
+  bool workNamesSeeded = false;    // seeded once per run, with the process id
 };
 
 // Section sizes as the header records them.
