@@ -96,7 +96,7 @@ int compileOneFile(Compiler& c) {
   allocateCodeBuffer(c);
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
-  printLine(c, "");
+  printProgressLine(c, "");
   printFileLine(c, 0);
   completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
   if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);
