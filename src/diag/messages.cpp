@@ -237,12 +237,13 @@ int closeRun(Compiler& c) {
     d.finished = true;
     closeAllFiles(c);
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2 &&
-        !c.names.outputName.empty()) {
-      // After a failed compile no compiled macro file of that name remains.
-      if (c.platform.eraseFile(c.names.outputName) == EraseResult::failed) {
+    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
+      // After a failed compile no compiled macro file of that name remains,
+      // nor binding files (the ".c" is the output, the ".h" beside it).
+      for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
+        if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
         const MessageRecord& record = messageRecord(Msg::ErrorErasingFile);
-        printMessage(c, record.number, d.lastFileShown, 0, 0, formatMessage(record.text, {c.names.outputName}));
+        printMessage(c, record.number, d.lastFileShown, 0, 0, formatMessage(record.text, {*name}));
       }
     }
     if (d.lineOpen) {

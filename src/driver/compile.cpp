@@ -8,6 +8,7 @@
 #include "driver/batch.h"
 #include "driver/menu.h"
 #include "driver/options.h"
+#include "output/binding_files.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
@@ -64,6 +65,10 @@ void runEndPasses(Compiler& c) {
 
 // The outputs, once the end passes are done.
 void writeOutputs(Compiler& c) {
+  if (c.options.bindOutput) {
+    writeBindingFiles(c);
+    if (c.options.siMode && c.options.debugInfo) writeBindDebugFile(c);
+  }
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
