@@ -61,5 +61,10 @@ bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length);
 bool replaceWithWorkFile(Compiler& c, int slot, const std::string& target);
 // Closes every slot from the top down to slot 0 (the run's finish).
 void closeAllFiles(Compiler& c);
+// The run's closing work, done once, at the end of a compile or where the
+// run's entry point caught RunEnded: closes every file, erases unfinished
+// outputs, removes a stale compiled macro file after a failed compile and
+// ends an open line. Gives the exit code.
+int closeRun(Compiler& c);
 
 }  // namespace orc
