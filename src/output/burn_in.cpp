@@ -47,7 +47,7 @@ BurnInParts burnInParts(const Compiler& c) {
   const SectionSizes& s = parts.sizes;
   parts.hasInterface = s.code != 0 || s.publics != kPublicsHeadSize || s.keyTables != 0;
   if (parts.hasInterface) parts.dataSize = s.keyTables + s.publics + s.code;
-  parts.hasSettings = c.output.hasConfigSection;
+  parts.hasSettings = c.config.hasConfigSection;
   return parts;
 }
 
@@ -179,7 +179,7 @@ void burnSettings(Compiler& c, std::span<uint8_t> area, uint16_t date, uint16_t 
   setFieldU16(area, kSettingsDateOffset, date);
   setFieldU16(area, kSettingsTimeOffset, time);
   area[kKindOffset] = c.options.altBurnKind ? kFileKindAltBurnedIn : kFileKindBurnedIn;
-  std::copy_n(c.output.config.begin() + kSettingsOffset, kSettingsSize, area.begin() + kSettingsOffset);
+  std::copy(c.config.settings.begin(), c.config.settings.end(), area.begin() + kSettingsOffset);
 }
 
 // Writes the new executable as a work file beside it, the first `keep` bytes
@@ -303,7 +303,7 @@ bool burnIn(Compiler& c) {
     c.diag.messageMode = MessageMode::burnIn;
     bool burned = burnIntoExecutable(c, parts);
     c.diag.messageMode = saved;
-    if (intSetting(c.output.config, kGuiStartupFlagsWord) & kSeparateFilesFlags) {
+    if (intSetting(c.config.settings, kGuiStartupFlagsWord) & kSeparateFilesFlags) {
       c.options.separateFiles = c.options.noPrompt = true;
     } else if (burned) {
       return true;

@@ -71,6 +71,26 @@ TEST_F(BurnIn, TheInterfacePartIsAppendedAndABurnInAgainCutsTheOldOne) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
+TEST_F(BurnIn, ASourceWithOnlySettingsChangesTheAreaAndAppendsNothing) {
+  platform.addFile("/work/kbd.ui", "config\n  TabWidth = 9\n  GuiStartupFlags = 0x10\nendconfig\n");
+  RunResult run = burn({std::string("-b") + kEditor});
+  ASSERT_EQ(run.exitCode, 0) << run.console;
+  std::string burned = platform.fileContents(kEditor);
+  ASSERT_EQ(burned.size(), original.size());
+  size_t tabWidth = kFakeEditorAreaAt + intSettingOffset(158);
+  EXPECT_EQ(u16At(burned, tabWidth), 9u);
+  EXPECT_EQ(u32At(burned, kFakeEditorAreaAt + kInterfaceSizeOffset), 0u);
+  EXPECT_NE(u16At(burned, kFakeEditorAreaAt + kSettingsDateOffset), 0u);
+  // Everything outside the settings and their stamps is the old executable.
+  EXPECT_EQ(burned.substr(0, kFakeEditorAreaAt + kBaseSizeOffset),
+            original.substr(0, kFakeEditorAreaAt + kBaseSizeOffset));
+  EXPECT_EQ(burned.substr(kFakeEditorAreaAt + kConfigAreaSize), original.substr(kFakeEditorAreaAt + kConfigAreaSize));
+  // GuiStartupFlags 0x10: the settings file is written as well, the interface file not.
+  EXPECT_EQ(platform.fileContents("/work/kve/kvecfg.dat").substr(kSettingsOffset),
+            burned.substr(kFakeEditorAreaAt + kSettingsOffset, kSettingsSize));
+  EXPECT_FALSE(platform.hasFile("/work/kve/kveui.dat"));
+}
+
 TEST_F(BurnIn, TheEditorIsFoundAmongTheCandidatesInTheCurrentFolder) {
   platform.addFile("/work/kv32.exe", original);
   RunResult run = burn({"-b"});
@@ -233,9 +253,10 @@ TEST(BurnInSettings, OnlySettingsChangeTheAreaAndTheStartupFlagsAddTheFiles) {
     c.options.quiet = c.options.noPrompt = c.options.burnIn = true;
     c.names.sourceName = "/work/kbd.ui";
     c.names.editorName = kEditor;
-    c.output.hasConfigSection = true;
-    storeIntSetting(c.output.config, kGuiStartupFlags, flags);
-    storeIntSetting(c.output.config, kAnotherWord, 0x1234);
+    c.config.hasConfigSection = true;
+    storeIntSetting(c.config.settings, kGuiStartupFlags, flags);
+    storeIntSetting(c.config.settings, kAnotherWord, 0x1234);
+    prepareHeaders(c);
     bool burned = false;
     try {
       burned = burnIn(c);
@@ -246,8 +267,9 @@ TEST(BurnInSettings, OnlySettingsChangeTheAreaAndTheStartupFlagsAddTheFiles) {
     ASSERT_EQ(bytes.size(), fakeEditorExecutable().size()) << flags;
     std::span<const uint8_t, kConfigAreaSize> area(reinterpret_cast<const uint8_t*>(bytes.data()) + kFakeEditorAreaAt,
                                                    kConfigAreaSize);
-    EXPECT_EQ(intSetting(area, kAnotherWord), 0x1234) << flags;
-    EXPECT_EQ(intSetting(area, kGuiStartupFlags), flags);
+    std::span<const uint8_t, kSettingsSize> settings = area.subspan<kSettingsOffset, kSettingsSize>();
+    EXPECT_EQ(intSetting(settings, kAnotherWord), 0x1234) << flags;
+    EXPECT_EQ(intSetting(settings, kGuiStartupFlags), flags);
     EXPECT_EQ(area[kKindOffset], kFileKindBurnedIn);
     EXPECT_EQ(fieldU16(area, kSettingsDateOffset), (44u << 9) | (5u << 5) | 17u);
     EXPECT_EQ(fieldI32(area, kInterfaceSizeOffset), 0);
@@ -255,9 +277,10 @@ TEST(BurnInSettings, OnlySettingsChangeTheAreaAndTheStartupFlagsAddTheFiles) {
     EXPECT_EQ(platform.hasFile("/work/kve/kvecfg.dat"), separate) << flags;
     EXPECT_FALSE(platform.hasFile("/work/kve/kveui.dat"));
     if (separate) {
-      std::string settings = platform.fileContents("/work/kve/kvecfg.dat");
-      ASSERT_EQ(settings.size(), kConfigAreaSize);
-      EXPECT_EQ(settings[kKindOffset], kFileKindMacroWithConfig);
+      std::string file = platform.fileContents("/work/kve/kvecfg.dat");
+      ASSERT_EQ(file.size(), kConfigAreaSize);
+      EXPECT_EQ(file[kKindOffset], kFileKindMacroWithConfig);
+      EXPECT_EQ(file.substr(kSettingsOffset), bytes.substr(kFakeEditorAreaAt + kSettingsOffset, kSettingsSize));
     }
   }
 }
