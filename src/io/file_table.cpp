@@ -13,8 +13,10 @@ int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kin
                    int column) {
   FileTable& t = c.files;
   if (t.fileTop >= kFileSlots - 1) {
+    // Fatal, except while burning in, where the report returns: the table
+    // refuses the eleventh slot itself and the open fails.
     reportHere(c, Msg::TooManyFilesOpen);
-    return -1;  // reached while burning in, where the report returns
+    return -1;
   }
   int slot = ++t.fileTop;
   t.slots[slot] = FileSlot{};
