@@ -1,4 +1,4 @@
-// orccopy NAME.s: reads the source and writes its bytes to NAME.mac, the
+// bench_copy NAME.s: reads the source and writes its bytes to NAME.mac, the
 // least a compile of it can do; linked as the compiler is, it is the floor
 // the batch benchmark compares the compiler with.
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// orcgen BYTES [SEED]: writes a generated source of about BYTES bytes to
+// bench_generate BYTES [SEED]: writes a generated source of about BYTES bytes to
 // standard output (see source_generator.h).
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs("usage: orcgen BYTES [SEED]\n", stderr);
+    std::fputs("usage: bench_generate BYTES [SEED]\n", stderr);
     return 2;
   }
   size_t bytes = std::strtoul(argv[1], nullptr, 10);

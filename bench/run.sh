@@ -5,7 +5,7 @@
 # one-line source with a fatal error: instructions (callgrind, when
 # valgrind is installed), wall time per compile over repeated runs and
 # peak RSS; then a batch of 1,000 20 KB sources in one folder, compiled one
-# after the other, against orccopy, a static program that reads and writes
+# after the other, against bench_copy, a static program that reads and writes
 # the same files, run the same way. --quick shrinks every count so that the
 # tests can check that the benchmark runs.
 set -euo pipefail
@@ -19,10 +19,10 @@ for argument in "$@"; do
   esac
 done
 orc32="$build/orc32"
-for tool in orc32 bench/orcgen bench/orcrun bench/orccopy; do
+for tool in orc32 bench/bench_generate bench/bench_runner bench/bench_copy; do
   [[ -x "$build/$tool" ]] || { echo "missing $build/$tool: build the release preset first" >&2; exit 2; }
 done
-gen="$build/bench/orcgen" run="$build/bench/orcrun" copy="$build/bench/orccopy"
+gen="$build/bench/bench_generate" run="$build/bench/bench_runner" copy="$build/bench/bench_copy"
 repeat=20 files=1000
 ((quick)) && repeat=1 files=3
 work="$(mktemp -d "${TMPDIR:-/tmp}/orc32-bench.XXXXXX")"
@@ -65,4 +65,4 @@ mkdir batch && cd batch
 for ((i = 0; i < files; ++i)); do "$gen" $((20 * 1024)) $((i + 1)) > "f$i.s"; echo "f$i.s"; done > ../batch.list
 echo "batch of $files 20 KB sources in one folder, one child at a time:"
 echo "  orc32:   $("$run" 1 ../batch.list -- "$orc32" {})"
-echo "  orccopy: $("$run" 1 ../batch.list -- "$copy" {})"
+echo "  bench_copy: $("$run" 1 ../batch.list -- "$copy" {})"

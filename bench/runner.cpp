@@ -1,4 +1,4 @@
-// orcrun REPEAT LIST -- COMMAND ARGUMENTS...
+// bench_runner REPEAT LIST -- COMMAND ARGUMENTS...
 // Runs COMMAND once for every name in the file LIST (one a line), REPEAT
 // times over, one child at a time, each started the same way; "{}" in an
 // argument stands for the name. Prints the wall time of all runs, the time
@@ -64,7 +64,7 @@ bool runOne(const std::vector<std::string>& command, const std::string& name, lo
 
 int main(int argc, char** argv) {
   if (argc < 5 || std::strcmp(argv[3], "--") != 0) {
-    std::fputs("usage: orcrun REPEAT LIST -- COMMAND ARGUMENTS...\n", stderr);
+    std::fputs("usage: bench_runner REPEAT LIST -- COMMAND ARGUMENTS...\n", stderr);
     return 2;
   }
   long repeat = std::strtol(argv[1], nullptr, 10);
