@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/raw_bytes.h"
+
 namespace orc {
 
 struct Compiler;
@@ -20,7 +22,7 @@ inline constexpr int kEndOfInput = 256;    // the character after the last one
 
 // The source reader's state of one file being read.
 struct SourceState {
-  std::vector<uint8_t> buffer;  // kReadBufferSize bytes while the file is read
+  RawBytes buffer;  // kReadBufferSize bytes while the file is read, not zero-filled
   int bufferPos = 0;
   int bufferLen = 0;
   bool lastChunk = false;       // a short read happened: no further read
@@ -56,6 +58,9 @@ int openFile(Compiler& c, const std::string& path, char mode, int file, int line
 int openFileHere(Compiler& c, const std::string& path, char mode);
 // As openFileHere, a failure being message 306.
 int createFile(Compiler& c, const std::string& path, char mode);
+// Completes the output name (and under bindOutput the header's) from the
+// source name, once a compile.
+void completeOutputNames(Compiler& c);
 // Creates the compiled macro file, marked erase-on-close, and says so.
 void openCompiledFile(Compiler& c);
 // Under makeMap: creates the map file in slot 0, marked erase-on-close.

@@ -11,11 +11,9 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
   ReaderState& r = c.reader;
   IncludedFile record;
   record.path = path;
-  c.names.foundDate = 0;
-  c.names.foundTime = 0;
+  c.names.foundModified = kNoTimeStamp;
   completeFileName(c, record.path, path, ".s", false);
-  record.date = c.names.foundDate;
-  record.time = c.names.foundTime;
+  record.modified = c.names.foundModified;
   record.parent = r.currentSourceRecord;
   r.includedFiles.push_back(std::move(record));
   r.currentSourceRecord = static_cast<int>(r.includedFiles.size());
@@ -44,7 +42,7 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
 
   SourceState& s = c.files.slots[slot].source;
   s = SourceState{};
-  s.buffer.assign(kReadBufferSize, 0);
+  s.buffer.resize(kReadBufferSize);
   s.fileIndex = static_cast<int>(c.diag.sourceNames.size()) - 1;
   s.line = 1;
   s.atLineStart = true;
@@ -77,7 +75,7 @@ void popSource(Compiler& c) {
   if (r.current == nullptr || r.currentSlot < 0) reportHere(c, 347, "#include error");
   int slot = r.currentSlot;
   closeFile(c, slot);
-  c.files.slots[slot].source.buffer = std::vector<uint8_t>();
+  c.files.slots[slot].source.buffer = RawBytes();
   if (c.files.fileTop == slot) --c.files.fileTop;
   // The next file down the stack that is being read continues.
   int below = slot - 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_names.h"
 #include "io/file_table.h"
 
 namespace orc {
@@ -16,8 +17,7 @@ struct Compiler;
 // One file opened for reading, as the debugger information lists them.
 struct IncludedFile {
   std::string path;    // full path in the spelling on disk
-  uint16_t date = 0;   // local DOS date and time of the last write
-  uint16_t time = 0;
+  int64_t modified = kNoTimeStamp;  // last write (see dosStamp); none when not found
   int32_t parent = 0;  // 1-based record of the including file; 0 for none
 };
 

@@ -190,7 +190,6 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   if (existed && (d.externalMode || !sameList))
     reportAtPosition(c, 217, at, formatMessage("Error in redeclaration of '%s'", {written}));
   compileBodyAndEnd(c, procedure, written, resultType);
-  c.platform.yieldTimeSlice();  // long compiles leave the machine some time
   return procedure;
 }
 

@@ -47,6 +47,10 @@ class Platform {
   // Every entry of the directory part of `pattern` whose name matches the
   // last part, which may hold '*' and '?'; letter case is not significant.
   virtual std::vector<FindEntry> findFiles(const std::string& pattern) = 0;
+  // The entry named exactly `path` (the same spelling, no wildcards), as
+  // findFiles would give it; false when there is none. One look-up, however
+  // large the directory.
+  virtual bool findExact(const std::string& path, FindEntry& entry) = 0;
   virtual LocalTime toLocalTime(int64_t modified) = 0;
 
   // Console.
@@ -57,7 +61,6 @@ class Platform {
 
   // Environment and processes.
   virtual const char* environment(const char* name) = 0;
-  virtual void yieldTimeSlice() = 0;
   // Runs `arguments[0]` (found along the search path) with the arguments and
   // waits for it; the result is 0, or the system error number when it could
   // not be started.
