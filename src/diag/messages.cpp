@@ -1,5 +1,7 @@
 #include "diag/messages.h"
 
+#include <cstdlib>
+
 #include "build_info.h"
 #include "compiler.h"
 #include "platform/paths.h"
@@ -176,6 +178,9 @@ void reportAtToken(Compiler& c, int number, std::string_view text) {
   reportAtPosition(c, number, tokenPosition(c), text);
 }
 
-[[noreturn]] void finishRun(Compiler& c) { throw RunEnded{closeRun(c)}; }
+[[noreturn]] void finishRun(Compiler& c) {
+  c.platform.endRun(closeRun(c));
+  std::abort();  // no platform's endRun returns
+}
 
 }  // namespace orc

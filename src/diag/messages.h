@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "diag/format.h"
+#include "platform/platform.h"
 
 namespace orc {
 
 struct Compiler;
-
-// Thrown by finishRun and caught only at the run's one entry point.
-struct RunEnded {
-  int exitCode;
-};
 
 enum class MessageMode { normal, burnIn };
 

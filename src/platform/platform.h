@@ -27,6 +27,12 @@ struct LocalTime {
 
 enum class EraseResult { erased, notFound, failed };
 
+// How a platform other than the system's ends a run (Platform::endRun): it
+// is caught only at the run's one entry point.
+struct RunEnded {
+  int exitCode;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -65,6 +71,12 @@ class Platform {
   // waits for it; the result is 0, or the system error number when it could
   // not be started.
   virtual int runChild(const std::vector<std::string>& arguments) = 0;
+
+  // Ends the run with `exitCode` once its closing work is done: the system
+  // platform ends the process (raising the run's one exception would make
+  // the unwinder first sort every frame entry of the static program); the
+  // test platform throws RunEnded, caught where the run began.
+  [[noreturn]] virtual void endRun(int exitCode) = 0;
 };
 
 // The real operating system; main() makes the one instance of a run.

@@ -55,6 +55,7 @@ class MemoryPlatform final : public Platform {
   bool readConsoleLine(std::string& line) override;
   const char* environment(const char* name) override;
   int runChild(const std::vector<std::string>& arguments) override;
+  [[noreturn]] void endRun(int exitCode) override { throw RunEnded{exitCode}; }
 
   std::map<std::string, std::string> environmentValues;
 
