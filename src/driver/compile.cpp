@@ -5,11 +5,13 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "driver/options.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -40,17 +42,18 @@ void allocateCodeBuffer(Compiler& c) {
       c.code.codeCapacity = static_cast<int>(request);
       return;
     } catch (const std::bad_alloc&) {
-      if (request <= 33) reportHere(c, 304, "Out of Memory");
+      if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
   }
 }
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
-  if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
+  if ((c.code.codeLength > 0 || c.keys.keysCompiled) && !c.options.bindOutput) addMainPublic(c);
   collectPublics(c);
   finishPublics(c);
   setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
+  buildKeyTables(c);
   closeScope(c, true);
   resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
@@ -88,7 +91,6 @@ int compileOneFile(Compiler& c) {
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
   allocateCodeBuffer(c);
-  c.reader.siModeFixed = c.options.forceSiMode;
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
   printLine(c, "");

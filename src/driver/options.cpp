@@ -67,7 +67,7 @@ void readOption(Compiler& c, const std::string& argument) {
     case 'x': break;
     case '~': o.altBurnKind = true; break;
     default:
-      reportHere(c, 201, formatMessage("Invalid option '%s'\n", {argument}));
+      reportHere(c, Msg::InvalidOption, {argument});
       endWithUsage(c);
   }
 }
@@ -112,7 +112,7 @@ void defineSymbol(Compiler& c, const std::string& text) {
     std::string_view rest = std::string_view(text).substr(equals + 1);
     ParsedNumber number = parseNumber(rest, 0);
     value = number.value;
-    if (number.used != rest.size()) reportHere(c, 205, "invalid number");
+    if (number.used != rest.size()) reportHere(c, Msg::InvalidNumber);
   }
   declareCommandLineConstant(c, name, value);
 }

@@ -9,38 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/raw_bytes.h"
-
 namespace orc {
 
 struct Compiler;
 
 inline constexpr int kFileSlots = 10;
-inline constexpr int kReadBufferSize = 16384;
-inline constexpr int kReadChunk = 16383;   // bytes asked of one read
-inline constexpr int kEndOfInput = 256;    // the character after the last one
-
-// The source reader's state of one file being read.
-struct SourceState {
-  RawBytes buffer;  // kReadBufferSize bytes while the file is read, not zero-filled
-  int bufferPos = 0;
-  int bufferLen = 0;
-  bool lastChunk = false;       // a short read happened: no further read
-  int currentChar = 0;          // 0-255, or kEndOfInput
-  bool atEnd = false;
-  int fileIndex = 0;            // position in the source-name list
-  int line = 0;
-  int column = 0;
-  bool atLineStart = false;     // no token completed yet on this line
-  bool savedSiMode = false;     // siMode of this file while it includes another
-};
-
 struct FileSlot {
   std::string name;
   bool isOpen = false;
   int handle = -1;
   bool eraseOnClose = false;
-  SourceState source;
 };
 
 struct FileTable {
