@@ -5,6 +5,8 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "driver/batch.h"
+#include "driver/menu.h"
 #include "driver/options.h"
 #include "output/map_file.h"
 #include "output/publics.h"
@@ -24,11 +26,11 @@ namespace {
 }
 
 // True when the arguments from `first` on name several sources.
-bool namesSeveralSources(const std::vector<std::string>& arguments, size_t first) {
+bool namesSeveralSources(Compiler& c, const std::vector<std::string>& arguments, size_t first) {
   int plainNames = 0;
   for (size_t i = first; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (isOptionArgument(argument)) continue;
+    if (isOptionArgument(c, argument)) continue;
     if (argument[0] == '@' || hasWildcard(argument) || ++plainNames > 1) return true;
   }
   return false;
@@ -73,15 +75,15 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
 int runArguments(Compiler& c, const std::vector<std::string>& arguments) {
   size_t first = readOptions(c, arguments);
   if (first >= arguments.size()) {
-    if (arguments.size() <= 1) refuse(c, "The interactive menu is not available in this version");
-    refuse(c, "No source file specified");
+    if (arguments.size() > 1) refuse(c, "No source file specified");
+    runMenu(c);
+    return compileOneFile(c);
   }
   const std::string& source = arguments[first];
   if (c.options.burnIn && hasWildcard(source)) refuse(c, "Can't burnin multiple files\n");
   if (c.options.burnIn && source[0] == '@')
     refuse(c, "Option burnin needs a single source file, @ is invalid here\n");
-  if (namesSeveralSources(arguments, first))
-    refuse(c, "Compiling several files in one run is not available in this version");
+  if (namesSeveralSources(c, arguments, first)) runBatch(c, arguments);
   c.names.sourceName = source;
   return compileOneFile(c);
 }

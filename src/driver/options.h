@@ -10,8 +10,10 @@ namespace orc {
 
 struct Compiler;
 
-// An option argument begins with '-' or '/'.
-bool isOptionArgument(const std::string& argument);
+// An option argument begins with '-', or with '/' when it is no path: it
+// holds no further '/' and names no existing file ("/?", "/m" are options,
+// "/home/me/x.s" and an existing "/x.s" are sources).
+bool isOptionArgument(Compiler& c, const std::string& argument);
 // Reads the options from arguments[first...]; returns the position of the
 // first argument that is not an option. May end the run (-?, errors,
 // --show_defines).
