@@ -243,8 +243,7 @@ TEST_F(LexerTest, DirectiveNameFollowsTheHash) {
 
 TEST_F(LexerTest, KeywordTableHoldsEveryKeywordInAnyCase) {
   open("");
-  EXPECT_EQ(c.keywords.entryCount, 66u);
-  EXPECT_EQ(c.keywords.bucketCount, 64u);
+  EXPECT_EQ(c.keywords.entryCount, 0u);  // the 66 are laid out at compile time
   for (const Keyword& keyword : kKeywords) {
     std::string upper(keyword.spelling);
     for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,23 @@ inline void advanceChar(ReaderState& r, Compiler& c) {
     return;
   }
   nextChar(c);
+}
+// The bytes of the buffer after the current character, for the lexer's
+// loops over a run of characters (blanks, a name, a comment): they look
+// ahead here and consume the run at once. Empty when no file is read.
+inline std::span<const uint8_t> bufferedAhead(const ReaderState& r) {
+  const SourceState* s = r.current;
+  if (s == nullptr || r.currentSlot < 0 || s->bufferPos >= s->bufferLen) return {};
+  return {s->buffer.data() + s->bufferPos, static_cast<size_t>(s->bufferLen - s->bufferPos)};
+}
+// Consumes the current character and count - 1 of the bytes bufferedAhead
+// gave (count at most their number): the last of them becomes current. No
+// line end may be among them.
+inline void consumeBuffered(ReaderState& r, size_t count) {
+  SourceState* s = r.current;
+  s->bufferPos += static_cast<int>(count);
+  s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos - 1)];
+  s->column += static_cast<int>(count);
 }
 // The current character, or kEndOfInput when no file is being read.
 inline int currentChar(const ReaderState& r) { return r.current ? r.current->currentChar : kEndOfInput; }
