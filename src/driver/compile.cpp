@@ -8,6 +8,7 @@
 #include "driver/batch.h"
 #include "driver/menu.h"
 #include "driver/options.h"
+#include "output/binding_files.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
@@ -56,13 +57,18 @@ void runEndPasses(Compiler& c) {
   finishPublics(c);
   setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
   buildKeyTables(c);
-  closeScope(c, true);
+  closeScope(c, true, c.options.debugInfo ? DebugRecords::collect : DebugRecords::skip);
+  if (c.options.debugInfo) addFinalVariableRecord(c);
   resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
 }
 
 // The outputs, once the end passes are done.
 void writeOutputs(Compiler& c) {
+  if (c.options.bindOutput) {
+    writeBindingFiles(c);
+    if (c.options.siMode && c.options.debugInfo) writeBindDebugFile(c);
+  }
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
@@ -95,7 +101,7 @@ int compileOneFile(Compiler& c) {
   allocateCodeBuffer(c);
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
-  printLine(c, "");
+  printProgressLine(c, "");
   printFileLine(c, 0);
   completeOutputNames(c);
   createMapFile(c);

@@ -19,7 +19,7 @@ uint16_t dosTime(const LocalTime& t) {
                                static_cast<uint32_t>(t.second / 2));
 }
 
-DosStamp dosStamp(Compiler& c, int64_t modified) {
+DosStamp dosStamp(const Compiler& c, int64_t modified) {
   if (modified == kNoTimeStamp) return {};
   LocalTime local = c.platform.toLocalTime(modified);
   return {dosDate(local), dosTime(local)};

@@ -51,7 +51,7 @@ void completeSourceName(Compiler& c);
 // accepted result, or results.size() when there is none.
 size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size_t position);
 // The local DOS date and time of a time stamp; zeros for kNoTimeStamp.
-DosStamp dosStamp(Compiler& c, int64_t modified);
+DosStamp dosStamp(const Compiler& c, int64_t modified);
 // Packs a local time as DOS date and time.
 uint16_t dosDate(const LocalTime& t);
 uint16_t dosTime(const LocalTime& t);

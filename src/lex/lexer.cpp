@@ -9,6 +9,7 @@
 #include "lex/numbers.h"
 #include "symbols/builtin_tables.h"
 #include "symbols/name_hash.h"
+#include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
@@ -157,8 +158,10 @@ void scanPredefinedConstant(Compiler& c) {
   const PredefinedConstant* constant = findPredefinedConstant(std::string_view(bare.data(), length));
   t.code = TK_NUMBER;
   t.value = constant != nullptr ? static_cast<uint32_t>(constant->value) : 0;
-  if (constant == nullptr && c.lex.reportUnknown)
+  if (constant == nullptr && c.lex.reportUnknown) {
+    offerSuggestions(c, t.view());
     reportAtToken(c, Msg::UnknownKeyword, {t.view()});
+  }
 }
 
 // name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
@@ -418,6 +421,7 @@ void reportSyntaxError(Compiler& c) {
 }
 
 void reportUndefinedSymbol(Compiler& c) {
+  offerSuggestions(c, c.token.text.data());
   reportAtToken(c, Msg::UndefinedSymbol, {std::string_view(c.token.text.data())});
 }
 
