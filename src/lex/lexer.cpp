@@ -41,9 +41,9 @@ static_assert(TK_PROTECTED - TK_BY + 1 + 7 == kKeywordCount, "every keyword code
 // The keywords by their name hash, laid out at compile time.
 constexpr std::string_view keywordName(size_t i) { return kKeywords[i].spelling; }
 constexpr bool anyKeyword(size_t) { return true; }
-constexpr auto kKeywordIndex = buildNameIndex<256>(std::size(kKeywords), keywordName, anyKeyword);
+constexpr auto kKeywordIndex = buildNameHashIndex<512>(std::size(kKeywords), keywordName, anyKeyword);
 static_assert(everyNameFindsItself(kKeywordIndex, std::size(kKeywords), keywordName, anyKeyword));
-static_assert(kKeywordIndex.longestProbe <= 4);
+static_assert(kKeywordIndex.longestProbe <= 8);
 
 int current(const Compiler& c) { return currentChar(c.reader); }
 bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
@@ -330,7 +330,7 @@ bool removeKeyword(Compiler& c, std::string_view word) {
 }
 
 int keywordCode(const Compiler& c, std::string_view name, uint32_t hash) {
-  int record = findInNameIndex(kKeywordIndex, hash, name, keywordName);
+  int record = findInNameHashIndex(kKeywordIndex, hash, name, keywordName);
   if (record >= 0) return kKeywords[record].code;
   if (c.keywords.entryCount == 0) return TK_IDENT;
   const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
@@ -354,22 +354,27 @@ void readName(Compiler& c, int limit) {
   Token& t = c.token;
   size_t kept = 0;
   size_t room = static_cast<size_t>(std::min(limit, kTokenTextMax));
+  uint32_t hash = kNameHashSeed;  // nameHash of the kept text, as it grows
   for (int ch = current(c); isNameChar(ch); ch = current(c)) {
     // The current character and the run of name characters after it in
-    // the buffer are taken at once; the text keeps what fits.
+    // the buffer are taken in one loop; the text keeps what fits.
     std::span<const uint8_t> ahead = bufferedAhead(c.reader);
-    size_t run = runLength(ahead, [](uint8_t next) { return isNameChar(next); });
-    if (kept < room) t.text[kept++] = static_cast<char>(ch);
-    size_t copied = std::min(run, room - kept);
-    std::copy_n(ahead.begin(), copied, t.text.begin() + static_cast<std::ptrdiff_t>(kept));
-    kept += copied;
+    size_t run = 0;
+    for (uint8_t next = static_cast<uint8_t>(ch);;) {
+      if (kept < room) {
+        t.text[kept++] = static_cast<char>(next);
+        hash = hash * 33u + kFoldedNameChars[next];
+      }
+      if (run == ahead.size() || kFoldedNameChars[ahead[run]] == 0) break;
+      next = ahead[run++];
+    }
     if (run > 0) consumeBuffered(c.reader, run);
     advanceChar(c.reader, c);
   }
   finishText(t, static_cast<int>(kept));
   t.code = TK_IDENT;
   t.value = 0;
-  t.hash = nameHash(t.view());
+  t.hash = hash;
 }
 
 void readKeyLiteral(Compiler& c) {

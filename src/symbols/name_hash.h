@@ -37,19 +37,23 @@ constexpr bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 // each holding a record number and its name's hash. `longestProbe` bounds
 // every search; the builders check that every name finds its own record.
 template <size_t Slots>
-struct NameIndexTable {
+struct NameHashIndex {
   static_assert((Slots & (Slots - 1)) == 0, "a power of two");
   std::array<int16_t, Slots> record{};
   std::array<uint32_t, Slots> hash{};
   size_t longestProbe = 0;
 };
 
-constexpr size_t nameSlot(uint32_t hash, size_t slots) { return (hash ^ (hash >> 13)) & (slots - 1); }
+// The first slot of a hash: mixed by a multiplier whose high bits spread
+// names that differ only in their last letters, then scaled to the slots.
+constexpr size_t nameSlot(uint32_t hash, size_t slots) {
+  return static_cast<size_t>((static_cast<uint64_t>(hash * 2654435761u) * slots) >> 32);
+}
 
 // Enters records 0 .. count-1 for which `include(i)` holds, by `nameOf(i)`.
 template <size_t Slots, typename NameOf, typename Include>
-constexpr NameIndexTable<Slots> buildNameIndex(size_t count, NameOf nameOf, Include include) {
-  NameIndexTable<Slots> table;
+constexpr NameHashIndex<Slots> buildNameHashIndex(size_t count, NameOf nameOf, Include include) {
+  NameHashIndex<Slots> table;
   table.record.fill(-1);
   for (size_t i = 0; i < count; ++i) {
     if (!include(i)) continue;
@@ -66,7 +70,7 @@ constexpr NameIndexTable<Slots> buildNameIndex(size_t count, NameOf nameOf, Incl
 // The record whose name equals `name` (any letter case), or -1; `hash` is
 // nameHash(name).
 template <size_t Slots, typename NameOf>
-constexpr int findInNameIndex(const NameIndexTable<Slots>& table, uint32_t hash, std::string_view name,
+constexpr int findInNameHashIndex(const NameHashIndex<Slots>& table, uint32_t hash, std::string_view name,
                               NameOf nameOf) {
   for (size_t slot = nameSlot(hash, Slots);; slot = (slot + 1) & (Slots - 1)) {
     int record = table.record[slot];
@@ -78,12 +82,12 @@ constexpr int findInNameIndex(const NameIndexTable<Slots>& table, uint32_t hash,
 // True when every included record is found as itself: the check the
 // tables' static_asserts make.
 template <size_t Slots, typename NameOf, typename Include>
-constexpr bool everyNameFindsItself(const NameIndexTable<Slots>& table, size_t count, NameOf nameOf,
+constexpr bool everyNameFindsItself(const NameHashIndex<Slots>& table, size_t count, NameOf nameOf,
                                     Include include) {
   for (size_t i = 0; i < count; ++i) {
     if (!include(i)) continue;
     std::string_view name = nameOf(i);
-    if (findInNameIndex(table, nameHash(name), name, nameOf) != static_cast<int>(i)) return false;
+    if (findInNameHashIndex(table, nameHash(name), name, nameOf) != static_cast<int>(i)) return false;
   }
   return true;
 }
