@@ -49,7 +49,6 @@ struct ReaderState {
   SourceState endState;            // what stays current once the main file has ended
   std::array<SourceState, kFileSlots> sources{};  // by file-table slot
   std::vector<IncludedFile> includedFiles;
-  int currentSourceRecord = 0;     // 1-based index into includedFiles
 };
 
 // Pushes `path` and reads its first character. Returns the new include depth,

@@ -27,11 +27,6 @@ struct LocalTime {
 
 enum class EraseResult { erased, notFound, failed };
 
-// How a platform other than the system's ends a run (Platform::endRun): it
-// is caught only at the run's one entry point.
-struct RunEnded {
-  int exitCode;
-};
 
 class Platform {
  public:
@@ -89,12 +84,6 @@ class Platform {
   // Waits for a child of startChild; the result is its exit code, 2 when it
   // did not end normally (a signal).
   virtual int waitChild(long child) = 0;
-
-  // Ends the run with `exitCode` once its closing work is done: the system
-  // platform ends the process (raising the run's one exception would make
-  // the unwinder first sort every frame entry of the static program); the
-  // test platform throws RunEnded, caught where the run began.
-  [[noreturn]] virtual void endRun(int exitCode) = 0;
 };
 
 // The real operating system; main() makes the one instance of a run.

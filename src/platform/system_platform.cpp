@@ -243,11 +243,6 @@ class SystemPlatform final : public Platform {
     pending_.clear();
   }
 
-  [[noreturn]] void endRun(int exitCode) override {
-    flushConsole();
-    ::_exit(exitCode);
-  }
-
   bool stdoutIsTerminal() override { return ::isatty(1) == 1; }
 
   bool readConsoleLine(std::string& line) override {

@@ -72,7 +72,6 @@ class MemoryPlatform final : public Platform {
   bool stdoutIsTerminal() override { return terminal; }
   bool readConsoleLine(std::string& line) override;
   const char* environment(const char* name) override;
-  [[noreturn]] void endRun(int exitCode) override { throw RunEnded{exitCode}; }
 
   std::map<std::string, std::string> environmentValues;
 
