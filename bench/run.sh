@@ -31,7 +31,7 @@ cd "$work"
 
 "$gen" $((20 * 1024)) > small.s
 "$gen" $((60 * 1024)) > medium.s
-if ((quick)); then "$gen" $((30 * 1024)) > large.s; else "$gen" $((210 * 1024)) > large.s; fi
+if ((quick)); then "$gen" $((30 * 1024)) > large.s; else "$gen" $((203 * 1024)) > large.s; fi
 echo 'proc Main() end' > one.s
 echo 'proc Main() Foo = 1 end' > fatal.s
 

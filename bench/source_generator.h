@@ -13,7 +13,7 @@ namespace orc::bench {
 // to code just under the 65,504-byte code buffer.
 inline constexpr size_t kSmallSource = 20 * 1024;
 inline constexpr size_t kMediumSource = 60 * 1024;
-inline constexpr size_t kLargeSource = 210 * 1024;
+inline constexpr size_t kLargeSource = 203 * 1024;
 
 // A source of about `bytes` bytes (whole procedures, never less than one,
 // then a Main), the same for the same `bytes` and `seed` on every machine.

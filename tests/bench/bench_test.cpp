@@ -1,6 +1,8 @@
 // The generated benchmark sources compile to the same bytes as when their
 // sums were taken (bench/output_sums.sha256): a change made for speed must
-// not change a compiled file. And the benchmark itself runs.
+// not change a compiled file. A change meant to alter the compiled code
+// takes the sums again, from the build before the change and after it
+// alike. And the benchmark itself runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
