@@ -10,6 +10,7 @@
 
 #include "codegen/opcodes.h"
 #include "output/config_image.h"
+#include "sections/settings.h"
 
 namespace orc {
 namespace {
@@ -60,7 +61,7 @@ TEST(RunnerConfiguration, WordsAndStringsOfTheDefaultsOrTheFilesOwnArea) {
   EXPECT_EQ(outcome.exitCode, kRunFinished) << outcome.error;
   EXPECT_EQ(outcome.output, "240701kvehelpx");
   ConfigArea area = kDefaultConfigArea;
-  storeIntSetting(area, 1, 99);
+  storeIntSetting(settingsPart(area), 1, 99);
   outcome = run(join({{QUERYINT, 1}, kWriteNumber, {RET}}), &area);
   EXPECT_EQ(outcome.output, "99");
 }
