@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compiler.h"
+#include "output/burn_in.h"
 #include "sections/packer.h"
 #include "output/debug_info.h"
 
@@ -112,7 +113,10 @@ void writeCompiledMacroFile(Compiler& c) {
   if (c.diag.errorCount != 0) return;
   finishPublics(c);  // normally done at the end of the global scope; the head must be right
   prepareHeaders(c);
-  if (c.options.burnIn) return;
+  if (c.options.burnIn) {
+    burnIn(c);
+    return;
+  }
   writeMacroFile(c);
 }
 

@@ -27,6 +27,7 @@ class MemoryPlatform final : public Platform {
   // 0), so that a test can fail each call of a run in turn.
   enum class Operation { open, seek, read, create, write, shortWrite, sync, close, rename, erase, time, count };
   std::map<Operation, int> failCall;
+  std::set<Operation> failAlways;  // every call of these fails
   std::map<Operation, int> calls;
   std::string faultFolder;  // when set, only calls on files in this folder (full path, ending in '/') count
   std::set<std::string> failOpen;    // full paths whose open fails
