@@ -51,7 +51,7 @@ TEST_F(FileTableTest, WritesReportShortAndFailedWrites) {
 // after the last itself, in every kind of open.
 TEST_F(FileTableTest, AFullTableRefusesTheEleventhSlotWhenTheReportReturns) {
   c.diag.messageMode = MessageMode::burnIn;
-  for (int i = 1; i < kFileSlots; ++i) ASSERT_EQ(createFile(c, "f" + std::to_string(i), 'w'), i);
+  for (int i = 1; i < kFileSlots; ++i) ASSERT_EQ(createFile(c, std::string("f").append(std::to_string(i)), 'w'), i);
   platform.addFile("in.s", "x");
   EXPECT_EQ(createFile(c, "extra", 'w'), -1);
   EXPECT_EQ(openFileHere(c, "in.s", 'r'), -1);

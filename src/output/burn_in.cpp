@@ -291,7 +291,7 @@ std::string interfaceSourceName(Compiler& c) {
   std::string name = c.names.sourceName;
   std::string home = homeDirectory(c);
   if (!home.empty() && name.size() >= home.size() && equalsNoCase(std::string_view(name).substr(0, home.size()), home))
-    name = "~" + name.substr(home.size());
+    name = std::string(1, '~').append(name, home.size(), std::string::npos);
   if (c.options.quiet && c.options.noPrompt) name = numberedFolderAsUi(name);
   return name;
 }

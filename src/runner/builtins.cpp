@@ -337,8 +337,11 @@ void callBuiltin(Machine& m, int32_t code) {
   if (handler == nullptr) {
     m.status = RunStatus::notSimulated;
     std::string_view name = builtinNameOf(code);
-    m.fault = "built-in " + std::to_string(code) + (name.empty() ? "" : " " + std::string(name)) +
-              " is not simulated";
+    m.fault = "built-in ";
+    m.fault += std::to_string(code);
+    if (!name.empty()) m.fault += ' ';
+    m.fault += name;
+    m.fault += " is not simulated";
     return;
   }
   BuiltinCall call;

@@ -109,14 +109,16 @@ std::string markedText(const TextBuffer& b) {
   for (int32_t line = first; line <= last && static_cast<size_t>(line) <= b.lines.size(); ++line) {
     const std::string& whole = b.lines[static_cast<size_t>(line - 1)];
     if (b.markKind == 'l') {
-      text += (line == first ? "" : "\n") + whole;
+      if (line != first) text += '\n';
+      text += whole;
       continue;
     }
     size_t from = line == b.markLine ? static_cast<size_t>(b.markColumn - 1) : 0;
     size_t to = line == b.markEndLine ? static_cast<size_t>(b.markEndColumn) : whole.size();
     from = std::min(from, whole.size());
     to = std::clamp(to, from, whole.size());
-    text += (line == first ? "" : "\n") + whole.substr(from, to - from);
+    if (line != first) text += '\n';
+    text.append(whole, from, to - from);
   }
   return text;
 }

@@ -107,7 +107,7 @@ PackedText packLines(const LineList& list) {
   for (size_t j = 0; j < table.size(); ++j) nibbleOf[table[j]] = static_cast<int>(j);  // the last 0 wins
   packed.bytes.push_back(static_cast<uint8_t>(list.count & 0xFF));
   packed.bytes.push_back(static_cast<uint8_t>((list.count >> 8) & 0xFF));
-  packed.bytes.insert(packed.bytes.end(), table.begin(), table.end());
+  for (uint8_t entry : table) packed.bytes.push_back(entry);
   NibbleWriter w{packed.bytes};
   forEachLine(list, [&](std::span<const uint8_t> line) {
     if (line.size() > packed.longestLine) packed.longestLine = line.size();
