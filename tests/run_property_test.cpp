@@ -243,7 +243,9 @@ void checkProgram(uint32_t seed) {
     bool number = g.below(3) != 0;
     Value v = number ? g.integer(3) : g.string(3);
     source += "  WriteLine(\"[\", " + v.source + ", \"]\")\n";
-    expected += "[" + (number ? std::to_string(v.number) : v.text) + "]\n";
+    expected += '[';
+    expected += number ? std::to_string(v.number) : v.text;
+    expected += "]\n";
   }
   source += "end\n";
   MemoryPlatform platform;

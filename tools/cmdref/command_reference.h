@@ -141,8 +141,15 @@ inline std::string commandReference() {
           "print lists' own routines.\n\n| Command | Code | What orcrun does |\n|---|---|---|\n";
   for (const SimulatedCommand& simulated : simulatedCommands()) {
     std::string_view name = builtinNameOf(simulated.code);
-    text += "| " + (name.empty() ? std::string("(print list)") : "`" + std::string(name) + "`") + " | " +
-            std::to_string(simulated.code) + " | " + std::string(simulated.meaning) + " |\n";
+    text += "| ";
+    if (name.empty()) {
+      text += "(print list)";
+    } else {
+      text += '`';
+      text += name;
+      text += '`';
+    }
+    text += " | " + std::to_string(simulated.code) + " | " + std::string(simulated.meaning) + " |\n";
   }
   return text;
 }
