@@ -26,6 +26,7 @@ struct SourceState {
   bool lastChunk = false;       // a short read happened: no further read
   int currentChar = 0;          // 0-255, or kEndOfInput
   bool atEnd = false;
+  bool popPending = false;      // ended while a directive held it on the stack
   int fileIndex = 0;            // position in the source-name list
   int line = 0;
   int column = 0;

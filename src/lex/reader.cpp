@@ -65,6 +65,10 @@ void nextChar(Compiler& c) {
     s->currentChar = kEndOfInput;
     s->atEnd = true;
     ++s->column;
+    if (c.reader.holdEnd) {
+      s->popPending = true;
+      return;
+    }
     popSource(c);
     return;
   }
@@ -102,6 +106,13 @@ void popSource(Compiler& c) {
   r.current = &c.files.slots[below].source;
   r.currentSlot = below;
   if (!r.siModeFixed) r.siMode = r.current->savedSiMode;
+  if (r.current->popPending) popSource(c);  // it ended inside the directive that included
+}
+
+void releaseHeldEnd(Compiler& c) {
+  ReaderState& r = c.reader;
+  r.holdEnd = false;
+  if (r.current != nullptr && r.currentSlot >= 0 && r.current->popPending) popSource(c);
 }
 
 void endOfLine(Compiler& c) {

@@ -29,6 +29,10 @@ struct ReaderState {
   bool siModeFixed = false;        // an option fixed siMode for the whole run
   std::vector<IncludedFile> includedFiles;
   int currentSourceRecord = 0;     // 1-based index into includedFiles
+  // Set while an `#include` directive is read: a file that ends inside the
+  // directive stays on the stack until the included file has been pushed
+  // above it, so that the include depth counts it.
+  bool holdEnd = false;
 };
 
 // Pushes `path` and reads its first character. Returns the new include depth,
@@ -41,6 +45,9 @@ void nextChar(Compiler& c);
 void endOfLine(Compiler& c);
 // Ends the top file; reading continues in the including file.
 void popSource(Compiler& c);
+// Ends holdEnd: a file held at its end is popped now, unless a file pushed
+// since then is being read (it is popped when that one ends).
+void releaseHeldEnd(Compiler& c);
 // Copies the rest of the current line (at most size - 1 characters) into
 // `out` and consumes the line end.
 void readLine(Compiler& c, std::string& out, size_t size);

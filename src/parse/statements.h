@@ -26,6 +26,7 @@ struct LineEntry {
 inline constexpr size_t kLineEntryGrowth = 100;
 
 struct StatementState {
+  int listDepth = 0;  // statement lists being compiled, one inside the other
   // Something inside the `loop` being compiled leaves it: a `break` of that
   // loop itself, or a `return`, `halt` or `goto` anywhere inside it. A
   // `loop` whose body sets neither gets the note "Possibly infinite loop".

@@ -85,7 +85,18 @@ class SystemPlatform final : public Platform {
     if (mode == 'w') flags = O_RDWR | O_CREAT | O_TRUNC;
     else if (mode != 'r') flags = O_RDWR;
     std::string real = mode == 'w' ? resolveForCreate(path) : resolveOnDisk(path);
-    return ::open(real.c_str(), flags | O_CLOEXEC, 0666);
+    // Opened without waiting (a FIFO would wait for its other end), then
+    // refused unless it is a regular file: a folder or a device read as an
+    // empty or endless source, and an output is erased when the run fails.
+    int handle = ::open(real.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (handle < 0) return -1;
+    struct stat st;
+    bool regular = ::fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
+      ::close(handle);
+      return -1;
+    }
+    return handle;
   }
 
   long readFile(int handle, uint8_t* data, size_t size) override {

@@ -1,5 +1,8 @@
 // The real binary, run in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +30,9 @@ class Cli : public ::testing::Test {
   // Runs orc32 with `arguments` in the folder; returns the exit code and
   // fills `output` with what it printed.
   int run(const std::string& arguments, std::string& output) {
-    std::string command = "cd '" + folder.string() + "' && '" + ORC_BINARY + "' " + arguments + " </dev/null 2>&1";
+    // A run that hangs is ended (and fails) rather than holding the suite.
+    std::string command =
+        "cd '" + folder.string() + "' && timeout 60 '" + ORC_BINARY + "' " + arguments + " </dev/null 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     output.clear();
     char buffer[4096];
@@ -66,6 +71,42 @@ TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {
   EXPECT_EQ(run("-q 'inc\\keys'", output), 0) << output;
   // The file-name part takes its spelling on disk.
   EXPECT_NE(output.find("/inc/Keys.s"), std::string::npos) << output;
+}
+
+// A folder, a device, a FIFO or a socket is no source: it would read as an
+// empty file, or wait for ever.
+TEST_F(Cli, OnlyRegularFilesAreSourcesOrIncludes) {
+  fs::create_directories(folder / "sub.s");
+  ASSERT_EQ(::mkfifo((folder / "fifo.s").c_str(), 0600), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string sockPath = (folder / "sock.s").string();
+  ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+  sockPath.copy(address.sun_path, sockPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (std::string name : {"sub.s", "/dev/null", "/dev/zero", "fifo.s", "sock.s"}) {
+    write("main.s", "proc Main()\nend\n#include \"" + name + "\"\n");
+    std::string output;
+    EXPECT_EQ(run("-q main.s", output), 2) << name << "\n" << output;
+    EXPECT_NE(output.find("Error   2305  (3,10)     Error opening file '"), std::string::npos) << name << "\n" << output;
+    EXPECT_FALSE(fs::exists(folder / "main.mac")) << name;
+    if (name[0] == '/') continue;  // on the command line, a leading '/' starts an option
+    EXPECT_EQ(run("-q " + name, output), 2) << name << "\n" << output;
+    EXPECT_NE(output.find("Error   2305  (0,0)      Error opening file '"), std::string::npos) << name << "\n" << output;
+  }
+  ::close(sock);
+}
+
+// An output name that is not a regular file is refused, so that a failed
+// compile cannot erase a FIFO (or a device) of that name.
+TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
+  ASSERT_EQ(::mkfifo((folder / "out.map").c_str(), 0600), 0);
+  write("main.s", "proc Main()\n  x = 1\nend\n");
+  std::string output;
+  EXPECT_EQ(run("-q -mout.map main.s", output), 2) << output;
+  EXPECT_NE(output.find("Error creating file '"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_fifo(folder / "out.map"));
 }
 
 }  // namespace

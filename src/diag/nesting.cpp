@@ -1,0 +1,13 @@
+#include "diag/nesting.h"
+
+#include "diag/messages.h"
+
+namespace orc {
+
+NestingLevel::NestingLevel(Compiler& c, int& depth) : depth_(depth) {
+  int around = depth_++;
+  if (around > kNestingLimit)
+    reportAtToken(c, 351, formatMessage("Nesting too deep (more than %d levels)", {kNestingLimit}));
+}
+
+}  // namespace orc
