@@ -32,6 +32,19 @@ bool refill(Compiler& c, SourceState& s, int handle) {
   return true;
 }
 
+// The UTF-8 byte-order mark that some editors write at the start of a file
+// is no part of the source: with its first byte current, it is passed over,
+// and columns count from the byte after it.
+void skipByteOrderMark(Compiler& c, SourceState& s) {
+  constexpr uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
+  if (s.bufferPos != 1 || s.bufferLen < 3 || s.buffer[0] != kMark[0] || s.buffer[1] != kMark[1] ||
+      s.buffer[2] != kMark[2])
+    return;
+  s.bufferPos = 3;
+  s.column = 0;
+  nextChar(c);
+}
+
 }  // namespace
 
 int openSource(Compiler& c, const std::string& path, int file, int line, int column) {
@@ -55,6 +68,7 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
   c.token.column = 0;
   if (!r.siModeFixed) r.siMode = hasSiExtension(path);
   nextChar(c);
+  skipByteOrderMark(c, s);
   return slot;
 }
 
