@@ -17,6 +17,7 @@
 #include "lex/token.h"
 #include "output/compiled_file.h"
 #include "parse/declarations.h"
+#include "parse/map_lines.h"
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
@@ -48,6 +49,7 @@ struct Compiler {
   DeclarationState declarations;
   StatementState statements;
   TextLines textLines;
+  MapLines mapLines;
   OutputState output;
   CallState calls;
 };

@@ -5,7 +5,9 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "output/map_file.h"
 #include "output/publics.h"
+#include "parse/map_lines.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
 
@@ -48,9 +50,17 @@ void runEndPasses(Compiler& c) {
   if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
   collectPublics(c);
   finishPublics(c);
+  setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
   closeScope(c, true);
   resolveFixups(c, true);
   if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
+}
+
+// The outputs, once the end passes are done.
+void writeOutputs(Compiler& c) {
+  setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
+  writeMapFile(c);
+  if (!c.options.bindOutput) writeCompiledMacroFile(c);
 }
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }
@@ -88,7 +98,7 @@ int compileOneFile(Compiler& c) {
   createMapFile(c);
   compileSource(c);
   runEndPasses(c);
-  if (!c.options.bindOutput) writeCompiledMacroFile(c);
+  writeOutputs(c);
   // The usual end returns: the first exception of a run is costly to raise.
   return closeRun(c);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "build_info.h"
 #include "compiler.h"
 #include "driver/startup.h"
 #include "lex/numbers.h"
@@ -60,12 +61,7 @@ void readOption(Compiler& c, const std::string& argument) {
       break;
     case 'd': defineSymbol(c, text); break;
     case '?': o.showSyntax = true; endWithUsage(c);
-    case '-':
-      if (equalsNoCase(text, "show_defines")) {
-        listPredefinedConstants(c);
-        finishRun(c);
-      }
-      break;
+    case '-': readLongOption(c, text); break;
     case 'a': o.bindOutput = true; break;
     case 'c': o.noConfigHeader = true; break;
     case 'x': break;
@@ -77,6 +73,28 @@ void readOption(Compiler& c, const std::string& argument) {
 }
 
 }  // namespace
+
+// --show_defines, --version and --help (both end the run with exit code 0);
+// any other "--" word is skipped.
+void readLongOption(Compiler& c, std::string_view word) {
+  if (equalsNoCase(word, "show_defines")) {
+    listPredefinedConstants(c);
+    finishRun(c);
+  }
+  if (word == "version") {
+    std::string line = "orc32 ";
+    line += kBuildTag;
+    line += " (built ";
+    line += kBuildDate;
+    line += ")\n";
+    c.platform.writeConsole(line);
+    finishRun(c);
+  }
+  if (word == "help") {
+    printUsage(c);
+    finishRun(c);
+  }
+}
 
 void listPredefinedConstants(Compiler& c) {
   for (const PredefinedSymbol& symbol : kPredefinedSymbols)

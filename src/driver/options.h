@@ -1,6 +1,7 @@
 #pragma once
 // The command-line switches of a run.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orc {
@@ -27,6 +28,8 @@ bool isOptionArgument(const std::string& argument);
 // first argument that is not an option. May end the run (-?, errors,
 // --show_defines).
 size_t readOptions(Compiler& c, const std::vector<std::string>& arguments);
+// A "--word" option: --show_defines, --version, --help.
+void readLongOption(Compiler& c, std::string_view word);
 // The usage text, after the banner.
 void printUsage(Compiler& c);
 // Lists the predefined constants with their starting values (--show_defines).

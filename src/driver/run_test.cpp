@@ -63,6 +63,25 @@ TEST(Driver, OtherDoubleDashTextsAreIgnored) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+TEST(Driver, VersionAndHelpEndTheRunWithExitCodeZero) {
+  MemoryPlatform platform;
+  RunResult version = runOrc(platform, {"--version", "-z"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.console.rfind("orc32 4.50.27 (built ", 0), 0u) << version.console;
+  EXPECT_EQ(version.console.find("Ormal Compiler"), std::string::npos);
+  EXPECT_EQ(version.console.back(), '\n');
+
+  RunResult help = runOrc(platform, {"--help"});
+  RunResult usage = runOrc(platform, {"-?"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(usage.exitCode, 2);
+  EXPECT_EQ(help.console, usage.console);
+  // Long options are read in order, like every other option.
+  RunResult badFirst = runOrc(platform, {"-z", "--version"});
+  EXPECT_EQ(badFirst.exitCode, 2);
+  EXPECT_NE(badFirst.console.find("Invalid option '-z'"), std::string::npos);
+}
+
 TEST(Driver, OptionsAfterASingleSourceAreNotRead) {
   MemoryPlatform platform;
   platform.addFile("foo.s", "$ text line\n");

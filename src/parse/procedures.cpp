@@ -8,6 +8,7 @@
 #include "compiler.h"
 #include "lex/lexer.h"
 #include "parse/declarations.h"
+#include "parse/map_lines.h"
 #include "parse/statements.h"
 #include "platform/paths.h"
 
@@ -163,6 +164,10 @@ void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, in
   if (withBody) compileBody(c, procedure);
   if (!c.symbols.forwardMode) addLineEntry(c);
   endOfBody(c, name, resultType);
+  if (withBody) {
+    int32_t stack = c.frame.localsSize + c.frame.temps.maxTemp;
+    writeMapLine(c, kKindProcedure, name, c.declarations.bodySize, stack);
+  }
   if (withBody && c.options.debugInfo) {
     procedure.endAddress = procedure.address + c.declarations.bodySize - 1;
     ++c.symbols.procedureNumber;

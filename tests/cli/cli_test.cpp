@@ -64,6 +64,26 @@ TEST_F(Cli, AMapIsWrittenOnlyWhenAskedBeforeTheSource) {
   EXPECT_TRUE(fs::exists(folder / "foo.map"));
 }
 
+// -m with a directory puts the source's map there, with a file name it is
+// that file; a fatal error removes the map, an ordinary one keeps it.
+TEST_F(Cli, WhereTheMapGoesAndWhetherItStays) {
+  fs::create_directories(folder / "maps");
+  write("foo.s", "proc Main()\nend\n");
+  std::string output;
+  EXPECT_EQ(run("-q -mmaps foo.s", output), 0) << output;
+  EXPECT_TRUE(fs::exists(folder / "maps" / "foo.map"));
+  EXPECT_FALSE(fs::exists(folder / "foo.map"));
+  EXPECT_EQ(run("-q -mlisting.txt foo.s", output), 0) << output;
+  EXPECT_TRUE(fs::exists(folder / "listing.txt"));
+  write("error.s", "public proc P(integer a)\nend\n");
+  EXPECT_EQ(run("-q -m error.s", output), 2) << output;
+  EXPECT_TRUE(fs::exists(folder / "error.map"));
+  EXPECT_FALSE(fs::exists(folder / "error.mac"));
+  write("fatal.s", "proc P(\n");
+  EXPECT_EQ(run("-q -m fatal.s", output), 2) << output;
+  EXPECT_FALSE(fs::exists(folder / "fatal.map"));
+}
+
 TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {
   fs::create_directories(folder / "Inc");
   write("Inc/Keys.s", "$ keys\n");

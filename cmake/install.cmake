@@ -1,0 +1,26 @@
+# What `cmake --install` puts under CMAKE_INSTALL_PREFIX, and the Debian
+# package that installs the same.
+include(GNUInstallDirs)
+
+foreach(program orc32 orcdump orcrun)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+file(GLOB ORC_MAN_PAGES ${CMAKE_SOURCE_DIR}/docs/man/*.1)
+install(FILES ${ORC_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+file(GLOB ORC_DOCS ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${ORC_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/tools/completion/orc32.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME orc32)
+
+set(CPACK_PACKAGE_NAME orc32)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compiler for Ormal, the macro language of the KVE text editor")
+set(CPACK_PACKAGE_CONTACT "orc32 developers <orc32@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

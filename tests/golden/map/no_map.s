@@ -1,0 +1,3 @@
+// Without -m nothing is written for a map.
+proc Main()
+end
