@@ -53,13 +53,15 @@ void runEndPasses(Compiler& c) {
   setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
   closeScope(c, true);
   resolveFixups(c, true);
-  if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
 }
 
 // The outputs, once the end passes are done.
 void writeOutputs(Compiler& c) {
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
+  // The map is kept once it is written whole, errors of the compile or not;
+  // a failure to write it leaves it marked, and the run's finish erases it.
+  if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,10 @@ std::string resolveOnDisk(std::string_view given) {
 
 class SystemPlatform final : public Platform {
  public:
+  // A file-size limit (ulimit -f) would otherwise kill the run in the middle
+  // of a write and leave the output half written; ignored, it makes the
+  // write come back short, which the file table reports and cleans up.
+  SystemPlatform() { std::signal(SIGXFSZ, SIG_IGN); }
   ~SystemPlatform() override { flushConsole(); }
 
   int openFile(const std::string& path, char mode) override {
@@ -110,6 +115,8 @@ class SystemPlatform final : public Platform {
     while (done < size) {
       ssize_t put = ::write(handle, data + done, size - done);
       if (put < 0 && errno == EINTR) continue;
+      // A full disk or the size limit is a short write: the caller says "Disk full".
+      if (put < 0 && (errno == ENOSPC || errno == EFBIG)) break;
       if (put < 0) return done == 0 ? -1 : static_cast<long>(done);
       if (put == 0) break;
       done += static_cast<size_t>(put);

@@ -1,5 +1,6 @@
 // The real binary, run in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,6 +28,11 @@ class Cli : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
   void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+ public:
+  int runHere(const std::string& arguments, std::string& output) { return run(arguments, output); }
+
+ protected:
   // Runs orc32 with `arguments` in the folder; returns the exit code and
   // fills `output` with what it printed.
   int run(const std::string& arguments, std::string& output) {
@@ -116,6 +122,47 @@ TEST_F(Cli, OnlyRegularFilesAreSourcesOrIncludes) {
     EXPECT_NE(output.find("Error   2305  (0,0)      Error opening file '"), std::string::npos) << name << "\n" << output;
   }
   ::close(sock);
+}
+
+// Runs orc32 under a file-size limit of `bytes`, as `ulimit -f` sets it.
+int runWithSizeLimit(Cli& cli, rlim_t bytes, const std::string& arguments, std::string& output) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  int code = cli.runHere(arguments, output);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  return code;
+}
+
+// A file-size limit is a full disk: the run says so, fails, and leaves no
+// part of a file behind. The first source makes a large compiled file and a
+// small map, which is written whole before the compiled file and so stays;
+// the second makes a map too large, and neither file stays.
+TEST_F(Cli, AFileSizeLimitIsADiskFullWithNoPartialOutput) {
+  std::string bigCode = "proc Main()\n";
+  for (int i = 0; i < 100; ++i) bigCode += "  Message(\"" + std::string(60, 'a' + i % 26) + "\")\n";
+  write("code.s", bigCode + "end\n");
+  std::string bigMap;
+  for (int i = 0; i < 200; ++i) bigMap += "proc Procedure" + std::to_string(i) + "()\nend\n";
+  write("map.s", bigMap);
+  for (const char* name : {"code", "map"}) {
+    std::string output;
+    EXPECT_EQ(runWithSizeLimit(*this, 4096, std::string("-q -m ") + name + ".s", output), 2) << name << "\n" << output;
+    EXPECT_NE(output.find("Disk full"), std::string::npos) << name << "\n" << output;
+    EXPECT_FALSE(fs::exists(folder / (std::string(name) + ".mac"))) << name;
+    std::string map = std::string(name) + ".map";
+    if (name[0] == 'c') {
+      std::ifstream in(folder / map);
+      std::string written((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_NE(written.find("Variable"), std::string::npos) << "the summary ends the whole map\n" << written;
+    } else {
+      EXPECT_FALSE(fs::exists(folder / map)) << name;
+    }
+    ASSERT_EQ(run(std::string("-q -m ") + name + ".s", output), 0) << output;
+    EXPECT_GT(fs::file_size(folder / (std::string(name) + (name[0] == 'c' ? ".mac" : ".map"))), 4096u) << name;
+  }
 }
 
 // An output name that is not a regular file is refused, so that a failed
