@@ -160,9 +160,10 @@ int closeRun(Compiler& c) {
     d.finished = true;
     closeAllFiles(c);
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2 &&
-        !c.names.outputName.empty()) {
-      // After a failed compile no compiled macro file of that name remains.
+    if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2 && !c.names.outputName.empty()) {
+      // After a failed compile no compiled macro file of that name remains:
+      // neither an old one nor one this run completed before a later fatal
+      // error (a failed close of the map).
       if (c.platform.eraseFile(c.names.outputName) == EraseResult::failed) {
         printMessage(c, 312, d.lastFileShown, 0, 0,
                      formatMessage("Error erasing file '%s'", {c.names.outputName}));

@@ -59,10 +59,11 @@ void runEndPasses(Compiler& c) {
 void writeOutputs(Compiler& c) {
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
-  // The map is kept once it is written whole, errors of the compile or not;
-  // a failure to write it leaves it marked, and the run's finish erases it.
-  if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
+  // The map stays after a compile with errors, but not after a run that a
+  // fatal error ended, the writing of the map or of the compiled file
+  // included: until here it is marked, and the run's finish erases it.
+  if (c.files.mapSlot >= 0) closeOutput(c, c.files.mapSlot);
 }
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }

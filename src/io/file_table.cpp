@@ -84,12 +84,11 @@ bool closeFile(Compiler& c, int slot) {
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
   s.isOpen = false;
-  bool ok = true;
-  if (!c.platform.closeFile(s.handle)) {
-    reportHere(c, 307, formatMessage("Error closing file '%s'", {s.name}));
-    ok = false;
-  }
+  bool closed = c.platform.closeFile(s.handle);
   s.handle = -1;
+  // A marked file goes before a failed close is reported: the report may
+  // end the run, and the slot is closed already.
+  bool ok = true;
   if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) {
     s.eraseOnClose = false;
     if (c.platform.eraseFile(s.name) != EraseResult::erased) {
@@ -98,7 +97,23 @@ bool closeFile(Compiler& c, int slot) {
     }
   }
   s.eraseOnClose = false;
-  return ok;
+  if (!closed) reportHere(c, 307, formatMessage("Error closing file '%s'", {s.name}));
+  return ok && closed;
+}
+
+bool closeOutput(Compiler& c, int slot) {
+  if (!validSlot(c, slot)) return false;
+  FileSlot& s = c.files.slots[slot];
+  if (!s.isOpen) return true;
+  s.isOpen = false;
+  bool closed = c.platform.closeFile(s.handle);
+  s.handle = -1;
+  // Data may be lost when a close fails: the file is not kept.
+  if (closed) s.eraseOnClose = false;
+  if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) c.platform.eraseFile(s.name);
+  s.eraseOnClose = false;
+  if (!closed) reportHere(c, 307, formatMessage("Error closing file '%s'", {s.name}));
+  return closed;
 }
 
 bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {

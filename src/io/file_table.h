@@ -23,7 +23,7 @@ struct SourceState {
   std::vector<uint8_t> buffer;  // kReadBufferSize bytes while the file is read
   int bufferPos = 0;
   int bufferLen = 0;
-  bool lastChunk = false;       // a short read happened: no further read
+  bool lastChunk = false;       // a read brought nothing: no further read
   int currentChar = 0;          // 0-255, or kEndOfInput
   bool atEnd = false;
   bool popPending = false;      // ended while a directive held it on the stack
@@ -62,6 +62,9 @@ void openCompiledFile(Compiler& c);
 // Under makeMap: creates the map file in slot 0, marked erase-on-close.
 void createMapFile(Compiler& c);
 bool closeFile(Compiler& c, int slot);
+// Closes a completely written output, marked erase-on-close until now, and
+// keeps it; when the close fails the file is erased and message 307 reported.
+bool closeOutput(Compiler& c, int slot);
 bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length);
 bool writeMapText(Compiler& c, std::string_view text);
 bool eraseFile(Compiler& c, const std::string& path);

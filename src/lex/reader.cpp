@@ -21,12 +21,17 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
   r.currentSourceRecord = static_cast<int>(r.includedFiles.size());
 }
 
-// Refills the buffer of the top file; false at its end.
-bool refill(Compiler& c, SourceState& s, int handle) {
+// Refills the buffer of the top file; false at its end. Only a read that
+// brings nothing ends the file: a short read may come before more data, and
+// a failed read is reported, never taken for the end of a shorter source.
+bool refill(Compiler& c, SourceState& s, int slot) {
   if (s.lastChunk) return false;
-  long got = c.platform.readFile(handle, s.buffer.data(), kReadChunk);
-  if (got <= 0) return false;  // a read error ends the file like its end
-  if (got < kReadChunk) s.lastChunk = true;
+  long got = c.platform.readFile(c.files.slots[slot].handle, s.buffer.data(), kReadChunk);
+  if (got < 0) reportHere(c, 309, formatMessage("Error reading file '%s'", {c.files.slots[slot].name}));
+  if (got <= 0) {
+    s.lastChunk = true;
+    return false;
+  }
   s.bufferLen = static_cast<int>(got);
   s.bufferPos = 0;
   return true;
@@ -75,7 +80,7 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
 void nextChar(Compiler& c) {
   SourceState* s = c.reader.current;
   if (s == nullptr || c.reader.currentSlot < 0) return;
-  if (s->bufferPos >= s->bufferLen && !refill(c, *s, c.files.slots[c.reader.currentSlot].handle)) {
+  if (s->bufferPos >= s->bufferLen && !refill(c, *s, c.reader.currentSlot)) {
     s->currentChar = kEndOfInput;
     s->atEnd = true;
     ++s->column;

@@ -77,7 +77,7 @@ void writeMacroFile(Compiler& c) {
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
   if (!writeHeader(c) || !writeSections(c)) return;
-  c.files.slots[static_cast<size_t>(c.files.compiledSlot)].eraseOnClose = false;
+  closeOutput(c, c.files.compiledSlot);
 }
 
 }  // namespace

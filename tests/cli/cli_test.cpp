@@ -138,8 +138,8 @@ int runWithSizeLimit(Cli& cli, rlim_t bytes, const std::string& arguments, std::
 
 // A file-size limit is a full disk: the run says so, fails, and leaves no
 // part of a file behind. The first source makes a large compiled file and a
-// small map, which is written whole before the compiled file and so stays;
-// the second makes a map too large, and neither file stays.
+// small map, which is written first and still goes; the second makes a map
+// too large.
 TEST_F(Cli, AFileSizeLimitIsADiskFullWithNoPartialOutput) {
   std::string bigCode = "proc Main()\n";
   for (int i = 0; i < 100; ++i) bigCode += "  Message(\"" + std::string(60, 'a' + i % 26) + "\")\n";
@@ -152,14 +152,7 @@ TEST_F(Cli, AFileSizeLimitIsADiskFullWithNoPartialOutput) {
     EXPECT_EQ(runWithSizeLimit(*this, 4096, std::string("-q -m ") + name + ".s", output), 2) << name << "\n" << output;
     EXPECT_NE(output.find("Disk full"), std::string::npos) << name << "\n" << output;
     EXPECT_FALSE(fs::exists(folder / (std::string(name) + ".mac"))) << name;
-    std::string map = std::string(name) + ".map";
-    if (name[0] == 'c') {
-      std::ifstream in(folder / map);
-      std::string written((std::istreambuf_iterator<char>(in)), {});
-      EXPECT_NE(written.find("Variable"), std::string::npos) << "the summary ends the whole map\n" << written;
-    } else {
-      EXPECT_FALSE(fs::exists(folder / map)) << name;
-    }
+    EXPECT_FALSE(fs::exists(folder / (std::string(name) + ".map"))) << name;
     ASSERT_EQ(run(std::string("-q -m ") + name + ".s", output), 0) << output;
     EXPECT_GT(fs::file_size(folder / (std::string(name) + (name[0] == 'c' ? ".mac" : ".map"))), 4096u) << name;
   }

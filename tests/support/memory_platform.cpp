@@ -31,8 +31,20 @@ std::string MemoryPlatform::fileContents(const std::string& path) const {
 
 void MemoryPlatform::addDirectory(const std::string& path) { directories_.insert(key(path)); }
 
+std::vector<std::string> MemoryPlatform::fileNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : files_) names.push_back(entry.first);
+  return names;
+}
+
+bool MemoryPlatform::faultHere(char kind) {
+  callKinds += kind;
+  return ++fileCalls == failCall;
+}
+
 int MemoryPlatform::openFile(const std::string& path, char mode) {
   std::string full = resolve(path);
+  if (faultHere('o')) return -1;
   if (failOpen.count(full) || directories_.count(full)) return -1;
   if (mode == 'w') {
     files_[full].contents.clear();
@@ -45,21 +57,25 @@ int MemoryPlatform::openFile(const std::string& path, char mode) {
 
 long MemoryPlatform::readFile(int handle, uint8_t* data, size_t size) {
   ++readCalls;
+  bool fault = faultHere('r');
   size_t index = static_cast<size_t>(handle - 3);
   if (index >= handles_.size() || !handles_[index].open) return -1;
   Handle& h = handles_[index];
   const std::string& contents = files_[h.path].contents;
   size_t count = h.position < contents.size() ? std::min(size, contents.size() - h.position) : 0;
+  if (fault && !shortCall) return -1;
+  if (fault && count > 1) count /= 2;
   for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(contents[h.position + i]);
   h.position += count;
   return static_cast<long>(count);
 }
 
 long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
+  bool fault = faultHere('w');
   size_t index = static_cast<size_t>(handle - 3);
-  if (failWrite || index >= handles_.size() || !handles_[index].open) return -1;
+  if (failWrite || (fault && !shortCall) || index >= handles_.size() || !handles_[index].open) return -1;
   Handle& h = handles_[index];
-  size_t count = size;
+  size_t count = fault ? size / 2 : size;
   if (shortWriteAfter >= 0) {
     long room = shortWriteAfter - written_;
     count = room <= 0 ? 0 : std::min(size, static_cast<size_t>(room));
@@ -74,21 +90,22 @@ long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
 
 long MemoryPlatform::seekFile(int handle, long offset) {
   size_t index = static_cast<size_t>(handle - 3);
-  if (index >= handles_.size() || !handles_[index].open || offset < 0) return -1;
+  if (faultHere('s') || index >= handles_.size() || !handles_[index].open || offset < 0) return -1;
   handles_[index].position = static_cast<size_t>(offset);
   return offset;
 }
 
 bool MemoryPlatform::closeFile(int handle) {
+  bool fault = faultHere('c');
   size_t index = static_cast<size_t>(handle - 3);
   if (index >= handles_.size() || !handles_[index].open) return false;
-  handles_[index].open = false;
-  return true;
+  handles_[index].open = false;  // a failed close still releases the handle
+  return !fault;
 }
 
 EraseResult MemoryPlatform::eraseFile(const std::string& path) {
   std::string full = resolve(path);
-  if (failErase.count(full)) return EraseResult::failed;
+  if (faultHere('e') || failErase.count(full)) return EraseResult::failed;
   if (!files_.erase(full)) return EraseResult::notFound;
   erased.push_back(full);
   return EraseResult::erased;
@@ -96,7 +113,7 @@ EraseResult MemoryPlatform::eraseFile(const std::string& path) {
 
 bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) {
   std::string source = resolve(from);
-  if (failRename || !files_.count(source)) return false;
+  if (faultHere('n') || failRename || !files_.count(source)) return false;
   File moved = files_[source];
   files_.erase(source);
   files_[key(to)] = std::move(moved);
@@ -106,6 +123,7 @@ bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) 
 bool MemoryPlatform::isDirectory(const std::string& path) { return directories_.count(resolve(path)) != 0; }
 
 std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
+  if (faultHere('f')) return {};
   std::string full = key(pattern);
   size_t cut = fileNamePos(full);
   std::string directory = full.substr(0, cut);

@@ -18,6 +18,8 @@ class MemoryPlatform final : public Platform {
   bool hasFile(const std::string& path) const;
   std::string fileContents(const std::string& path) const;
   void addDirectory(const std::string& path);
+  // Every file's full path, in order.
+  std::vector<std::string> fileNames() const;
   const std::string& console() const { return console_; }
   void clearConsole() { console_.clear(); }
   void feedInput(std::vector<std::string> lines) { input_ = std::move(lines); }
@@ -33,6 +35,15 @@ class MemoryPlatform final : public Platform {
   int childError = 0;
   std::vector<std::string> erased;   // every path erased, in order
   int readCalls = 0;
+  // Systematic fault injection: every file call is counted, and its kind
+  // noted ('o' open, 'r' read, 'w' write, 's' seek, 'c' close, 'e' erase,
+  // 'n' rename, 'f' find). The call numbered `failCall` (from 1) fails; with
+  // `shortCall` a read or write of that number delivers half instead (a read
+  // of one byte cannot be short, and is not made to fail).
+  long fileCalls = 0;
+  long failCall = -1;
+  bool shortCall = false;
+  std::string callKinds;
 
   int openFile(const std::string& path, char mode) override;
   long readFile(int handle, uint8_t* data, size_t size) override;
@@ -66,6 +77,7 @@ class MemoryPlatform final : public Platform {
     bool open = false;
   };
   std::string key(const std::string& path) const;
+  bool faultHere(char kind);
   std::string resolve(const std::string& path) const;
 
   std::map<std::string, File> files_;
