@@ -8,7 +8,7 @@
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
-#include "driver/options.h"
+#include "diag/options.h"
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"
@@ -21,6 +21,7 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/key_tables.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -52,6 +53,7 @@ struct Compiler {
   MapLines mapLines;
   OutputState output;
   CallState calls;
+  KeyTableState keys;
 };
 
 }  // namespace orc

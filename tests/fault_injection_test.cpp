@@ -5,6 +5,7 @@
 // file left that was not there before, or a run as good as the clean one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,39 +26,50 @@ void addSources(MemoryPlatform& platform) {
 
 const std::vector<std::string> kArguments{"-q", "-m", "-v", "fault.s"};
 
+using Operation = MemoryPlatform::Operation;
+
 struct Outcome {
   RunResult result;
   std::vector<std::string> files;
   std::string compiled, map;
-  std::string callKinds;
+  std::map<Operation, int> calls;
 };
 
-Outcome compileWithFault(long failCall, bool shortCall) {
+// One run with call `call` (from 0) of `operation` failing; none with -1.
+Outcome compileWithFault(Operation operation, int call) {
   MemoryPlatform platform;
   addSources(platform);
-  platform.failCall = failCall;
-  platform.shortCall = shortCall;
+  if (call >= 0) platform.failCall[operation] = call;
   Outcome outcome;
   outcome.result = runOrc(platform, kArguments);
   outcome.files = platform.fileNames();
   if (platform.hasFile("fault.mac")) outcome.compiled = platform.fileContents("fault.mac");
   if (platform.hasFile("fault.map")) outcome.map = platform.fileContents("fault.map");
-  outcome.callKinds = platform.callKinds;
+  outcome.calls = platform.calls;
   return outcome;
 }
 
-// The messages a failing call of each kind may give.
-std::set<int> messagesFor(char kind, bool shortCall) {
-  switch (kind) {
-    case 'o': return {305, 306};
-    case 'r': return {309};
-    case 'w': return {shortCall ? 314 : 308};
-    case 'c': return {307};
-    case 's': return {310};
-    case 'e': return {312};
-    case 'n': return {311};
+// The messages a failing call of each operation may give.
+std::set<int> messagesFor(Operation operation) {
+  switch (operation) {
+    case Operation::open: return {305, 306};
+    case Operation::create: return {306, 339};
+    case Operation::read: return {309};
+    case Operation::write: return {308};
+    case Operation::shortWrite: return {314};
+    case Operation::close: return {307};
+    case Operation::seek: return {310};
+    case Operation::rename: return {311};
+    case Operation::erase: return {312};
     default: return {};
   }
+}
+
+// The calls a compile can do without: a short read (the next read brings
+// the rest), a failed search (the name is taken as given, with no time
+// stamp), an erase that its retry does.
+bool canBeSurvived(Operation operation) {
+  return operation == Operation::shortRead || operation == Operation::find || operation == Operation::erase;
 }
 
 bool reportsOneOf(const std::string& console, const std::set<int>& numbers) {
@@ -67,33 +79,30 @@ bool reportsOneOf(const std::string& console, const std::set<int>& numbers) {
 }
 
 TEST(FaultInjection, EveryFileCallOfACompileWithMapAndDebugInformationFailsCleanly) {
-  Outcome clean = compileWithFault(-1, false);
+  Outcome clean = compileWithFault(Operation::open, -1);
   ASSERT_EQ(clean.result.exitCode, 0) << clean.result.console;
   ASSERT_FALSE(clean.compiled.empty());
   ASSERT_FALSE(clean.map.empty());
   MemoryPlatform fresh;
   addSources(fresh);
   const std::vector<std::string> before = fresh.fileNames();
-  const std::string& kinds = clean.callKinds;
-  for (const char kind : std::string("orwcf")) EXPECT_NE(kinds.find(kind), std::string::npos) << kind;
-  for (long call = 1; call <= static_cast<long>(kinds.size()); ++call) {
-    char kind = kinds[static_cast<size_t>(call - 1)];
-    for (bool shortCall : {false, true}) {
-      if (shortCall && kind != 'r' && kind != 'w') continue;
-      Outcome run = compileWithFault(call, shortCall);
-      SCOPED_TRACE(std::string("call ") + std::to_string(call) + " '" + kind + "'" + (shortCall ? " short" : "") +
+  for (Operation operation : {Operation::open, Operation::read, Operation::shortRead, Operation::write,
+                              Operation::shortWrite, Operation::close, Operation::find})
+    EXPECT_GT(clean.calls[operation], 0) << static_cast<int>(operation);
+  int runs = 0;
+  for (auto [operation, count] : clean.calls) {
+    for (int call = 0; call < count; ++call, ++runs) {
+      Outcome run = compileWithFault(operation, call);
+      SCOPED_TRACE("operation " + std::to_string(static_cast<int>(operation)) + " call " + std::to_string(call) +
                    "\n" + run.result.console);
       if (run.result.exitCode == 2) {
-        EXPECT_TRUE(reportsOneOf(run.result.console, messagesFor(kind, shortCall)));
+        EXPECT_TRUE(reportsOneOf(run.result.console, messagesFor(operation)));
         EXPECT_EQ(run.files, before) << "a failed run leaves only the files that were there";
         continue;
       }
-      // Only a call the compile can do without may pass: a short read (the
-      // next read brings the rest), a failed search (the name is taken as
-      // given), an erase that a retry does.
-      EXPECT_TRUE((kind == 'r' && shortCall) || kind == 'f' || kind == 'e');
+      EXPECT_TRUE(canBeSurvived(operation));
       EXPECT_EQ(run.result.exitCode, clean.result.exitCode);
-      if (kind == 'r') {
+      if (operation == Operation::shortRead) {
         EXPECT_EQ(run.compiled, clean.compiled);
         EXPECT_EQ(run.map, clean.map);
       }
@@ -101,6 +110,7 @@ TEST(FaultInjection, EveryFileCallOfACompileWithMapAndDebugInformationFailsClean
       EXPECT_FALSE(run.map.empty());
     }
   }
+  EXPECT_GT(runs, 20);
 }
 
 }  // namespace

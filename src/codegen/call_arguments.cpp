@@ -34,8 +34,8 @@ struct PassedArgument {
 
 // A name argument that names no fitting entity: 336 at the name, which is
 // read past so that the call can go on where messages do not end the run.
-void reportWrongEntity(Compiler& c, std::string_view format, std::string_view kindName) {
-  reportAtPosition(c, 336, tokenPosition(c), formatMessage(format, {kindName}));
+void reportWrongEntity(Compiler& c, Msg message, std::string_view kindName) {
+  reportAtToken(c, message, {kindName});
   if (c.token.code == TK_IDENT) nextToken(c);
 }
 
@@ -88,9 +88,7 @@ std::string_view currentFileName(const Compiler& c) {
 // editor reads some of these addresses as signed 16-bit offsets.
 void emitEntityAddress(Compiler& c, Symbol& entity, const char* pointerText) {
   if (pointerText != nullptr && entity.address > INT16_MAX)
-    reportAtPosition(c, 347, tokenPosition(c),
-           formatMessage("\n(%s:%d:%d) LDLITINT %s may not work with offset: %d\n",
-                         {currentFileName(c), c.token.line, c.token.column, pointerText, entity.address}));
+    reportAtPosition(c, Msg::AddressOffsetTooLarge, tokenPosition(c), {currentFileName(c), c.token.line, c.token.column, pointerText, entity.address});
   emitOp(c, LDLITINT);
   entity.address = addAddressFixup(c, c.code.codeLength, entity.address);
   emitAddressWord(c, entity.address);
@@ -101,7 +99,7 @@ void emitEntityAddress(Compiler& c, Symbol& entity, const char* pointerText) {
 void compileEntityArgument(Compiler& c, const EntityArgument& expected) {
   Symbol* entity = argumentSymbol(c, false);
   if (entity == nullptr || entity->kind != expected.kind) {
-    reportWrongEntity(c, "'%s' type expected", expected.kindName);
+    reportWrongEntity(c, Msg::TypeExpected, expected.kindName);
     return;
   }
   if (expected.parameterMayHoldIt && (entity->dataType & kAddressParameter) != 0) {
@@ -136,7 +134,7 @@ constexpr VariableArgument kVariableArguments[] = {
 void compileVariableArgument(Compiler& c, const VariableArgument& expected, PassedArgument& passed) {
   Symbol* variable = argumentSymbol(c, true);
   if (!isAssignableVariable(variable, expected.classBits)) {
-    reportWrongEntity(c, "%s expected", expected.what);
+    reportWrongEntity(c, Msg::Expected, expected.what);
     return;
   }
   emitAddressOf(c, *variable);
@@ -154,7 +152,7 @@ void compileMenuOrIntegerArgument(Compiler& c, PassedArgument& passed) {
     emitLoadVar(c, symbol->isGlobal, symbol->address);
     passed.mode = kModeLong;
   } else {
-    reportWrongEntity(c, "'%s' type expected", "Menu");
+    reportWrongEntity(c, Msg::TypeExpected, "Menu");
     return;
   }
   nextToken(c);
@@ -164,7 +162,7 @@ void compileMenuOrIntegerArgument(Compiler& c, PassedArgument& passed) {
 void compileRegisterSetArgument(Compiler& c) {
   Symbol* set = argumentSymbol(c, false);
   if (set == nullptr || set->kind != kKindVariable || set->dataType != kRegisterSetType) {
-    reportWrongEntity(c, "'%s' type expected", "Register");
+    reportWrongEntity(c, Msg::TypeExpected, "Register");
     return;
   }
   emitVarAddress(c, *set);

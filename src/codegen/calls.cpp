@@ -18,9 +18,7 @@ namespace {
 // editor's configuration; this version of the compiler does not compile
 // them and says so.
 int32_t compileConfigurationAccess(Compiler& c, const BuiltinCommand& command, SourcePosition at) {
-  reportAtPosition(c, 333, at,
-         formatMessage("'%s' (configuration access) is not supported by this version of the compiler",
-                       {command.name}));
+  reportAtPosition(c, Msg::ConfigurationAccessNotSupported, at, {command.name});
   return command.returnType;
 }
 
@@ -75,7 +73,7 @@ BuiltinResult compileBuiltin(Compiler& c, const BuiltinCommand& named) {
   int32_t savedActive = c.frame.temps.tempActive;
   c.frame.temps.tempActive = 0;
   if (named.note != nullptr)
-    reportAtPosition(c, 227, at, formatMessage("'%s' not supported in the Win32 version. %s", {c.token.view(), named.note}));
+    reportAtPosition(c, Msg::NotSupportedInWin32, at, {c.token.view(), named.note});
   nextToken(c);
   expectLParen(c);
   const BuiltinCommand* command = &named;
@@ -174,7 +172,7 @@ void pushAssignmentTarget(Compiler& c, const Symbol& variable, SourcePosition at
     emitLoadVar(c, variable.isGlobal, variable.address);
     emitPush(c);
   } else if ((type & kClassString) != 0) {
-    if ((type & kTypeAddressSlot) != 0) reportAtPosition(c, 338, at, "cannot reassign constant string parameter");
+    if ((type & kTypeAddressSlot) != 0) reportAtPosition(c, Msg::ConstantStringParameter, at);
     emitVarAddress(c, variable);
     emitPush(c);
   }
@@ -201,7 +199,7 @@ void storeAssignedValue(Compiler& c, const Symbol& variable, Operand& value, boo
       emitLoadVar(c, variable.isGlobal, variable.address - kCapacitySlotDistance);
       emitOp(c, !whole ? STRSLICESETVAR : isChar(value) ? STRSETCHRVAR : STRCOPYVAR);
       break;
-    default: reportAtPosition(c, 347, at, "Invalid assignment");
+    default: reportAtPosition(c, Msg::InvalidAssignment, at);
   }
 }
 
@@ -232,7 +230,7 @@ void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
   SourcePosition at = tokenPosition(c);
   Operand count;
   compileExpression(c, count);
-  if (!isNumeric(count)) reportAtPosition(c, 336, at, "numeric expression expected");
+  if (!isNumeric(count)) reportAtPosition(c, Msg::NumericExpected, at);
   int32_t skip = -1;
   if (count.isConstant == 0) {
     emitOp(c, JMPFS);
@@ -272,7 +270,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
     compileArguments(c, procedureArguments(procedure), 0, "");
     emitCallTarget(c, CALL, procedure);
   } else {
-    reportAtPosition(c, 343, at, formatMessage("Procedure or Menu '%s' not found", {name}));
+    reportAtPosition(c, Msg::ProcedureNotFound, at, {name});
   }
   expectRParen(c);
   if (stringResult) emitOpWithByte(c, STRCOPY, kStringCapacity);
@@ -281,7 +279,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
 
 int32_t compileCommandCall(Compiler& c) {
   if (Symbol* symbol = findInScope(c, c.token.view(), c.symbols.global)) return compileProcCall(c, *symbol);
-  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode))
+  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode))
     return compileBuiltinCall(c, *command);
   reportUndefinedSymbol(c);
   nextToken(c);
@@ -316,7 +314,7 @@ void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
   compileExpression(c, value);
   normaliseTruth(c, value);
   storeAssignedValue(c, variable, value, whole, at);
-  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, 302, at, "type mismatch error");
+  if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, Msg::TypeMismatch, at);
   variable.flags |= kFlagsDefined;
   c.fixups.plainJumps = savedPlainJumps;
   c.expressions.valueExpression = false;

@@ -64,8 +64,8 @@ struct CallBench {
     buildKeywordTable(c);
     c.code.bytes.assign(kCodeBufferSize, 0);
     c.code.codeCapacity = kCodeBufferSize;
-    c.reader.siModeFixed = true;
-    c.reader.siMode = false;
+    c.options.forceSiMode = true;
+    c.options.siMode = false;
     variable("i", kTypeInteger, -4, 4, false);
     variable("j", kTypeInteger, -8, 4, false);
     variable("g", kTypeInteger, 0x300, 4, true);
@@ -129,7 +129,7 @@ struct CallBench {
   void open(const std::string& source) {
     platform.addFile("/work/t.s", source);
     ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
-    c.code.compileContext = kProcedureContext;
+    c.symbols.compileContext = CompileContext::procedure;
     beginBody(c, 0);
     c.frame.localsSize = kLocals;
     bodyCode = c.code.codeLength;
@@ -330,7 +330,7 @@ class CallCodeTest : public CallTest, public ::testing::WithParamInterface<CodeC
 
 TEST_P(CallCodeTest, EmitsTheCode) {
   const CodeCase& test = GetParam();
-  c.reader.siMode = test.siMode;
+  c.options.siMode = test.siMode;
   compileStatements(test.source);
   EXPECT_EQ(messages(), test.messages);
   ASSERT_FALSE(ended);

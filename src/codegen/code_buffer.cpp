@@ -17,7 +17,7 @@ void putByte(CodeBuffer& code, uint32_t value) {
 }
 
 void reportTooLong(Compiler& c) {
-  reportAtToken(c, 332, "Macro too long");
+  reportAtToken(c, Msg::MacroTooLong);
 }
 
 // The 16-bit offset operand of a variable instruction whose opcode is
@@ -223,7 +223,7 @@ void emitBuiltin(Compiler& c, int32_t code) {
 // Code bodies load the inline string with LDLITSTR; elsewhere the length
 // word and the text are global data.
 void emitString(Compiler& c, std::string_view text) {
-  if (c.code.compileContext >= kFirstExecutableContext) emitOp(c, LDLITSTR);
+  if (contextProperties(c.symbols.compileContext).executable) emitOp(c, LDLITSTR);
   emitWord(c, static_cast<uint32_t>(text.size()));
   emitBytes(c, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

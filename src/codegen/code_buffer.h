@@ -16,28 +16,11 @@ struct Symbol;
 // 65,504 bytes keep every code offset within 16 bits.
 inline constexpr int kCodeBufferSize = 65504;
 
-// What is being compiled (CodeBuffer::compileContext). Contexts below
-// kFirstExecutableContext hold no code body: strings there are data.
-inline constexpr int kTopLevelContext = 0;
-inline constexpr int kHelpDataContext = 1;      // a help or data block
-inline constexpr int kConfigContext = 2;        // the configuration section
-inline constexpr int kProcedureContext = 3;
-inline constexpr int kKeyContext = 4;           // a key assignment or keydef block
-inline constexpr int kMenuContext = 5;          // a menu or menu bar
-inline constexpr int kCommandMapContext = 6;
-inline constexpr int kFirstExecutableContext = kProcedureContext;
-
-// The data type bit of a by-reference parameter.
-inline constexpr int32_t kByReference = 0x800;
-
 struct CodeBuffer {
   std::vector<uint8_t> bytes;  // allocated by the driver before the compile
   int codeLength = 0;
   int codeCapacity = 0;        // the size finally obtained
   int lastOpPos = -1;          // start of the last instruction; -1 after a truncation
-  // 0 top level, 1 help or data block, 2 configuration section, 3 procedure
-  // body, 4 key assignment or keydef block, 5 menu, 6 command map.
-  int compileContext = 0;
 };
 
 // Little-endian numbers in byte vectors (file records) and byte spans. The

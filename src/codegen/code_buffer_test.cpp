@@ -28,7 +28,7 @@ class CodeBufferTest : public ::testing::Test {
     c.diag.sourceNames = {"t.s"};
     c.code.bytes.assign(kCodeBufferSize, 0);
     c.code.codeCapacity = kCodeBufferSize;
-    c.code.compileContext = 3;
+    c.symbols.compileContext = CompileContext::procedure;
     c.token.line = 7;
     c.token.column = 3;
   }
@@ -222,7 +222,7 @@ TEST_F(CodeBufferTest, BuiltinCodesAboveAByteGoThroughAPageByte) {
 TEST_F(CodeBufferTest, StringsCarryTheirOpcodeOnlyInsideCodeBodies) {
   EXPECT_EQ(emitted([&] { emitString(c, "ab"); }), (Bytes{LDLITSTR, 2, 0, 'a', 'b'}));
   for (int context : {0, 1, 2}) {
-    c.code.compileContext = context;
+    c.symbols.compileContext = static_cast<CompileContext>(context);
     c.code.lastOpPos = -1;
     EXPECT_EQ(emitted([&] { emitString(c, "ab"); }), (Bytes{2, 0, 'a', 'b'})) << context;
     EXPECT_EQ(c.code.lastOpPos, -1);

@@ -26,9 +26,9 @@ constexpr int32_t kCharSetLength = 32;
 // The byte of a menu record that holds its item count.
 constexpr int32_t kMenuItemCountOffset = 3;
 
-void reportTypeMismatch(Compiler& c, SourcePosition at) { reportAtPosition(c, 302, at, "type mismatch error"); }
+void reportTypeMismatch(Compiler& c, SourcePosition at) { reportAtPosition(c, Msg::TypeMismatch, at); }
 
-void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, 336, at, "numeric expression expected"); }
+void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, Msg::NumericExpected, at); }
 
 // The token text as the messages quote it (a number keeps its digits there).
 std::string_view tokenText(const Compiler& c) { return std::string_view(c.token.text.data()); }
@@ -44,7 +44,7 @@ char tokenCharacter(int code) {
 // 336 "'x' expected" at the current token.
 void reportExpectedToken(Compiler& c, int code) {
   char quoted[] = {'\'', tokenCharacter(code), '\'', '\0'};
-  reportAtPosition(c, 336, tokenPosition(c), formatMessage("%s expected", {quoted}));
+  reportAtPosition(c, Msg::Expected, tokenPosition(c), {quoted});
 }
 
 // Replaces the operand's code by the constant `value` of `type`.
@@ -110,7 +110,7 @@ void compileUnary(Compiler& c, Operand& op) {
     case TK_NOT: emitOp(c, NOT); break;
     case TK_MINUS: emitOrCancel(c, NEG); op.type = kTypeInteger; break;
     case TK_PLUS: break;
-    default: reportAtPosition(c, 347, at, "Invalid Unary modifier");
+    default: reportAtPosition(c, Msg::InvalidUnaryModifier, at);
   }
 }
 
@@ -119,7 +119,7 @@ void compileUnary(Compiler& c, Operand& op) {
 // text is an owned string constant.
 void compileLiteralText(Compiler& c, Operand& op, std::string_view text) {
   op.isConstant = 1;
-  if (c.code.compileContext >= kFirstExecutableContext && text.size() == 1) {
+  if (contextProperties(c.symbols.compileContext).executable && text.size() == 1) {
     op.type = kTypeChar;
     op.value = static_cast<unsigned char>(text[0]);
     op.length = 1;
@@ -164,7 +164,7 @@ void compileParenthesised(Compiler& c, Operand& op) {
 void compileIdentifier(Compiler& c, Operand& op) {
   Symbol* symbol = findSymbol(c, c.token.view());
   if (symbol == nullptr) {
-    const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode);
+    const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode);
     if (command == nullptr) {
       reportUndefinedSymbol(c);
       nextToken(c);
@@ -177,7 +177,7 @@ void compileIdentifier(Compiler& c, Operand& op) {
     compileFoundVariable(c, op, symbol);
     return;
   } else {
-    reportAtPosition(c, 328, tokenPosition(c), formatMessage("Invalid use of identifier '%s'", {c.token.view()}));
+    reportAtPosition(c, Msg::InvalidUseOfIdentifier, tokenPosition(c), {c.token.view()});
     nextToken(c);
   }
   op.isConstant = 0;
@@ -202,7 +202,7 @@ void compileAsc(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && isString(op) && op.text().empty()) reportAtPosition(c, 333, at, "syntax error");
+  if (op.isConstant != 0 && isString(op) && op.text().empty()) reportAtPosition(c, Msg::SyntaxError, at);
   stringToChar(c, op, true);
   op.type = kTypeInteger;
   op.length = kIntegerLength;
@@ -213,7 +213,7 @@ void compileChr(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && (op.value < 0 || op.value > 255)) reportAtPosition(c, 340, at, "constant out of range");
+  if (op.isConstant != 0 && (op.value < 0 || op.value > 255)) reportAtPosition(c, Msg::ConstantOutOfRange, at);
   op.type = kTypeChar;
   op.length = 1;
   op.truthValue = 0;
@@ -254,12 +254,12 @@ bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePosition at, int32_t&
   loaded = false;
   if (symbol != nullptr && symbol->kind == kKindMenu) size = menuItemCount(c, *symbol);
   if (symbol == nullptr || (symbol->kind == kKindMenu && size < 0)) {
-    reportAtPosition(c, 221, at, formatMessage("'%s' not yet declared", {c.token.view()}));
+    reportAtPosition(c, Msg::NotYetDeclared, at, {c.token.view()});
     return false;
   }
   if (symbol->kind == kKindMenu) return true;
   if (symbol->kind != kKindVariable) {
-    reportAtPosition(c, 336, at, formatMessage("%s expected", {"Variable or Menu identifier"}));
+    reportAtPosition(c, Msg::Expected, at, {"Variable or Menu identifier"});
     return false;
   }
   if (symbol->dataType == kTypeString) {
@@ -270,7 +270,7 @@ bool sizeOfSymbol(Compiler& c, const Symbol* symbol, SourcePosition at, int32_t&
   } else if ((symbol->dataType & kTypeArray) != 0) {
     size = symbol->count;
   } else {
-    reportAtPosition(c, 222, at, formatMessage("Size of '%s' not known", {c.token.view()}));
+    reportAtPosition(c, Msg::SizeNotKnown, at, {c.token.view()});
     return false;
   }
   return true;
@@ -281,7 +281,7 @@ void compileSizeof(Compiler& c, Operand& op) {
   nextToken(c);
   expectLParen(c);
   SourcePosition at = tokenPosition(c);
-  if (c.token.code != TK_IDENT) reportAtPosition(c, 336, at, formatMessage("%s expected", {"Variable or Menu identifier"}));
+  if (c.token.code != TK_IDENT) reportAtPosition(c, Msg::Expected, at, {"Variable or Menu identifier"});
   bool marking = c.symbols.referenceMarking;
   c.symbols.referenceMarking = false;
   const Symbol* symbol = findSymbol(c, c.token.view());
@@ -327,7 +327,7 @@ void compileStr(Compiler& c, Operand& op) {
   op.isConstant = 0;
   op.length = kStringCapacity;
   std::string text;
-  if (c.reader.siMode && value.isConstant != 0 && base.isConstant != 0 && numberText(value.value, base.value, text)) {
+  if (c.options.siMode && value.isConstant != 0 && base.isConstant != 0 && numberText(value.value, base.value, text)) {
     c.frame.temps = before;
     setStringConstant(c, op, std::move(text));
   }
@@ -428,10 +428,10 @@ void compileSet(Compiler& c, Operand& op) {
     CharSet set{};
     bool valid = tabs ? buildTabSet(argument.text(), set) : buildCharSet(argument.text(), set);
     releaseText(argument);
-    if (!valid) reportAtPosition(c, 206, at, tabs ? "Invalid Tab Set" : "Invalid Character Set");
+    if (!valid) reportAtPosition(c, tabs ? Msg::InvalidTabSet : Msg::InvalidCharacterSet, at);
     setStringConstant(c, op, std::string(set.begin(), set.end()));
   } else {
-    if (tabs) reportAtPosition(c, 212, at, "constant string required");
+    if (tabs) reportAtPosition(c, Msg::ConstantStringRequired, at);
     emitPush(c);
     allocTemp(c, kCharSetLength);
     emitOp(c, SWAP);
@@ -463,18 +463,18 @@ void compileIifOperand(Compiler& c, Operand& op) {
 
 // Any token that starts no operand: reported, and taken as the constant 0.
 void compileUnknownOperand(Compiler& c, Operand& op) {
-  reportAtPosition(c, 204, tokenPosition(c), formatMessage("Unknown operand '%s'", {tokenText(c)}));
+  reportAtPosition(c, Msg::UnknownOperand, tokenPosition(c), {tokenText(c)});
   setIntegerConstant(c, op, 0, kTypeInteger);
 }
 
 // The configuration queries of ".si" sources are not compiled by this
 // version; elsewhere their words start no operand.
 void compileConfigQuery(Compiler& c, Operand& op) {
-  if (!c.reader.siMode) {
+  if (!c.options.siMode) {
     compileUnknownOperand(c, op);
     return;
   }
-  reportAtPosition(c, 333, tokenPosition(c), formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
+  reportAtPosition(c, Msg::NotSupported, tokenPosition(c), {c.token.view()});
   finishRun(c);
 }
 
@@ -519,8 +519,8 @@ void compileRightOperand(Compiler& c, Operand& right, int precedence) {
 // Both operands constant: the code of both gives way to the result.
 void foldNumeric(Compiler& c, Operand& left, const Operand& right, int token, SourcePosition at) {
   FoldResult result = foldBinary(token, left.value, right.value);
-  if (result.status == FoldStatus::divisionByZero) reportAtPosition(c, 103, at, "Division by zero");
-  if (result.status == FoldStatus::invalidOperator) reportAtPosition(c, 347, at, "Invalid constant operator");
+  if (result.status == FoldStatus::divisionByZero) reportAtPosition(c, Msg::DivisionByZero, at);
+  if (result.status == FoldStatus::invalidOperator) reportAtPosition(c, Msg::InvalidConstantOperator, at);
   if (token == TK_AND || token == TK_OR) dropLastFixup(c);  // the short-circuit jump is gone
   setIntegerConstant(c, left, result.value, operatorInfo(token).truth ? kTypeTruth : kTypeInteger);
 }
@@ -560,7 +560,7 @@ void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, const
     emitOp(c, info.opcode);
     left.type = resultType;
   } else {
-    reportAtPosition(c, 333, pending.at, "invalid operation");
+    reportAtPosition(c, Msg::InvalidOperation, pending.at);
   }
 }
 
@@ -768,7 +768,7 @@ void compileArrayElement(Compiler& c, Operand& op, const Symbol& array) {
 // An integer variable's value. False when an '=' makes it the target of an
 // assignment, whose value then stays in the accumulator.
 bool compileIntegerVariable(Compiler& c, Operand& op, Symbol& variable) {
-  bool array = c.reader.siMode && (variable.dataType & kTypeArray) != 0;
+  bool array = c.options.siMode && (variable.dataType & kTypeArray) != 0;
   if (array) compileArrayElement(c, op, variable);
   if (c.token.code == TK_ASSIGN) {
     compileAssignment(c, variable, true);
@@ -848,7 +848,7 @@ int32_t compileConstantInt(Compiler& c) {
   int32_t fixupsBefore = jumpTable(c).count;
   Operand op;
   compileNumericOperand(c, op);
-  if (op.isConstant == 0) reportAtPosition(c, 211, at, "constant expression expected");
+  if (op.isConstant == 0) reportAtPosition(c, Msg::ConstantExpected, at);
   truncateCode(c, op.start);
   dropFixupsAfter(c, fixupsBefore);  // the code is gone, and with it every jump it made
   return op.isConstant != 0 ? op.value : 0;
@@ -858,7 +858,7 @@ int32_t compileAnyExpression(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileExpression(c, op);
   charToString(c, op, true);
-  if (!isNumeric(op) && !isStringClass(op)) reportAtPosition(c, 345, at, "String or Numeric expression expected");
+  if (!isNumeric(op) && !isStringClass(op)) reportAtPosition(c, Msg::StringOrNumericExpected, at);
   return op.type;
 }
 
@@ -874,7 +874,7 @@ int32_t compileStringExpression(Compiler& c, Operand& op) {
 int32_t compileConstantString(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileStringExpression(c, op);
-  if (op.isConstant == 0) reportAtPosition(c, 212, at, "constant string required");
+  if (op.isConstant == 0) reportAtPosition(c, Msg::ConstantStringRequired, at);
   return op.length;
 }
 
@@ -971,7 +971,7 @@ void compileVariable(Compiler& c, Operand& op) { compileFoundVariable(c, op, fin
 void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   Symbol* symbol = qualifySymbol(c, found);
   if (symbol == nullptr || symbol->kind != kKindVariable) {
-    reportAtPosition(c, 318, tokenPosition(c), formatMessage("Variable '%s' not found", {c.token.view()}));
+    reportAtPosition(c, Msg::VariableNotFound, tokenPosition(c), {c.token.view()});
     op.type = kTypeNone;
     nextToken(c);
     return;
@@ -994,7 +994,7 @@ void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   } else if (!compileIntegerVariable(c, op, *symbol)) {
     return;
   }
-  if (unset) reportAtPosition(c, 101, at, formatMessage("Variable '%s' possibly used before initialization", {name}));
+  if (unset) reportAtPosition(c, Msg::UsedBeforeInitialization, at, {name});
 }
 
 Symbol* findQualifiedSymbol(Compiler& c) { return qualifySymbol(c, findSymbol(c, c.token.view())); }
@@ -1022,10 +1022,10 @@ void expectKeyword(Compiler& c, int code) {
   const Keyword* keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
                                         [code](const Keyword& k) { return k.code == code; });
   if (keyword == std::end(kKeywords)) {
-    reportAtPosition(c, 347, tokenPosition(c), "Unknown keyword");
+    reportAtPosition(c, Msg::KeywordNotInTable, tokenPosition(c));
     return;
   }
-  reportAtPosition(c, 336, tokenPosition(c), formatMessage("'%s' keyword expected", {keyword->spelling}));
+  reportAtPosition(c, Msg::KeywordExpected, tokenPosition(c), {keyword->spelling});
 }
 
 }  // namespace orc

@@ -46,8 +46,8 @@ struct Bench {
     buildKeywordTable(c);
     c.code.bytes.assign(kCodeBufferSize, 0);
     c.code.codeCapacity = kCodeBufferSize;
-    c.reader.siModeFixed = true;  // each test chooses
-    c.reader.siMode = false;
+    c.options.forceSiMode = true;  // each test chooses
+    c.options.siMode = false;
     declare("i", kTypeInteger, -2, 4);
     declare("j", kTypeInteger, -4, 4);
     declare("u", kTypeInteger, -6, 4).flags = 0;
@@ -93,7 +93,7 @@ struct Bench {
   void open(const std::string& source, int context = kProcedureBody) {
     platform.addFile("/work/t.s", source);
     ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
-    c.code.compileContext = context;
+    c.symbols.compileContext = static_cast<CompileContext>(context);
     if (context >= kProcedureBody) beginBody(c, 0);
     exprStart = c.code.codeLength;
     nextToken(c);
@@ -271,7 +271,7 @@ class ExpressionCodeTest : public ExpressionTest, public ::testing::WithParamInt
 
 TEST_P(ExpressionCodeTest, EmitsTheCode) {
   const CodeCase& test = GetParam();
-  c.reader.siMode = test.siMode;
+  c.options.siMode = test.siMode;
   Operand op;
   compile(test.source, op);
   EXPECT_EQ(messages(), "");
@@ -387,7 +387,7 @@ TEST_F(ExpressionTest, FoldedJoinReleasesItsTemporary) {
 }
 
 TEST_F(ExpressionTest, FoldedStrReleasesItsTemporary) {
-  c.reader.siMode = true;
+  c.options.siMode = true;
   Operand op;
   compile("str(255, 16) + \"!\"", op);
   EXPECT_EQ(hex(code()), hex(literal("ff!")));

@@ -14,12 +14,12 @@ namespace {
 // Jumps farther than this cannot be encoded.
 inline constexpr int64_t kJumpRange = 32768;
 
-void reportAtRecord(Compiler& c, int number, const FixupRecord& record, std::string_view text) {
-  reportMessage(c, number, record.file, record.line, record.column, text);
+void reportAtRecord(Compiler& c, Msg message, const FixupRecord& record) {
+  reportMessage(c, message, record.file, record.line, record.column);
 }
 
 void reportUndefined(Compiler& c, const FixupRecord& record) {
-  reportHere(c, 225, formatMessage("Undefined Fixup  Origin: %d   Destination: %d", {record.origin, record.target}));
+  reportHere(c, Msg::UndefinedFixup, {record.origin, record.target});
 }
 
 // A live record that patches an operand (not a marker).
@@ -50,7 +50,7 @@ void growTable(Compiler& c, FixupTable& table) {
     table.records.reserve(static_cast<size_t>(table.capacity) + kFixupGrowth);
     table.capacity += kFixupGrowth;
   } catch (const std::bad_alloc&) {
-    reportAtToken(c, 304, "Out of Memory");
+    reportAtToken(c, Msg::OutOfMemory);
   }
 }
 
@@ -72,7 +72,7 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
 // A label of the local scope, or null; another kind of name is a type mismatch.
 Symbol* findLabel(Compiler& c, std::string_view name) {
   Symbol* symbol = findInScope(c, name, c.symbols.local);
-  if (symbol != nullptr && symbol->kind != kKindLabel) reportAtToken(c, 302, "type mismatch error");
+  if (symbol != nullptr && symbol->kind != kKindLabel) reportAtToken(c, Msg::TypeMismatch);
   return symbol;
 }
 
@@ -88,7 +88,7 @@ Symbol& declareLabel(Compiler& c, std::string_view name, int file, int line, int
 void checkRanges(Compiler& c, const FixupTable& table) {
   for (const FixupRecord& record : table.records)
     if (patches(record) && isJumpKind(record.kind) && distance(record.origin, record.target) >= kJumpRange)
-      reportAtRecord(c, 347, record, "Range of loop or goto > 32k, please reduce size");
+      reportAtRecord(c, Msg::JumpRangeTooLarge, record);
 }
 
 // Records must come in code order, and every placeholder must be bound.
@@ -114,7 +114,7 @@ void shortenJumps(Compiler& c) {
     shiftRecords(fixups.globalFixups, origin, 1);
     notifyShift(c, origin, 1);
     record.kind = shortJumpOf(record.kind);
-    if (record.kind == 0) reportAtRecord(c, 348, record, "Invalid jump");
+    if (record.kind == 0) reportAtRecord(c, Msg::InvalidJump, record);
   }
 }
 
@@ -128,13 +128,13 @@ void moveCode(CodeBuffer& code, int32_t read, int32_t end, int32_t write) {
 }  // namespace
 
 FixupTable& jumpTable(Compiler& c) {
-  return c.code.compileContext == kTopLevelContext ? c.fixups.globalFixups : c.fixups.localFixups;
+  return contextProperties(c.symbols.compileContext).declaresGlobals ? c.fixups.globalFixups : c.fixups.localFixups;
 }
 
 int32_t newPlaceholder(Compiler& c, FixupTable& table) {
   int32_t before = table.nextId;
   table.nextId = static_cast<int32_t>(static_cast<uint32_t>(before) - 1u);
-  if (before > 0) reportAtToken(c, 337, "Fixup table overflow");
+  if (before > 0) reportAtToken(c, Msg::FixupTableOverflow);
   return table.nextId;
 }
 
@@ -185,7 +185,7 @@ void pullBackFixups(Compiler& c, int32_t position) {
 void dropLastFixup(Compiler& c) {
   FixupTable& table = jumpTable(c);
   if (table.records.empty()) {
-    reportAtToken(c, 347, "Fixup error");
+    reportAtToken(c, Msg::FixupError);
     return;
   }
   table.records.pop_back();
@@ -207,7 +207,7 @@ int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge) {
   CodeBuffer& code = c.code;
   int32_t start = code.codeLength;
   if (target > 0 && distance(start, target) >= kJumpRange)
-    reportAtToken(c, 347, "Range of loop or goto > 32k, please reduce size");
+    reportAtToken(c, Msg::JumpRangeTooLarge);
   uint8_t written = op;
   bool plain = c.fixups.plainJumps;
   if (!plain && merge && op != JMP && lastOpIs(c, NOT)) {
@@ -229,7 +229,7 @@ void defineLabel(Compiler& c, std::string_view name, int file, int line, int col
   int32_t here = c.code.codeLength;
   if (Symbol* label = findLabel(c, name)) {
     if ((label->flags & kFlagDefinition) != 0) {
-      reportMessage(c, 214, file, line, column, formatMessage("duplicate label '%s'", {name}));
+      reportMessage(c, Msg::DuplicateLabel, file, line, column, {name});
       return;
     }
     bindPlaceholder(c, label->address, here);
@@ -249,7 +249,7 @@ void emitGoto(Compiler& c, uint8_t op) {
   if (Symbol* label = findLabel(c, token.view())) {
     emitJump(c, op, label->address, false);
   } else {
-    if (token.code != TK_IDENT) reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {token.view()}));
+    if (token.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {token.view()});
     Symbol& declared = declareLabel(c, token.view(), token.fileIndex, token.line, token.column, kFlagReferenced);
     declared.address = emitJump(c, op, -1, false);
   }
@@ -324,7 +324,7 @@ void compactBody(Compiler& c) {
     if (at < read + (isShort ? 1 : 0) || at + 2 > code.codeLength) continue;  // out of order: reported already
     int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
     if (!isShort) {
-      if (displacement > 32767 || displacement < -32768) reportAtRecord(c, 349, record, "Jump exceeds 32767");
+      if (displacement > 32767 || displacement < -32768) reportAtRecord(c, Msg::JumpTooFar, record);
       patchU16(code.bytes, static_cast<size_t>(at), static_cast<uint32_t>(displacement));
       continue;
     }
@@ -333,7 +333,7 @@ void compactBody(Compiler& c) {
     read = at + 2;
     uint8_t& opcode = code.bytes[static_cast<size_t>(write) - 2];
     int shortOp = shortJumpOf(opcode);
-    if (shortOp == 0) reportAtRecord(c, 348, record, "Invalid jump");
+    if (shortOp == 0) reportAtRecord(c, Msg::InvalidJump, record);
     opcode = static_cast<uint8_t>(shortOp);
     code.bytes[static_cast<size_t>(write) - 1] = static_cast<uint8_t>(static_cast<uint64_t>(displacement));
     --fixups.bodyShrink;

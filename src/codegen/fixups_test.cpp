@@ -41,7 +41,7 @@ class FixupsTest : public ::testing::Test {
     c.diag.sourceNames = {"t.s"};
     c.code.bytes.assign(kCodeBufferSize, 0);
     c.code.codeCapacity = kCodeBufferSize;
-    c.code.compileContext = 3;
+    c.symbols.compileContext = CompileContext::procedure;
     c.token.line = 7;
     c.token.column = 3;
     c.fixups.codeShifted = recordShift;
@@ -96,7 +96,7 @@ TEST_F(FixupsTest, JumpsAreRecordedInTheTableOfTheirContext) {
   EXPECT_EQ((std::vector<int32_t>{record.live, record.kind, record.origin, record.target, record.file, record.line,
                                   record.column}),
             (std::vector<int32_t>{1, JMP, 1, -4, 0, 7, 3}));
-  c.code.compileContext = 0;
+  c.symbols.compileContext = CompileContext::topLevel;
   emitJump(c, JMPT, 0, false);
   ASSERT_EQ(global().size(), 1u);
   EXPECT_EQ(global()[0].origin, 4);
@@ -282,11 +282,11 @@ TEST_F(FixupsTest, TheFrameIsPatchedOrRemoved) {
 }
 
 TEST_F(FixupsTest, ARemovedFrameMovesGlobalFixupsBehindItByThree) {
-  c.code.compileContext = 0;
+  c.symbols.compileContext = CompileContext::topLevel;
   emitZeros(c, 10);
   addAddressFixup(c, 2, 50);    // before the body, pointing behind its start
   addAddressFixup(c, 4, 10);    // pointing at the body's start
-  c.code.compileContext = 3;
+  c.symbols.compileContext = CompileContext::procedure;
   beginBody(c, 0);              // FRAME at 10
   emitOp(c, LDLITINT);
   int32_t id = addAddressFixup(c, here(), -1);
@@ -359,7 +359,7 @@ TEST_F(FixupsTest, GotoMustNameALabel) {
     nextToken(fresh);
     fresh.code.bytes.assign(kCodeBufferSize, 0);
     fresh.code.codeCapacity = kCodeBufferSize;
-    fresh.code.compileContext = 3;
+    fresh.symbols.compileContext = CompileContext::procedure;
     bool existed = false;
     declareSymbol(fresh, "count", fresh.symbols.local, 0, 0, 1, 1, existed).kind = kKindVariable;
     EXPECT_TRUE(endsRun([&] { emitGoto(fresh, JMP); })) << test.source;
@@ -409,7 +409,7 @@ TEST_F(FixupsTest, JumpsFartherThan32KAreReported) {
 }
 
 TEST_F(FixupsTest, GlobalResolutionWritesAbsoluteAddresses) {
-  c.code.compileContext = 0;
+  c.symbols.compileContext = CompileContext::topLevel;
   emitOp(c, CALL);
   int32_t id = addAddressFixup(c, here(), -1);
   emitWord(c, 0);

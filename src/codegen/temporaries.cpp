@@ -21,7 +21,7 @@ void allocTemp(Compiler& c, int32_t size) {
   temps.tempOffset = static_cast<int32_t>(offset);
   if (offset < kLowestFrameOffset) {
     // The i16 operand would wrap to an offset inside the locals.
-    reportAtToken(c, 347, "Local data exceeds 32767 bytes");
+    reportAtToken(c, Msg::LocalDataTooLarge);
   } else {
     emitWord(c, static_cast<uint32_t>(temps.tempOffset));
   }

@@ -7,19 +7,56 @@
 namespace orc {
 namespace {
 
-// The notes and warnings that can be switched off, with their `#warning`
-// names and switch indexes.
-constexpr WarningEntry kWarningTable[] = {
-    {"DeclaredButNeverUsed", 1, 1},     {"AssignedButNeverUsed", 2, 2},
-    {"InfiniteLoop", 3, 3},             {"MenuWidthTooLarge", 4, 4},
-    {"KVEKeyName", 5, 5},               {"CreateLoadableMacros", 6, 6},
-    {"MessageDirective", 7, 7},         {"UsedBeforeInitialization", 101, 8},
-    {"NotInitialized", 102, 9},         {"DivideByZero", 103, 10},
-    {"ReturnValueExpected", 104, 11},   {"StringTruncated", 105, 12},
-    {"DuplicateKeyDefined", 106, 13},   {"TooManyElementsInArray", 107, 14},
-    {"NotUsed", 108, 15},               {"WarnDirective", 109, 16},
-    {"InfiniteLoopDownToBy", 8, 17},
+struct SwitchName {
+  std::string_view name;
+  int number;
 };
+
+constexpr SwitchName kSwitchNames[] = {
+#define MESSAGE(number, name, messageClass, text)
+#define WARNING_SWITCH(name, number) {#name, number},
+#include "diag/messages.def"
+#undef MESSAGE
+#undef WARNING_SWITCH
+};
+constexpr size_t kSwitchCount = std::size(kSwitchNames);
+static_assert(kSwitchCount + 1 == kWarningSwitches, "switch 0 stands for a number missing from the table");
+
+// The notes and warnings that can be switched off, with their `#warning`
+// names; the switch index is the position in the table, from 1.
+constexpr std::array<WarningEntry, kSwitchCount> kWarningTable = [] {
+  std::array<WarningEntry, kSwitchCount> table{};
+  for (size_t i = 0; i < kSwitchCount; ++i)
+    table[i] = {kSwitchNames[i].name, kSwitchNames[i].number, static_cast<int>(i + 1)};
+  return table;
+}();
+
+constexpr MessageClass classOfNumber(int number) {
+  return number < 100 ? MessageClass::note
+         : number < 200 ? MessageClass::warning
+         : number < 300 ? MessageClass::error
+                        : MessageClass::fatal;
+}
+
+constexpr bool hasSwitch(int number) {
+  for (const SwitchName& entry : kSwitchNames)
+    if (entry.number == number) return true;
+  return false;
+}
+
+// Each record's class is the one its number gives, every note and warning
+// can be switched off, and no message is written twice.
+constexpr bool recordsAreConsistent() {
+  for (size_t i = 0; i < std::size(kMessages); ++i) {
+    const MessageRecord& record = kMessages[i];
+    if (record.number < 1 || classOfNumber(record.number) != record.messageClass) return false;
+    if (record.number < 200 && !hasSwitch(record.number)) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (kMessages[j].number == record.number && kMessages[j].text == record.text) return false;
+  }
+  return true;
+}
+static_assert(recordsAreConsistent());
 
 const WarningEntry* warningForNumber(int number) {
   for (const WarningEntry& entry : kWarningTable)
@@ -123,12 +160,12 @@ static void printMessage(Compiler& c, int number, int file, int line, int column
   c.platform.writeConsole(out);
 }
 
-void reportMessage(Compiler& c, int number, int file, int line, int column, std::string_view text) {
+void reportNumbered(Compiler& c, int number, int file, int line, int column, std::string_view text) {
   DiagState& d = c.diag;
   if (number <= 199) {
     const WarningEntry* entry = warningForNumber(number);
     if (entry == nullptr) {
-      reportMessage(c, 347, c.token.fileIndex, c.token.line, c.token.column, "Warning index out of range");
+      reportMessage(c, Msg::WarningIndexOutOfRange, c.token.fileIndex, c.token.line, c.token.column);
     } else if (d.warningOff[entry->index]) {
       return;
     }
@@ -150,8 +187,13 @@ void reportMessage(Compiler& c, int number, int file, int line, int column, std:
   ++d.messageCount;
 }
 
-void reportHere(Compiler& c, int number, std::string_view text) {
-  reportMessage(c, number, c.diag.lastFileShown, 0, 0, text);
+void reportMessage(Compiler& c, Msg message, int file, int line, int column, MessageArgs args) {
+  const MessageRecord& record = messageRecord(message);
+  reportNumbered(c, record.number, file, line, column, formatMessage(record.text, args));
+}
+
+void reportHere(Compiler& c, Msg message, MessageArgs args) {
+  reportMessage(c, message, c.diag.lastFileShown, 0, 0, args);
 }
 
 int closeRun(Compiler& c) {
@@ -165,8 +207,8 @@ int closeRun(Compiler& c) {
       // neither an old one nor one this run completed before a later fatal
       // error (a failed close of the map).
       if (c.platform.eraseFile(c.names.outputName) == EraseResult::failed) {
-        printMessage(c, 312, d.lastFileShown, 0, 0,
-                     formatMessage("Error erasing file '%s'", {c.names.outputName}));
+        const MessageRecord& record = messageRecord(Msg::ErrorErasingFile);
+        printMessage(c, record.number, d.lastFileShown, 0, 0, formatMessage(record.text, {c.names.outputName}));
       }
     }
     if (d.lineOpen) {
@@ -180,12 +222,12 @@ int closeRun(Compiler& c) {
 
 SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
 
-void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text) {
-  reportMessage(c, number, at.file, at.line, at.column, text);
+void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs args) {
+  reportMessage(c, message, at.file, at.line, at.column, args);
 }
 
-void reportAtToken(Compiler& c, int number, std::string_view text) {
-  reportAtPosition(c, number, tokenPosition(c), text);
+void reportAtToken(Compiler& c, Msg message, MessageArgs args) {
+  reportAtPosition(c, message, tokenPosition(c), args);
 }
 
 [[noreturn]] void finishRun(Compiler& c) { throw RunEnded{closeRun(c)}; }

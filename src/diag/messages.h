@@ -3,7 +3,9 @@
 // the run's finish. Numbers 1-99 are notes, 100-199 warnings, 200-299 errors,
 // 300 and above fatal errors that end the run.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,35 @@ struct RunEnded {
 };
 
 enum class MessageMode { normal, burnIn };
+
+// The class of a message, given by its number's range.
+enum class MessageClass : uint8_t { note, warning, error, fatal };
+
+// Every numbered message by name (messages.def).
+enum class Msg : uint16_t {
+#define MESSAGE(number, name, messageClass, text) name,
+#define WARNING_SWITCH(name, number)
+#include "diag/messages.def"
+#undef MESSAGE
+#undef WARNING_SWITCH
+};
+
+struct MessageRecord {
+  int number;
+  MessageClass messageClass;
+  std::string_view name;
+  std::string_view text;  // a format for formatMessage
+};
+
+inline constexpr MessageRecord kMessages[] = {
+#define MESSAGE(number, name, messageClass, text) {number, MessageClass::messageClass, #name, text},
+#define WARNING_SWITCH(name, number)
+#include "diag/messages.def"
+#undef MESSAGE
+#undef WARNING_SWITCH
+};
+
+constexpr const MessageRecord& messageRecord(Msg message) { return kMessages[static_cast<size_t>(message)]; }
 
 // A note or warning that `#warning Name Value` can switch off.
 struct WarningEntry {
@@ -54,16 +85,21 @@ struct SourcePosition {
   int column = 0;
 };
 
-// Reports message `number` at the given position. Returns only when the
-// message does not end the run.
-void reportMessage(Compiler& c, int number, int file, int line, int column, std::string_view text);
+using MessageArgs = std::initializer_list<FormatArg>;
+
+// Reports `message`, its text filled with `args`, at the given position.
+// Returns only when the message does not end the run.
+void reportMessage(Compiler& c, Msg message, int file, int line, int column, MessageArgs args = {});
 // The same, placed at no source position: (last file shown, 0, 0).
-void reportHere(Compiler& c, int number, std::string_view text);
+void reportHere(Compiler& c, Msg message, MessageArgs args = {});
 // The position of the current token.
 SourcePosition tokenPosition(const Compiler& c);
-void reportAtPosition(Compiler& c, int number, SourcePosition at, std::string_view text);
+void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs args = {});
 // The same, placed at the current token's first character.
-void reportAtToken(Compiler& c, int number, std::string_view text);
+void reportAtToken(Compiler& c, Msg message, MessageArgs args = {});
+// The one primitive the reports above go through: message `number` with a
+// finished text. Only the diagnostics' own tests call it directly.
+void reportNumbered(Compiler& c, int number, int file, int line, int column, std::string_view text);
 // Finds a `#warning` name (case-blind) and sets its switch: value 0 turns the
 // message off. Returns false when there is no such name.
 bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled);

@@ -51,7 +51,7 @@ class ReportTest : public ::testing::Test {
   // Reports one message, catching the end of the run it may cause.
   bool report(int number, int file, int line, int column, std::string_view text) {
     try {
-      reportMessage(c, number, file, line, column, text);
+      reportNumbered(c, number, file, line, column, text);
       return false;
     } catch (const RunEnded&) {
       return true;
@@ -78,6 +78,22 @@ TEST_F(ReportTest, LinesMatchTheConsoleLayout) {
     EXPECT_EQ(platform.console(), test.printed);
   }
   EXPECT_EQ(c.diag.exitSeverity, 2);
+}
+
+TEST_F(ReportTest, NamedMessagesPrintTheirRecordsNumberAndFilledText) {
+  c.token.line = 7;
+  c.token.column = 3;
+  try {
+    reportAtToken(c, Msg::UnknownKeyInText, {"Zap", "Ctrl Zap"});
+    reportAtToken(c, Msg::DivisionByZero);
+    reportAtToken(c, Msg::ErrorRenaming, {"a.tmp", "a.mac"});
+    FAIL() << "a fatal message returned";
+  } catch (const RunEnded&) {
+  }
+  EXPECT_EQ(platform.console(),
+            "Error   2213  (7,3)      unknown key 'Zap' in <Ctrl Zap>\n"
+            "Warning 1103  (7,3)      Division by zero\n"
+            "Error   2311  (7,3)      Error renaming 'a.tmp' to 'a.mac'\n");
 }
 
 TEST_F(ReportTest, PositionLongerThanItsFieldIsCut) {

@@ -7,7 +7,7 @@ namespace orc {
 NestingLevel::NestingLevel(Compiler& c, int& depth) : depth_(depth) {
   int around = depth_++;
   if (around > kNestingLimit)
-    reportAtToken(c, 351, formatMessage("Nesting too deep (more than %d levels)", {kNestingLimit}));
+    reportAtToken(c, Msg::NestingTooDeep, {kNestingLimit});
 }
 
 }  // namespace orc

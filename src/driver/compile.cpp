@@ -5,11 +5,15 @@
 
 #include "codegen/fixups.h"
 #include "compiler.h"
+#include "driver/batch.h"
+#include "driver/menu.h"
+#include "driver/options.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
 #include "parse/top_level.h"
 #include "platform/paths.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
@@ -22,11 +26,11 @@ namespace {
 }
 
 // True when the arguments from `first` on name several sources.
-bool namesSeveralSources(const std::vector<std::string>& arguments, size_t first) {
+bool namesSeveralSources(Compiler& c, const std::vector<std::string>& arguments, size_t first) {
   int plainNames = 0;
   for (size_t i = first; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (isOptionArgument(argument)) continue;
+    if (isOptionArgument(c, argument)) continue;
     if (argument[0] == '@' || hasWildcard(argument) || ++plainNames > 1) return true;
   }
   return false;
@@ -40,17 +44,18 @@ void allocateCodeBuffer(Compiler& c) {
       c.code.codeCapacity = static_cast<int>(request);
       return;
     } catch (const std::bad_alloc&) {
-      if (request <= 33) reportHere(c, 304, "Out of Memory");
+      if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
   }
 }
 
 // The passes after the last token, in the order the outputs depend on.
 void runEndPasses(Compiler& c) {
-  if (c.code.codeLength > 0 && !c.options.bindOutput) addMainPublic(c);
+  if ((c.code.codeLength > 0 || c.keys.keysCompiled) && !c.options.bindOutput) addMainPublic(c);
   collectPublics(c);
   finishPublics(c);
   setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
+  buildKeyTables(c);
   closeScope(c, true);
   resolveFixups(c, true);
 }
@@ -73,15 +78,15 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
 int runArguments(Compiler& c, const std::vector<std::string>& arguments) {
   size_t first = readOptions(c, arguments);
   if (first >= arguments.size()) {
-    if (arguments.size() <= 1) refuse(c, "The interactive menu is not available in this version");
-    refuse(c, "No source file specified");
+    if (arguments.size() > 1) refuse(c, "No source file specified");
+    runMenu(c);
+    return compileOneFile(c);
   }
   const std::string& source = arguments[first];
   if (c.options.burnIn && hasWildcard(source)) refuse(c, "Can't burnin multiple files\n");
   if (c.options.burnIn && source[0] == '@')
     refuse(c, "Option burnin needs a single source file, @ is invalid here\n");
-  if (namesSeveralSources(arguments, first))
-    refuse(c, "Compiling several files in one run is not available in this version");
+  if (namesSeveralSources(c, arguments, first)) runBatch(c, arguments);
   c.names.sourceName = source;
   return compileOneFile(c);
 }
@@ -91,7 +96,6 @@ int compileOneFile(Compiler& c) {
   for (std::string* name : {&n.sourceName, &n.outputName, &n.mapName, &n.editorName}) removeQuotes(*name);
   if (c.options.burnIn) setConstantValue(c, "_UI_MACRO_", 1);
   allocateCodeBuffer(c);
-  c.reader.siModeFixed = c.options.forceSiMode;
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
   printLine(c, "");

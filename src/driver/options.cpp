@@ -67,7 +67,7 @@ void readOption(Compiler& c, const std::string& argument) {
     case 'x': break;
     case '~': o.altBurnKind = true; break;
     default:
-      reportHere(c, 201, formatMessage("Invalid option '%s'\n", {argument}));
+      reportHere(c, Msg::InvalidOption, {argument});
       endWithUsage(c);
   }
 }
@@ -112,7 +112,7 @@ void defineSymbol(Compiler& c, const std::string& text) {
     std::string_view rest = std::string_view(text).substr(equals + 1);
     ParsedNumber number = parseNumber(rest, 0);
     value = number.value;
-    if (number.used != rest.size()) reportHere(c, 205, "invalid number");
+    if (number.used != rest.size()) reportHere(c, Msg::InvalidNumber);
   }
   declareCommandLineConstant(c, name, value);
 }
@@ -122,13 +122,15 @@ void printUsage(Compiler& c) {
   for (const char* line : kUsageLines) printLine(c, line);
 }
 
-bool isOptionArgument(const std::string& argument) {
-  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+bool isOptionArgument(Compiler& c, const std::string& argument) {
+  if (argument.empty()) return false;
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && argument.find('/', 1) == std::string::npos && !c.platform.pathExists(argument);
 }
 
 size_t readOptions(Compiler& c, const std::vector<std::string>& arguments) {
   size_t position = 1;
-  while (position < arguments.size() && isOptionArgument(arguments[position])) {
+  while (position < arguments.size() && isOptionArgument(c, arguments[position])) {
     readOption(c, arguments[position]);
     ++position;
   }

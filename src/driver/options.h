@@ -1,29 +1,19 @@
 #pragma once
-// The command-line switches of a run.
+// Reading the command-line switches of a run (Options is diag/options.h).
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "diag/options.h"
 
 namespace orc {
 
 struct Compiler;
 
-struct Options {
-  bool noPrompt = false;        // -!, or standard output is not a terminal
-  bool burnIn = false;          // -b, -s
-  bool separateFiles = false;   // -s
-  bool makeMap = false;         // -m
-  bool showSyntax = false;      // -?
-  bool debugInfo = false;       // -v
-  bool quiet = false;           // -q
-  bool forceSiMode = false;     // -i
-  bool bindOutput = false;      // -a
-  bool noConfigHeader = false;  // -c
-  bool altBurnKind = false;     // -~
-};
-
-// An option argument begins with '-' or '/'.
-bool isOptionArgument(const std::string& argument);
+// An option argument begins with '-', or with '/' when it is no path: it
+// holds no further '/' and names no existing file ("/?", "/m" are options,
+// "/home/me/x.s" and an existing "/x.s" are sources).
+bool isOptionArgument(Compiler& c, const std::string& argument);
 // Reads the options from arguments[first...]; returns the position of the
 // first argument that is not an option. May end the run (-?, errors,
 // --show_defines).

@@ -131,12 +131,6 @@ TEST(Driver, AMapDirectoryGetsTheSourceName) {
   EXPECT_TRUE(platform.hasFile("/maps/foo.map"));
 }
 
-TEST(Driver, SeveralSourcesAreRefusedUntilBatchRunsExist) {
-  MemoryPlatform platform;
-  RunResult run = runOrc(platform, {"-q", "a.s", "b.s"});
-  EXPECT_EQ(run.exitCode, 2);
-}
-
 }  // namespace
 }  // namespace orc
 

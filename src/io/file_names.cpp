@@ -90,8 +90,8 @@ bool hasSiExtension(std::string_view path) {
 
 void completeSourceName(Compiler& c) {
   std::string& name = c.names.sourceName;
-  if (!c.options.forceSiMode) c.reader.siMode = hasSiExtension(name);
-  const char* extension = c.options.burnIn ? ".ui" : c.reader.siMode ? ".si" : ".s";
+  if (!c.options.forceSiMode) c.options.siMode = hasSiExtension(name);
+  const char* extension = c.options.burnIn ? ".ui" : c.options.siMode ? ".si" : ".s";
   if (extensionPos(name) == std::string::npos) name += extension;
   completeFileName(c, name, name, extension, false);
 }

@@ -12,7 +12,7 @@ enum class OpenKind { open, openHere, create };
 int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kind, int file, int line,
                    int column) {
   FileTable& t = c.files;
-  if (t.fileTop >= kFileSlots - 1) reportHere(c, 317, "Too many files open");
+  if (t.fileTop >= kFileSlots - 1) reportHere(c, Msg::TooManyFilesOpen);
   int slot = ++t.fileTop;
   t.slots[slot] = FileSlot{};
   int handle = c.platform.openFile(path, mode);
@@ -23,18 +23,18 @@ int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kin
     return slot;
   }
   if (kind == OpenKind::create) {
-    reportHere(c, 306, formatMessage("Error creating file '%s'", {path}));
+    reportHere(c, Msg::ErrorCreatingFile, {path});
   } else if (kind == OpenKind::openHere) {
-    reportHere(c, 305, formatMessage("Error opening file '%s'", {path}));
+    reportHere(c, Msg::ErrorOpeningFile, {path});
   } else {
-    reportMessage(c, 305, file, line, column, formatMessage("Error opening file '%s'", {path}));
+    reportMessage(c, Msg::ErrorOpeningFile, file, line, column, {path});
   }
   return -1;
 }
 
 bool validSlot(Compiler& c, int slot) {
   if (slot >= 0 && slot < kFileSlots) return true;
-  reportHere(c, 347, "Invalid file handle");
+  reportHere(c, Msg::InvalidFileHandle);
   return false;
 }
 
@@ -70,7 +70,7 @@ void createMapFile(Compiler& c) {
   slot.handle = c.platform.openFile(c.names.mapName, 'w');
   if (slot.handle < 0) {
     c.files.mapSlot = -1;
-    reportHere(c, 306, formatMessage("Error creating file '%s'", {c.names.mapName}));
+    reportHere(c, Msg::ErrorCreatingFile, {c.names.mapName});
     return;
   }
   slot.name = c.names.mapName;
@@ -92,12 +92,12 @@ bool closeFile(Compiler& c, int slot) {
   if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) {
     s.eraseOnClose = false;
     if (c.platform.eraseFile(s.name) != EraseResult::erased) {
-      reportHere(c, 312, formatMessage("Error erasing file '%s'", {s.name}));
+      reportHere(c, Msg::ErrorErasingFile, {s.name});
       ok = false;
     }
   }
   s.eraseOnClose = false;
-  if (!closed) reportHere(c, 307, formatMessage("Error closing file '%s'", {s.name}));
+  if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
   return ok && closed;
 }
 
@@ -112,7 +112,7 @@ bool closeOutput(Compiler& c, int slot) {
   if (closed) s.eraseOnClose = false;
   if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) c.platform.eraseFile(s.name);
   s.eraseOnClose = false;
-  if (!closed) reportHere(c, 307, formatMessage("Error closing file '%s'", {s.name}));
+  if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
   return closed;
 }
 
@@ -122,11 +122,11 @@ bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
   FileSlot& s = c.files.slots[slot];
   long written = s.isOpen ? c.platform.writeFile(s.handle, data, length) : -1;
   if (written < 0) {
-    reportHere(c, 308, formatMessage("Error writing file '%s'", {s.name}));
+    reportHere(c, Msg::ErrorWritingFile, {s.name});
     return false;
   }
   if (static_cast<size_t>(written) < length) {
-    reportHere(c, 314, "Disk full");
+    reportHere(c, Msg::DiskFull);
     return false;
   }
   return true;
@@ -138,7 +138,7 @@ bool writeMapText(Compiler& c, std::string_view text) {
 
 bool eraseFile(Compiler& c, const std::string& path) {
   if (c.platform.eraseFile(path) == EraseResult::erased) return true;
-  reportHere(c, 312, formatMessage("Error erasing file '%s'", {path}));
+  reportHere(c, Msg::ErrorErasingFile, {path});
   return false;
 }
 
@@ -147,7 +147,7 @@ bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
   const std::string& from = c.files.slots[fromSlot].name;
   const std::string& to = c.files.slots[toSlot].name;
   if (c.platform.renameFile(from, to)) return true;
-  reportHere(c, 311, formatMessage("Error renaming '%s' to '%s'", {from, to}));
+  reportHere(c, Msg::ErrorRenaming, {from, to});
   return false;
 }
 

@@ -14,32 +14,11 @@ namespace orc {
 struct Compiler;
 
 inline constexpr int kFileSlots = 10;
-inline constexpr int kReadBufferSize = 16384;
-inline constexpr int kReadChunk = 16383;   // bytes asked of one read
-inline constexpr int kEndOfInput = 256;    // the character after the last one
-
-// The source reader's state of one file being read.
-struct SourceState {
-  std::vector<uint8_t> buffer;  // kReadBufferSize bytes while the file is read
-  int bufferPos = 0;
-  int bufferLen = 0;
-  bool lastChunk = false;       // a read brought nothing: no further read
-  int currentChar = 0;          // 0-255, or kEndOfInput
-  bool atEnd = false;
-  bool popPending = false;      // ended while a directive held it on the stack
-  int fileIndex = 0;            // position in the source-name list
-  int line = 0;
-  int column = 0;
-  bool atLineStart = false;     // no token completed yet on this line
-  bool savedSiMode = false;     // siMode of this file while it includes another
-};
-
 struct FileSlot {
   std::string name;
   bool isOpen = false;
   int handle = -1;
   bool eraseOnClose = false;
-  SourceState source;
 };
 
 struct FileTable {

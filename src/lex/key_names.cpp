@@ -239,15 +239,13 @@ constexpr bool isCtrlLetter(uint16_t key) {
 // Message 213 for an unknown key, at the current token: after a modifier word
 // it names the key word and the whole text.
 void reportUnknownKey(Compiler& c, std::string_view text, const KeyParse& parsed) {
-  std::string message;
   if ((parsed.status & kKeyModifierFirst) != 0) {
     size_t start = 0;
     std::string_view keyWord = wordAt(text, parsed.keyOffset, start);
-    message = formatMessage("unknown key '%s' in <%s>", {keyWord, text});
+    reportAtToken(c, Msg::UnknownKeyInText, {keyWord, text});
   } else {
-    message = formatMessage("unknown key <%s>", {text});
+    reportAtToken(c, Msg::UnknownKey, {text});
   }
-  reportAtToken(c, 213, message);
 }
 
 // A constant (a `constant`, `#define` or -d name) whose value, in 16 bits,
@@ -263,7 +261,7 @@ bool constantKeyCode(Compiler& c, std::string_view text, uint16_t& code) {
 void noteKeyName(Compiler& c, std::string_view text, uint16_t code) {
   std::string name;
   if (!keyName(code, name)) return;
-  reportAtToken(c, 5, formatMessage("KVE name for key <%s> is <%s>", {text, name}));
+  reportAtToken(c, Msg::KeyNameKnown, {text, name});
 }
 
 }  // namespace
@@ -308,7 +306,7 @@ bool readKeyList(Compiler& c, KeyList& keys) {
   bool valid = true;
   for (int count = 0;; ++count) {
     if (count == 2) {
-      reportAtToken(c, 216, "Too many keys in definition");
+      reportAtToken(c, Msg::TooManyKeys);
       valid = false;
     }
     readKeyLiteral(c);

@@ -52,7 +52,7 @@ void reportInvalidCharacter(Compiler& c) {
   const Token& t = c.token;
   int32_t code = static_cast<unsigned char>(t.text[0]);
   char shown[2] = {code < 0x20 || code == 0x7F ? '?' : t.text[0], '\0'};
-  reportAtToken(c, 346, formatMessage("Invalid character '%s' (0x%x)", {std::string_view(shown), code}));
+  reportAtToken(c, Msg::InvalidCharacter, {std::string_view(shown), code});
 }
 
 // Blanks are passed over; line ends are counted by the reader.
@@ -130,7 +130,7 @@ void scanPredefinedConstant(Compiler& c) {
   t.code = TK_NUMBER;
   t.value = constant != nullptr ? static_cast<uint32_t>(constant->value) : 0;
   if (constant == nullptr && c.lex.reportUnknown)
-    reportAtToken(c, 203, formatMessage("Unknown keyword '%s'", {t.view()}));
+    reportAtToken(c, Msg::UnknownKeyword, {t.view()});
 }
 
 // name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
@@ -151,7 +151,7 @@ void scanNumber(Compiler& c) {
   Token& t = c.token;
   readName(c, kNumberTextLimit);
   ParsedNumber number = parseNumber(t.view(), 0);
-  if (number.used != static_cast<size_t>(t.length) && !c.lex.skipping) reportAtToken(c, 205, "invalid number");
+  if (number.used != static_cast<size_t>(t.length) && !c.lex.skipping) reportAtToken(c, Msg::InvalidNumber);
   t.code = TK_NUMBER;
   t.value = static_cast<uint32_t>(number.value);
   t.length = 0;
@@ -168,7 +168,7 @@ void scanString(Compiler& c) {
   for (int ch = current(c); ch != quote; ch = current(c)) {
     bool overLong = length >= kStringLimit && !c.lex.skipping;
     if (endsLine(ch) || overLong) {
-      if (!c.lex.skipping) reportAtToken(c, 330, "String not terminated");
+      if (!c.lex.skipping) reportAtToken(c, Msg::StringNotTerminated);
       break;
     }
     if (length < kTokenTextMax) t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
@@ -197,8 +197,7 @@ void skipBlockComment(Compiler& c) {
     int ch = current(c);
     if (ch == kEndOfInput) {
       const SourceState& end = *c.reader.current;
-      reportMessage(c, 326, end.fileIndex, end.line, end.column,
-                    formatMessage("Unexpected end of file in %s started at (%d,%d)", {"comment", line, column}));
+      reportMessage(c, Msg::EndOfFileInConstruct, end.fileIndex, end.line, end.column, {"comment", line, column});
       return;
     }
     if (isLineEnd(ch)) {
@@ -336,7 +335,7 @@ void readKeyLiteral(Compiler& c) {
   c.lex.keyNameStartsWithGreater = false;
   for (int ch = current(c); ch != '>' || length == 0; ch = current(c)) {
     if (endsLine(ch) || length >= kLineTextLimit) {
-      if (!c.lex.skipping) reportAtToken(c, 331, "Key not closed");
+      if (!c.lex.skipping) reportAtToken(c, Msg::KeyNotClosed);
       break;
     }
     t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
@@ -370,14 +369,14 @@ void reportSyntaxError(Compiler& c) {
   if (c.token.code == TK_INVALID) {
     reportInvalidCharacter(c);
   } else if (c.token.code == TK_EOF) {
-    reportAtToken(c, 326, "Unexpected end-of-file");
+    reportAtToken(c, Msg::UnexpectedEndOfFile);
   } else {
-    reportAtToken(c, 333, "syntax error");
+    reportAtToken(c, Msg::SyntaxError);
   }
 }
 
 void reportUndefinedSymbol(Compiler& c) {
-  reportAtToken(c, 335, formatMessage("Undefined symbol '%s' encountered", {std::string_view(c.token.text.data())}));
+  reportAtToken(c, Msg::UndefinedSymbol, {std::string_view(c.token.text.data())});
 }
 
 }  // namespace orc

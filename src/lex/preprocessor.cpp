@@ -51,21 +51,17 @@ void includeFile(Compiler& c) {
   nextToken(c);
 }
 
-// The compile contexts whose #define names are global: the top level and
-// key assignments (whose bodies share the names of the top level).
-constexpr int kTopLevelContext = 0;
-constexpr int kKeyAssignmentContext = 4;  // the compile contexts of the code buffer
-
+// #define names are global at the top level and in key assignments (whose
+// bodies share the names of the top level), local elsewhere.
 Scope& defineScope(Compiler& c) {
-  int context = c.code.compileContext;
-  return context == kTopLevelContext || context == kKeyAssignmentContext ? c.symbols.global : c.symbols.local;
+  return contextProperties(c.symbols.compileContext).definesGlobals ? c.symbols.global : c.symbols.local;
 }
 
 // define -> '#define' name ( oneCharacterString | constantExpression )
 void defineConstant(Compiler& c) {
   nextToken(c);
   if (c.token.code != TK_IDENT)
-    reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {tokenText(c.token)}));
+    reportAtToken(c, Msg::ReservedKeyword, {tokenText(c.token)});
   Scope& scope = defineScope(c);
   bool existed = false;
   Symbol& symbol = declareSymbol(c, tokenText(c.token), scope, &scope == &c.symbols.global ? kDeclGlobal : 0,
@@ -142,7 +138,7 @@ void conditional(Compiler& c, int directive, const SourcePosition& hash) {
 void elseBranch(Compiler& c, const SourcePosition& hash) {
   skipBranch(c, hash.line, hash.column, false);
   if (c.preprocessor.ifDepth <= 0) {
-    reportAtPosition(c, 323, hash, "No #if directive");
+    reportAtPosition(c, Msg::NoIfDirective, hash);
   } else {
     --c.preprocessor.ifDepth;
   }
@@ -150,16 +146,16 @@ void elseBranch(Compiler& c, const SourcePosition& hash) {
 
 // endif -> '#endif'
 void endConditional(Compiler& c, const SourcePosition& hash) {
-  if (c.preprocessor.ifDepth <= 0) reportAtPosition(c, 323, hash, "Unmatched #if/#endif directives");
+  if (c.preprocessor.ifDepth <= 0) reportAtPosition(c, Msg::UnmatchedIfEndif, hash);
   --c.preprocessor.ifDepth;
   nextToken(c);
 }
 
 // error, warn, message -> directive text: the next token's text is reported
-// with `format` as message `number`, placed at that token.
-void reportDirectiveText(Compiler& c, int number, std::string_view format) {
+// as `message`, placed at that token.
+void reportDirectiveText(Compiler& c, Msg message) {
   nextToken(c);
-  reportAtToken(c, number, formatMessage(format, {tokenText(c.token)}));
+  reportAtToken(c, message, {tokenText(c.token)});
   nextToken(c);
 }
 
@@ -169,7 +165,7 @@ int skippedDirective(Compiler& c) {
   nextToken(c);
   int directive = findDirective(tokenText(c.token));
   if (directive == kNoDirective)
-    reportAtToken(c, 323, formatMessage("Unknown compiler directive '#%s'", {tokenText(c.token)}));
+    reportAtToken(c, Msg::UnknownDirective, {tokenText(c.token)});
   return directive;
 }
 
@@ -185,13 +181,13 @@ void handleDirective(Compiler& c) {
     case kIfDef: case kIfNDef: case kIfExist: case kIfNExist: case kIf: conditional(c, directive, hash); break;
     case kElse: elseBranch(c, hash); break;
     case kEndIf: endConditional(c, hash); break;
-    case kError: reportDirectiveText(c, 350, "Error directive: %s"); break;
+    case kError: reportDirectiveText(c, Msg::ErrorDirective); break;
     case kWarning: setWarningParameter(c); break;
-    case kWarn: reportDirectiveText(c, 109, "Warn directive: %s"); break;
-    case kMessage: reportDirectiveText(c, 7, "Message directive: %s"); break;
+    case kWarn: reportDirectiveText(c, Msg::WarnDirective); break;
+    case kMessage: reportDirectiveText(c, Msg::MessageDirective); break;
     default:
       // The name read stays current: no token is read.
-      reportAtPosition(c, 7, hash, formatMessage("Unknown compiler directive '#%s'", {c.token.view()}));
+      reportAtPosition(c, Msg::UnknownDirectiveNote, hash, {c.token.view()});
       break;
   }
 }
@@ -203,7 +199,7 @@ void skipBranch(Compiler& c, int line, int column, bool stopAtElse) {
   int nesting = 1;
   for (;;) {
     if (c.token.code == TK_EOF)
-      reportAtToken(c, 326, formatMessage("Unexpected end of file in %s started at (%d,%d)", {"'#if'", line, column}));
+      reportAtToken(c, Msg::EndOfFileInConstruct, {"'#if'", line, column});
     if (c.token.code != TK_HASH) {
       nextToken(c);
       continue;
@@ -230,11 +226,11 @@ bool readFileName(Compiler& c, std::string& name, bool required) {
     name.assign(main, 0, fileNamePos(main));
   }
   if (c.token.code != TK_STRING) {
-    if (required) reportAtToken(c, 322, "filename expected");
+    if (required) reportAtToken(c, Msg::FilenameExpected);
     return false;
   }
   name.append(c.token.view());
-  if (bracketed && nextToken(c) != TK_RBRACKET) reportAtToken(c, 336, "']' expected");
+  if (bracketed && nextToken(c) != TK_RBRACKET) reportAtToken(c, Msg::Expected, {"']'"});
   return true;
 }
 
@@ -242,7 +238,7 @@ void setWarningParameter(Compiler& c) {
   nextToken(c);
   const WarningEntry* entry = findWarning(tokenText(c.token));
   if (entry == nullptr)
-    reportAtToken(c, 229, formatMessage("Unknown warning parameter '%s'", {tokenText(c.token)}));
+    reportAtToken(c, Msg::UnknownWarningParameter, {tokenText(c.token)});
   // The value is read in either case, so that the directive ends after it.
   nextToken(c);
   int32_t value = evaluateDirectiveExpression(c);
@@ -251,7 +247,7 @@ void setWarningParameter(Compiler& c) {
 
 int32_t evaluateDirectiveExpression(Compiler& c) {
   if (c.preprocessor.evaluateConstant != nullptr) return c.preprocessor.evaluateConstant(c);
-  reportAtToken(c, 211, "constant expression expected");
+  reportAtToken(c, Msg::ConstantExpected);
   return 0;
 }
 

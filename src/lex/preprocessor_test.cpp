@@ -275,13 +275,13 @@ TEST_F(PreprocessorTest, DefineDeclaresAnIntegerConstant) {
 
 // Inside a procedure body a #define is local; in a key assignment, global.
 TEST_F(PreprocessorTest, DefineScopeFollowsTheCompileContext) {
-  c.code.compileContext = 3;
+  c.symbols.compileContext = CompileContext::procedure;
   run("#define InBody 1\n");
   ASSERT_NE(findInScope(c, "InBody", c.symbols.local), nullptr);
   EXPECT_FALSE(findInScope(c, "InBody", c.symbols.local)->isGlobal);
   EXPECT_EQ(findInScope(c, "InBody", c.symbols.global), nullptr);
 
-  c.code.compileContext = 4;
+  c.symbols.compileContext = CompileContext::key;
   platform.addFile("/work/keys.s", "#define InKeys 2\n");
   ASSERT_GE(openSource(c, "/work/keys.s", 0, 0, 0), 1);
   nextToken(c);

@@ -27,7 +27,7 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
 bool refill(Compiler& c, SourceState& s, int slot) {
   if (s.lastChunk) return false;
   long got = c.platform.readFile(c.files.slots[slot].handle, s.buffer.data(), kReadChunk);
-  if (got < 0) reportHere(c, 309, formatMessage("Error reading file '%s'", {c.files.slots[slot].name}));
+  if (got < 0) reportHere(c, Msg::ErrorReadingFile, {c.files.slots[slot].name});
   if (got <= 0) {
     s.lastChunk = true;
     return false;
@@ -54,13 +54,13 @@ void skipByteOrderMark(Compiler& c, SourceState& s) {
 
 int openSource(Compiler& c, const std::string& path, int file, int line, int column) {
   ReaderState& r = c.reader;
-  if (r.current != nullptr) r.current->savedSiMode = r.siMode;
+  if (r.current != nullptr) r.current->savedSiMode = c.options.siMode;
   int slot = line == 0 ? openFileHere(c, path, 'r') : openFile(c, path, 'r', file, line, column);
   if (slot < 0) return -1;
   recordIncludedFile(c, path);
   c.diag.sourceNames.push_back(path);
 
-  SourceState& s = c.files.slots[slot].source;
+  SourceState& s = c.reader.sources[slot];
   s = SourceState{};
   s.buffer.assign(kReadBufferSize, 0);
   s.fileIndex = static_cast<int>(c.diag.sourceNames.size()) - 1;
@@ -71,7 +71,7 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
   c.token.fileIndex = s.fileIndex;
   c.token.line = 1;
   c.token.column = 0;
-  if (!r.siModeFixed) r.siMode = hasSiExtension(path);
+  if (!c.options.forceSiMode) c.options.siMode = hasSiExtension(path);
   nextChar(c);
   skipByteOrderMark(c, s);
   return slot;
@@ -97,14 +97,14 @@ void nextChar(Compiler& c) {
 
 void popSource(Compiler& c) {
   ReaderState& r = c.reader;
-  if (r.current == nullptr || r.currentSlot < 0) reportHere(c, 347, "#include error");
+  if (r.current == nullptr || r.currentSlot < 0) reportHere(c, Msg::IncludeError);
   int slot = r.currentSlot;
   closeFile(c, slot);
-  c.files.slots[slot].source.buffer = std::vector<uint8_t>();
+  c.reader.sources[slot].buffer = std::vector<uint8_t>();
   if (c.files.fileTop == slot) --c.files.fileTop;
   // The next file down the stack that is being read continues.
   int below = slot - 1;
-  while (below >= 1 && !(c.files.slots[below].isOpen && !c.files.slots[below].source.buffer.empty())) --below;
+  while (below >= 1 && !(c.files.slots[below].isOpen && !c.reader.sources[below].buffer.empty())) --below;
   int record = r.currentSourceRecord;
   int parent = record >= 1 && record <= static_cast<int>(r.includedFiles.size())
                    ? r.includedFiles[static_cast<size_t>(record - 1)].parent
@@ -115,16 +115,16 @@ void popSource(Compiler& c) {
     SourceState& ended = r.endState;
     ended.currentChar = kEndOfInput;
     ended.atEnd = true;
-    ended.fileIndex = c.files.slots[slot].source.fileIndex;
-    ended.line = c.files.slots[slot].source.line;
-    ended.column = c.files.slots[slot].source.column;
+    ended.fileIndex = c.reader.sources[slot].fileIndex;
+    ended.line = c.reader.sources[slot].line;
+    ended.column = c.reader.sources[slot].column;
     r.current = &ended;
     r.currentSlot = -1;
     return;
   }
-  r.current = &c.files.slots[below].source;
+  r.current = &c.reader.sources[below];
   r.currentSlot = below;
-  if (!r.siModeFixed) r.siMode = r.current->savedSiMode;
+  if (!c.options.forceSiMode) c.options.siMode = r.current->savedSiMode;
   if (r.current->popPending) popSource(c);  // it ended inside the directive that included
 }
 

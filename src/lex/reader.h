@@ -2,6 +2,7 @@
 // The source reader: hands the lexer one character at a time and keeps the
 // include stack. The end of an included file is invisible to the lexer:
 // reading simply goes on in the including file where it stopped.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,12 +22,31 @@ struct IncludedFile {
   int32_t parent = 0;  // 1-based record of the including file; 0 for none
 };
 
+inline constexpr int kReadBufferSize = 16384;
+inline constexpr int kReadChunk = 16383;   // bytes asked of one read
+inline constexpr int kEndOfInput = 256;    // the character after the last one
+
+// The source reader's state of one file being read.
+struct SourceState {
+  std::vector<uint8_t> buffer;  // kReadBufferSize bytes while the file is read
+  int bufferPos = 0;
+  int bufferLen = 0;
+  bool lastChunk = false;       // a read brought nothing: no further read
+  int currentChar = 0;          // 0-255, or kEndOfInput
+  bool atEnd = false;
+  bool popPending = false;      // ended while a directive held it on the stack
+  int fileIndex = 0;            // position in the source-name list
+  int line = 0;
+  int column = 0;
+  bool atLineStart = false;     // no token completed yet on this line
+  bool savedSiMode = false;     // siMode of this file while it includes another
+};
+
 struct ReaderState {
   SourceState* current = nullptr;  // state of the top file; null before the first
   int currentSlot = -1;            // its slot in the file table; -1 when none is read
   SourceState endState;            // what stays current once the main file has ended
-  bool siMode = true;              // restricted built-ins visible (".si" sources)
-  bool siModeFixed = false;        // an option fixed siMode for the whole run
+  std::array<SourceState, kFileSlots> sources{};  // by file-table slot
   std::vector<IncludedFile> includedFiles;
   int currentSourceRecord = 0;     // 1-based index into includedFiles
   // Set while an `#include` directive is read: a file that ends inside the

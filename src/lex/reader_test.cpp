@@ -164,11 +164,11 @@ TEST_F(ReaderTest, SiModeFollowsEachFilesExtension) {
   platform.addFile("main.s", "ab");
   platform.addFile("util.SI", "u");
   openSource(c, "main.s", 0, 0, 0);
-  EXPECT_FALSE(c.reader.siMode);
+  EXPECT_FALSE(c.options.siMode);
   openSource(c, "util.SI", 0, 1, 1);
-  EXPECT_TRUE(c.reader.siMode);
+  EXPECT_TRUE(c.options.siMode);
   nextChar(c);
-  EXPECT_FALSE(c.reader.siMode);
+  EXPECT_FALSE(c.options.siMode);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ bool writeSections(Compiler& c) {
   SectionSizes sizes = sectionSizes(c);
   const std::string& text = c.textLines.firstLine;
   std::span<const uint8_t> firstLine(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  std::span<const uint8_t> keyTables(o.keyTables.data(), sizes.keyTables);
+  std::span<const uint8_t> keyTables(c.keys.section.data(), sizes.keyTables);
   std::span<const uint8_t> code(c.code.bytes.data(), sizes.code);
   if (!writeSection(c, firstLine) || !writeSection(c, o.packedText) || !writeSection(c, keyTables))
     return false;
@@ -73,7 +73,7 @@ bool sourceStillOpen(const Compiler& c) {
 
 // The second half of the writer: the file itself.
 void writeMacroFile(Compiler& c) {
-  if (sourceStillOpen(c)) reportHere(c, 347, "Too many files");
+  if (sourceStillOpen(c)) reportHere(c, Msg::TooManyFiles);
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
   if (!writeHeader(c) || !writeSections(c)) return;
@@ -83,12 +83,12 @@ void writeMacroFile(Compiler& c) {
 }  // namespace
 
 bool usesConfigHeader(const Compiler& c) {
-  return c.output.hasConfigSection && !(c.reader.siMode && c.options.noConfigHeader);
+  return c.output.hasConfigSection && !(c.options.siMode && c.options.noConfigHeader);
 }
 
 SectionSizes sectionSizes(const Compiler& c) {
   SectionSizes sizes;
-  size_t keyTables = c.output.keyTables.size();
+  size_t keyTables = c.keys.section.size();
   sizes.keyTables = keyTables == kEmptyKeyTablesSize ? 0 : keyTables;
   sizes.publics = c.output.publics.bytes.size();
   sizes.code = std::min(static_cast<size_t>(std::max(c.code.codeLength, 0)), c.code.bytes.size());
@@ -99,7 +99,7 @@ void prepareHeaders(Compiler& c) {
   OutputState& o = c.output;
   fillHeaderFields(c, sectionSizes(c));
   setFieldI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
-  setFieldI32(o.config, kPromptKeysOffset, o.promptKeysOffset);
+  setFieldI32(o.config, kPromptKeysOffset, c.keys.promptKeysOffset);
   std::copy_n(o.config.begin(), kHeaderSize, o.header.begin());
 }
 

@@ -36,9 +36,7 @@ struct OutputState {
   std::array<uint8_t, kHeaderSize> header{};
   bool hasConfigSection = false;   // a configuration section was compiled
   int32_t keyHelpPosition = -1;    // set by the help block "KeyAssignments"
-  int32_t promptKeysOffset = -1;   // set when the "PromptKeys" key table is written
   std::vector<uint8_t> packedText; // the further '$' lines as the text packer leaves them
-  std::vector<uint8_t> keyTables;  // the key-table section; empty while none was built
   PublicsTable publics;
 };
 

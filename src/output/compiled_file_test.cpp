@@ -176,7 +176,7 @@ TEST_F(CompiledFile, EmptyKeyTableSectionIsRecordedAsNone) {
     Compiler fresh{p};
     fresh.options.quiet = true;
     fresh.names.sourceName = "/work/k.s";
-    fresh.output.keyTables = test.keyTables;
+    fresh.keys.section = test.keyTables;
     finishPublics(fresh);
     writeCompiledMacroFile(fresh);
     Bytes file = bytesOf(p.fileContents("/work/k.mac"));
@@ -211,8 +211,8 @@ TEST_F(CompiledFile, FirstTextLineKeepsTwoHundredFiftyFiveBytes) {
 TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
   c.output.hasConfigSection = true;
   storeIntSetting(c.output.config, 158, 4);  // TabWidth
-  c.output.keyTables = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
-  c.output.promptKeysOffset = 2;
+  c.keys.section = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
+  c.keys.promptKeysOffset = 2;
   c.symbols.entryPoints[0]->address = 0;
   storeTextLine(c, "hello");
   setCode({150, 0, 0, 151});
@@ -235,7 +235,7 @@ TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
 
 TEST_F(CompiledFile, NoConfigHeaderInSiModeKeepsTheShortHeader) {
   c.output.hasConfigSection = true;
-  c.reader.siMode = true;
+  c.options.siMode = true;
   c.options.noConfigHeader = true;
   ASSERT_TRUE(finish(false));
   Bytes file = written();

@@ -9,6 +9,7 @@
 
 #include "codegen/opcodes.h"
 #include "lex/key_names.h"
+#include "sections/key_tables.h"
 #include "output/compiled_file.h"
 #include "output/config_image.h"
 #include "output/publics.h"
@@ -24,7 +25,6 @@ constexpr size_t kMnemonicWidth = 16;   // the longest mnemonic and a blank
 constexpr size_t kSettingNameWidth = 34;
 constexpr size_t kSectionNameWidth = 24;
 constexpr size_t kHexDumpWidth = 16;
-constexpr size_t kSecondLevelBit = 31;  // set in a first-level value that points at a second level
 
 // Text helpers.
 
@@ -378,50 +378,54 @@ void dumpText(Dumper& d, const FileLayout& layout) {
 
 // Key tables.
 
-std::string bindingText(Dumper& d, int32_t value, uint16_t key) {
-  if (value >= 0 && value < 256) return "built-in " + builtinText(value);
-  if (value >= 256 && value <= 0xFFFF + 256) {
-    d.label(value - 256, "key " + keyText(key));
-    return "code " + hex4(static_cast<uint32_t>(value - 256));
+// `keys` names the key or two-key sequence bound to `value`.
+std::string bindingText(Dumper& d, int32_t value, const std::string& keys) {
+  if (value >= 0 && value < kCodeBindingBase) return "built-in " + builtinText(value);
+  if (value >= kCodeBindingBase && value <= 0xFFFF + kCodeBindingBase) {
+    d.label(value - kCodeBindingBase, "key " + keys);
+    return "code " + hex4(static_cast<uint32_t>(value - kCodeBindingBase));
   }
   return "value " + std::to_string(value);
 }
 
 // One level of a key table at `at` (from the start of the table's first
 // level): name, count, keys, values. A first-level entry may point at a
-// second level, which is listed beneath it.
-bool dumpKeyLevel(Dumper& d, std::span<const uint8_t> table, size_t at, bool second, size_t indent) {
+// second level, which is listed beneath it; `prefix` is the key that points
+// at a second level (empty for a first level).
+bool dumpKeyLevel(Dumper& d, std::span<const uint8_t> table, size_t at, const std::string& prefix, size_t indent) {
+  bool second = !prefix.empty();
   if (at >= table.size()) return d.fail("a key level starts past the end of its table");
-  size_t nameBytes = std::max<size_t>(table[at], 1);  // the name and its zero byte
+  // The length byte counts the characters the editor shows; the name ends at its zero byte.
+  auto nameEnd = std::find(table.begin() + static_cast<std::ptrdiff_t>(at) + 1, table.end(), 0);
+  if (nameEnd == table.end()) return d.fail("a key level's name has no end");
+  std::span<const uint8_t> name = table.subspan(at + 1, static_cast<size_t>(nameEnd - table.begin()) - at - 1);
+  size_t nameBytes = name.size() + 1;
   if (table.size() - at < 1 + nameBytes + 2) return d.fail("a key level's head runs past the end of its table");
-  std::span<const uint8_t> name = table.subspan(at + 1, nameBytes);
   size_t count = fieldU16(table, at + 1 + nameBytes);
   size_t keysAt = at + 3 + nameBytes;
-  if ((table.size() - keysAt) / 6 < count) return d.fail("a key level's entries run past the end of its table");
-  size_t levelBytes = 3 + nameBytes + 6 * count;
+  if ((table.size() - keysAt) / kKeyEntrySize < count)
+    return d.fail("a key level's entries run past the end of its table");
+  size_t levelBytes = 3 + nameBytes + kKeyEntrySize * count;
   if (levelBytes > d.keyBytesLeft) return d.fail("a key level overlaps another");
   d.keyBytesLeft -= levelBytes;
-  if (second) {
-    std::span<const uint8_t> text = name.first(name.size() - (name.back() == 0 ? 1 : 0));
-    d.out += std::string(indent, ' ') + "level " + quoted(text) + "\n";
-  }
+  if (second) d.out += std::string(indent, ' ') + "level " + quoted(name) + " length " + std::to_string(table[at]) + "\n";
   for (size_t i = 0; i < count; ++i) {
     uint16_t key = fieldU16(table, keysAt + 2 * i);
     int32_t value = fieldI32(table, keysAt + 2 * count + 4 * i);
     std::string head = padded(std::string(indent, ' ') + keyText(key), kValueColumn - 1) + " " + hex4(key) + "  ";
-    if ((static_cast<uint32_t>(value) >> kSecondLevelBit) == 0) {
-      d.out += head + bindingText(d, value, key) + "\n";
+    if ((static_cast<uint32_t>(value) & kSecondLevelFlag) == 0) {
+      d.out += head + bindingText(d, value, prefix + keyText(key)) + "\n";
       continue;
     }
     if (second) return d.fail("a second-level key table points at a further level");
-    size_t secondAt = static_cast<uint32_t>(value) & 0x7FFFFFFFu;
+    size_t secondAt = static_cast<uint32_t>(value) & ~kSecondLevelFlag;
     d.out += head + "second level at " + std::to_string(secondAt);
     if (secondAt < table.size() && !d.listedLevels.insert(table.data() + secondAt).second) {
       d.out += ", listed above\n";  // a level shared by several prefixes is listed once
       continue;
     }
     d.out += "\n";
-    if (!dumpKeyLevel(d, table, secondAt, true, indent + 2)) return false;
+    if (!dumpKeyLevel(d, table, secondAt, keyText(key), indent + 2)) return false;
   }
   return true;
 }
@@ -434,15 +438,16 @@ bool dumpKeyTables(Dumper& d, std::span<const uint8_t> section) {
            counted(count, "table", "tables") + "\n";
   size_t at = 2;
   for (size_t i = 1; i <= count; ++i) {
-    if (section.size() - at < 4) return d.fail("key table " + std::to_string(i) + " runs past the section");
+    if (section.size() - at < kKeyTableHeadSize) return d.fail("key table " + std::to_string(i) + " runs past the section");
     uint16_t sizeField = fieldU16(section, at);
-    size_t size = sizeField & 0x7FFFu;
-    if (size < 4 || size > section.size() - at)
+    size_t size = sizeField & kKeyTableSizeMask;
+    if (size < kKeyTableHeadSize || size > section.size() - at)
       return d.fail("key table " + std::to_string(i) + " has the impossible size " + std::to_string(size));
-    d.line(2, "table " + std::to_string(i), std::string((sizeField & 0x8000u) ? "keydef" : "source keys") + ", " +
+    d.line(2, "table " + std::to_string(i), std::string((sizeField & kKeydefTableFlag) ? "keydef" : "source keys") + ", " +
                                                 std::to_string(size) + " bytes at offset " + std::to_string(at));
-    d.keyBytesLeft = size - 4;
-    if (!dumpKeyLevel(d, section.subspan(at + 4, size - 4), 0, false, 4)) return false;
+    d.keyBytesLeft = size - kKeyTableHeadSize;
+    std::span<const uint8_t> table = section.subspan(at + kKeyTableHeadSize, size - kKeyTableHeadSize);
+    if (!dumpKeyLevel(d, table, 0, "", 4)) return false;
     at += size;
   }
   if (at != section.size())

@@ -39,7 +39,7 @@ class Orcdump : public OutputFixture {
     declare("Helper", kFlagPublic | kFlagProtected | kFlagsDefined, 14);
     storeTextLine(c, "first line");
     // One table: <Ctrl A> runs built-in 12, <Ctrl K> the body at 0x0011.
-    c.output.keyTables = {1, 0, 20, 0, 0, 0, 0, 0, 2, 0, 0x41, 0x02, 0x4B, 0x02, 12, 0, 0, 0, 0x11, 0x01, 0, 0};
+    c.keys.section = {1, 0, 20, 0, 0, 0, 0, 0, 2, 0, 0x41, 0x02, 0x4B, 0x02, 12, 0, 0, 0, 0x11, 0x01, 0, 0};
   }
   Bytes write() {
     EXPECT_TRUE(finish(true));
@@ -110,7 +110,7 @@ TEST_F(Orcdump, ConfigurationAreaShowsItsFieldsAndChangedSettings) {
   storeIntSetting(c.output.config, 158, 4);
   storeIntSetting(c.output.config, 24, 9);
   storeStringSetting(c.output.config, 11, "IX");
-  c.output.promptKeysOffset = 2;
+  c.keys.promptKeysOffset = 2;
   DumpResult result = dumpCompiledMacro(write());
   EXPECT_EQ(result.error, "");
   const char* expectedLines[] = {
@@ -207,13 +207,13 @@ TEST_F(Orcdump, InterfacePartHasTheAreaHeadAndNoText) {
 TEST_F(Orcdump, SecondLevelKeysAreListedBeneathTheirPrefix) {
   // <Ctrl K> <B> runs built-in 3; the second level's name is the prefix's
   // display text (modifier byte 2, "K") with its zero byte.
-  c.output.keyTables = {1, 0, 26, 0, 0, 0,                       // count, table head
+  c.keys.section = {1, 0, 26, 0, 0, 0,                       // count, table head
                         0, 0, 1, 0, 0x4B, 0x02, 10, 0, 0, 0x80,  // first level: <Ctrl K> -> level at 10
                         3, 2, 'K', 0, 1, 0, 0x42, 0, 3, 0, 0, 0};
   DumpResult result = dumpCompiledMacro(write());
   EXPECT_EQ(result.error, "");
   EXPECT_NE(result.listing.find("    <Ctrl K>          0x024B  second level at 10\n"
-                                "      level \"\\x02K\"\n"
+                                "      level \"\\x02K\" length 3\n"
                                 "      <B>             0x0042  built-in 3 BackSpace\n"),
             std::string::npos)
       << result.listing;
@@ -222,14 +222,14 @@ TEST_F(Orcdump, SecondLevelKeysAreListedBeneathTheirPrefix) {
 // Two prefixes that share one second level: it is listed once, so that a
 // small table cannot make the listing grow with the square of its size.
 TEST_F(Orcdump, ASharedSecondLevelIsListedOnce) {
-  c.output.keyTables = {1, 0, 32, 0, 0, 0,                       // count, table head
+  c.keys.section = {1, 0, 32, 0, 0, 0,                       // count, table head
                         0, 0, 2, 0, 0x4B, 0x02, 0x4C, 0x02,      // first level: <Ctrl K>, <Ctrl L>
                         16, 0, 0, 0x80, 16, 0, 0, 0x80,          // both -> level at 16
                         3, 2, 'K', 0, 1, 0, 0x42, 0, 3, 0, 0, 0};
   DumpResult result = dumpCompiledMacro(write());
   EXPECT_EQ(result.error, "");
   EXPECT_NE(result.listing.find("    <Ctrl K>          0x024B  second level at 16\n"
-                                "      level \"\\x02K\"\n"
+                                "      level \"\\x02K\" length 3\n"
                                 "      <B>             0x0042  built-in 3 BackSpace\n"
                                 "    <Ctrl L>          0x024C  second level at 16, listed above\n"),
             std::string::npos)
@@ -239,7 +239,7 @@ TEST_F(Orcdump, ASharedSecondLevelIsListedOnce) {
 // Levels that overlap are refused: without that, a table of a few thousand
 // bytes could list the same entries again at every offset its prefixes name.
 TEST_F(Orcdump, OverlappingKeyLevelsAreAnError) {
-  c.output.keyTables = {1, 0, 48, 0, 0, 0,                      // count, table head
+  c.keys.section = {1, 0, 48, 0, 0, 0,                      // count, table head
                         0, 0, 2, 0, 0x4B, 0x02, 0x4C, 0x02,     // first level: <Ctrl K>, <Ctrl L>
                         16, 0, 0, 0x80, 22, 0, 0, 0x80,         // -> levels at 16 and at 22
                         0, 0, 2, 0, 0x41, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0,  // 16: two entries

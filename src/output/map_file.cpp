@@ -58,7 +58,7 @@ std::string summaryText(const Compiler& c) {
   text += "*** Summary ***\r\n\r\n";
   int64_t sum = 0;
   for (size_t kind = 0; kind < kMapKindCount; ++kind) {
-    bool shown = kind == kKindCmdMap ? c.reader.siMode : kMapKinds[kind].shown;
+    bool shown = kind == kKindCmdMap ? c.options.siMode : kMapKinds[kind].shown;
     if (!shown) continue;
     uint16_t total = c.mapLines.totals[kind];
     text += std::string(kMapKinds[kind].label) + std::string(kTotalIndent, ' ') + number(total) + std::string(kLineEnd);

@@ -24,7 +24,7 @@ static_assert(std::size(kRegisterNames) * 4 == kRegisterSetSize);
 SourcePosition declaredAt(const Symbol& symbol) { return {symbol.declFile, symbol.declLine, symbol.declColumn}; }
 
 // Declarations outside a body are global.
-bool declaresGlobals(const Compiler& c) { return c.code.compileContext == kTopLevelContext; }
+bool declaresGlobals(const Compiler& c) { return contextProperties(c.symbols.compileContext).declaresGlobals; }
 
 // Takes `bytes` more of the body's declared local data for the variable
 // declared at `at` and returns the frame offset of their lowest byte; past
@@ -32,7 +32,7 @@ bool declaresGlobals(const Compiler& c) { return c.code.compileContext == kTopLe
 int32_t allocateLocal(Compiler& c, int64_t bytes, SourcePosition at) {
   int32_t& localsSize = c.frame.localsSize;
   if (localsSize + bytes > kLocalDataMax) {
-    reportAtPosition(c, 347, at, "Local data exceeds 32767 bytes");
+    reportAtPosition(c, Msg::LocalDataTooLarge, at);
     bytes = 0;
   }
   localsSize += static_cast<int32_t>(bytes);
@@ -92,7 +92,7 @@ Symbol& declareArrayForm(Compiler& c) {
     nextToken(c);
     if (c.token.code != TK_RBRACKET || !global) {
       variable.count = compileConstantInt(c);
-      if (variable.count <= 0) reportAtToken(c, 333, "syntax error");
+      if (variable.count <= 0) reportAtToken(c, Msg::SyntaxError);
     } else {
       variable.count = -1;
     }
@@ -129,7 +129,7 @@ void readElementList(Compiler& c, Symbol& array) {
       if (open || index < array.count) storeElement(c, array, index, value);
       if (c.token.code != TK_COMMA) break;
       if (++index == array.count && !open)
-        reportAtToken(c, 107, "Too many elements in array.... additional elements ignored");
+        reportAtToken(c, Msg::TooManyElementsInArray);
       nextToken(c);
     }
   }
@@ -162,7 +162,7 @@ int32_t readCapacity(Compiler& c) {
   SourcePosition at = tokenPosition(c);
   int32_t capacity = compileConstantInt(c);
   if (static_cast<uint32_t>(capacity) <= static_cast<uint32_t>(kStringCapacityMax)) return capacity;
-  reportAtPosition(c, 329, at, "invalid string length");
+  reportAtPosition(c, Msg::InvalidStringLength, at);
   return std::clamp(capacity, 0, kStringCapacityMax);
 }
 
@@ -185,11 +185,11 @@ void placeGlobalString(Compiler& c, Symbol& string) {
     releaseText(value);
     if (open) capacity = std::min(static_cast<int32_t>(text.size()), kStringCapacityMax);
     if (static_cast<int32_t>(text.size()) > capacity || text.size() > kInitialTextMax) {
-      reportAtPosition(c, 105, textAt, "String truncated");
+      reportAtPosition(c, Msg::StringTruncated, textAt);
       text.resize(static_cast<size_t>(capacity));
     }
   } else if (open) {
-    reportAtPosition(c, 211, declaredAt(string), "constant expression expected");
+    reportAtPosition(c, Msg::ConstantExpected, declaredAt(string));
   }
   truncateCode(c, string.address);  // the text is written again, with its final length
   emitWord(c, static_cast<uint32_t>(text.size()));
@@ -201,7 +201,7 @@ void placeGlobalString(Compiler& c, Symbol& string) {
 // A local string: its length word and capacity in the frame; it starts
 // empty or with its assigned initial value.
 void placeLocalString(Compiler& c, Symbol& string) {
-  if (c.token.code == TK_RBRACKET) reportAtToken(c, 336, "length required for local strings");
+  if (c.token.code == TK_RBRACKET) reportAtToken(c, Msg::LengthRequired);
   int32_t capacity = readCapacity(c);
   string.size = capacity;
   string.address = allocateLocal(c, capacity + 2, declaredAt(string));
@@ -267,7 +267,7 @@ int32_t readConstantValue(Compiler& c) {
 std::string_view writtenText(const Compiler& c) { return c.token.text.data(); }
 
 void checkDeclaredName(Compiler& c) {
-  if (c.token.code != TK_IDENT) reportAtToken(c, 342, formatMessage("Reserved keyword '%s'", {writtenText(c)}));
+  if (c.token.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {writtenText(c)});
 }
 
 Symbol& declareName(Compiler& c, bool global) {
@@ -279,7 +279,7 @@ Symbol& declareName(Compiler& c, bool global) {
 
 void passDeclaredName(Compiler& c, std::string_view what) {
   if (c.token.code != TK_IDENT) {
-    reportAtToken(c, 336, formatMessage("%s expected", {std::string(what) + " identifier"}));
+    reportAtToken(c, Msg::Expected, {std::string(what) + " identifier"});
     return;
   }
   nextToken(c);
@@ -295,7 +295,7 @@ void declareIntegers(Compiler& c, bool atTopLevel) {
   }
   int32_t listStart = c.code.codeLength;
   for (;;) {
-    Symbol& variable = c.reader.siMode ? declareArrayForm(c) : declareInteger(c);
+    Symbol& variable = c.options.siMode ? declareArrayForm(c) : declareInteger(c);
     initialiseInteger(c, variable);
     if (c.token.code != TK_COMMA) break;
     nextToken(c);
@@ -327,8 +327,7 @@ void declareConstants(Compiler& c) {
   uint32_t previous = 0;
   for (;;) {
     checkDeclaredName(c);
-    int context = c.code.compileContext;
-    Symbol& constant = declareName(c, context == kTopLevelContext || context == kKeyContext);
+    Symbol& constant = declareName(c, contextProperties(c.symbols.compileContext).definesGlobals);
     nextToken(c);
     uint32_t value = previous + 1;
     if (c.token.code == TK_ASSIGN) {

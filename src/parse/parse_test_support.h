@@ -59,7 +59,7 @@ struct Session {
     c.diag.lineOpen = true;
     ASSERT_EQ(openSource(c, name, 0, 0, 0), 1);
     nextToken(c);
-    c.code.compileContext = kFirstExecutableContext;
+    c.symbols.compileContext = CompileContext::procedure;
     beginBody(c, 0);
   }
 

@@ -77,12 +77,12 @@ const ParameterType& readParameterType(Compiler& c) {
   bool byVar = c.token.code == TK_VAR;
   if (byVar) nextToken(c);
   for (const ParameterType& type : kParameterTypes) {
-    if (type.byVar == byVar && type.token == c.token.code && (!type.siOnly || c.reader.siMode)) {
+    if (type.byVar == byVar && type.token == c.token.code && (!type.siOnly || c.options.siMode)) {
       nextToken(c);
       return type;
     }
   }
-  reportAtToken(c, 325, "Invalid parameter type");
+  reportAtToken(c, Msg::InvalidParameterType);
   nextToken(c);
   return kParameterTypes[0];
 }
@@ -91,7 +91,7 @@ const ParameterType& readParameterType(Compiler& c) {
 int32_t readPassingModifier(Compiler& c) {
   for (const PassingModifier& modifier : kPassingModifiers) {
     if (!equalsNoCase(modifier.word, c.token.view())) continue;
-    if (modifier.incompatible) reportAtToken(c, 230, formatMessage("Incompatible modifier '%s'", {c.token.view()}));
+    if (modifier.incompatible) reportAtToken(c, Msg::IncompatibleModifier, {c.token.view()});
     nextToken(c);
     return modifier.passing;
   }
@@ -126,7 +126,7 @@ int32_t readResultWord(Compiler& c) {
     case TK_INTEGER: nextToken(c); return kTypeInteger;
     case TK_STRING_KW: nextToken(c); return kTypeString;
     default:
-      reportAtToken(c, 336, "'integer', 'string', or 'proc' expected");
+      reportAtToken(c, Msg::ParameterTypeExpected);
       nextToken(c);
       return 0;
   }
@@ -134,7 +134,7 @@ int32_t readResultWord(Compiler& c) {
 
 // The body of a procedure: its local declarations, then its statements.
 void compileBody(Compiler& c, Symbol& procedure) {
-  c.code.compileContext = kFirstExecutableContext;
+  c.symbols.compileContext = CompileContext::procedure;
   procedure.flags |= kFlagDefinition | kFlagValueSet;
   procedure.address = c.fixups.bodyStart;
   printText(c, ".");  // one dot per procedure on the console line
@@ -193,7 +193,7 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   bool sameList = readParameterBlock(c, procedure);
   beginBody(c, procedure.size);
   if (existed && (d.externalMode || !sameList))
-    reportAtPosition(c, 217, at, formatMessage("Error in redeclaration of '%s'", {written}));
+    reportAtPosition(c, Msg::Redeclaration, at, {written});
   compileBodyAndEnd(c, procedure, written, resultType);
   c.platform.yieldTimeSlice();  // long compiles leave the machine some time
   return procedure;
@@ -209,7 +209,7 @@ std::string readName(Compiler& c) {
 // A name of a dll block keeps `limit` characters.
 std::string limitName(Compiler& c, std::string name, size_t limit) {
   if (name.size() <= limit) return name;
-  reportAtToken(c, 105, "String truncated");
+  reportAtToken(c, Msg::StringTruncated);
   name.resize(limit);
   return name;
 }
@@ -278,7 +278,7 @@ int32_t readParameters(Compiler& c, std::vector<int32_t>& list) {
     pending.push_back(readParameter(c));
     if (c.token.code != TK_COMMA) break;
     nextToken(c);
-    if (c.token.code == TK_RPAREN) reportAtToken(c, 333, "syntax error");
+    if (c.token.code == TK_RPAREN) reportAtToken(c, Msg::SyntaxError);
   }
   list.assign(2 * (pending.size() + 1), 0);
   list[0] = static_cast<int32_t>(pending.size());
@@ -300,8 +300,8 @@ Symbol& declarePublic(Compiler& c) {
   c.symbols.publicMode = true;
   nextToken(c);
   Symbol& procedure = declareProcedure(c, readResultWord(c));
-  if (!c.reader.siMode && !procedure.parameterList.empty())
-    reportAtPosition(c, 202, at, "Parameters not allowed for 'PUBLIC' procedures");
+  if (!c.options.siMode && !procedure.parameterList.empty())
+    reportAtPosition(c, Msg::PublicParameters, at);
   procedure.flags |= kFlagReferenced;
   c.symbols.publicMode = false;
   return procedure;
@@ -348,7 +348,7 @@ void declareForward(Compiler& c) {
       if (c.token.code == TK_PUBLIC && !c.options.bindOutput)
         declareForwardPublic(c);
       else
-        reportAtToken(c, 341, "Procedure, Menu, or KeyDef expected");
+        reportAtToken(c, Msg::ProcedureExpected);
   }
   truncateCode(c, start);
   c.symbols.forwardMode = false;
@@ -382,13 +382,13 @@ void declareDllBlock(Compiler& c) {
 // RET is warned about (a string one then returns the empty string). Jumps
 // to the end of a body that ends in RET land on that RET.
 int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
-  if (c.code.compileContext == kFirstExecutableContext) {
+  if (c.symbols.compileContext == CompileContext::procedure) {
     SourcePosition endAt = tokenPosition(c);
     checkEndName(c, name);
     const Symbol* procedure = c.declarations.currentProcedure;
     bool fallsOff = !lastOpIs(c, RET) || localFixupTargets(c, c.code.codeLength);
     if (procedure != nullptr && procedure->dataType != 0 && fallsOff) {
-      reportAtPosition(c, 104, endAt, "Return value expected");
+      reportAtPosition(c, Msg::ReturnValueExpected, endAt);
       if (resultType == kTypeString) emitString(c, "");
     }
   }
@@ -409,7 +409,7 @@ void checkEndName(Compiler& c, std::string_view name) {
   expectKeyword(c, TK_END);
   if (c.token.code != TK_IDENT || c.token.fileIndex != file || c.token.line != line) return;
   if (compareIdentifiers(c.token.view(), name) != 0)
-    reportAtToken(c, 336, formatMessage("identifier '%s' expected", {name}));
+    reportAtToken(c, Msg::IdentifierExpected, {name});
   nextToken(c);
 }
 

@@ -37,7 +37,7 @@ inline constexpr size_t kExportNameMax = 254;
 // procedureDeclaration -> proc name '(' [parameter {',' parameter}] ')'
 //                         localDeclarations statementList end [name]
 // Entered with `proc` current (a result type word is already read past);
-// `resultType` is 0, 0x12 or 0x28. No body is compiled inside a `dll` block
+// `resultType` is kTypeNone, kTypeInteger or kTypeString. No body is compiled inside a `dll` block
 // or a forward declaration. Returns the procedure.
 Symbol& declareProcedure(Compiler& c, int32_t resultType);
 

@@ -122,7 +122,7 @@ TEST(ProcedureSymbols, SpecialNamesPrefixesAndForwardForms) {
     int32_t address;
   } expected[] = {
       {"M", kKindMenu, 0x12, 0, -1},
-      {"K", kKindKeyDef, 0, 0, -1},
+      {"K", kKindKeyDef, 0, 0x08, 10},  // its (empty) table follows the source's own 10 bytes
       {"H", kKindHelp, 0, 0, -1},
       {"D", kKindData, 0, 0, -1},
       {"F", kKindProcedure, 0, 0x140, -1},

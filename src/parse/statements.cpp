@@ -55,7 +55,7 @@ bool startsTopLevelItem(int code) {
   }
 }
 
-void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, 336, at, "numeric expression expected"); }
+void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, Msg::NumericExpected, at); }
 
 // The debugger's line entries follow the code when it moves down.
 void shiftLineEntries(Compiler& c, int32_t after, int32_t amount) {
@@ -71,7 +71,7 @@ void compileCondition(Compiler& c) {
   Operand condition;
   compileExpression(c, condition);
   if (!isNumeric(condition)) reportNotNumeric(c, at);
-  if (!c.expressions.valueExpression) reportAtPosition(c, 226, at, "Comparison required in expression");
+  if (!c.expressions.valueExpression) reportAtPosition(c, Msg::ComparisonRequired, at);
 }
 
 // An expression that must be numeric, into `op`.
@@ -148,12 +148,12 @@ Symbol* resolveAssignmentTarget(Compiler& c, Symbol& standIn) {
   c.symbols.referenceMarking = marking;
   SourcePosition at = tokenPosition(c);
   if (target == nullptr || target->kind != kKindVariable) {
-    reportAtPosition(c, 318, at, formatMessage("Variable '%s' not found", {std::string_view(c.token.text.data())}));
+    reportAtPosition(c, Msg::VariableNotFound, at, {std::string_view(c.token.text.data())});
     nextToken(c);
     return nullptr;
   }
   if ((target->flags & kFlagBuiltIn) == 0) return target;
-  reportAtPosition(c, 210, at, "Constant identifier not allowed");
+  reportAtPosition(c, Msg::ConstantNotAllowed, at);
   standIn.kind = kKindVariable;
   standIn.dataType = target->dataType;
   standIn.size = target->size;
@@ -183,7 +183,7 @@ void compileLabel(Compiler& c) {
 // A statement starting with a name that is no symbol: a built-in command,
 // or a new label.
 void compileUnknownName(Compiler& c) {
-  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.reader.siMode)) {
+  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode)) {
     compileBuiltinCall(c, *command);  // a result stays in the accumulator
     return;
   }
@@ -195,7 +195,7 @@ void compileUnknownName(Compiler& c) {
     expectToken(c, TK_COLON);
     return;
   }
-  reportAtPosition(c, 335, at, formatMessage("Undefined symbol '%s' encountered", {name}));
+  reportAtPosition(c, Msg::UndefinedSymbol, at, {name});
 }
 
 // Compiles the statement that starts with the current token.
@@ -227,7 +227,7 @@ void compileStatement(Compiler& c) {
 // value, whatever procedure was declared before them.
 int32_t returnType(const Compiler& c) {
   const Symbol* procedure = c.declarations.currentProcedure;
-  if (c.code.compileContext != kProcedureContext || procedure == nullptr) return 0;
+  if (!contextProperties(c.symbols.compileContext).returnsValue || procedure == nullptr) return 0;
   return procedure->dataType;
 }
 
@@ -329,7 +329,7 @@ bool compileForStart(Compiler& c, ForLoop& loop) {
 // direction -> to | downto
 void readForDirection(Compiler& c, ForLoop& loop) {
   loop.downto = atWord(c, "downto");
-  if (!loop.downto && !atWord(c, "to")) reportAtToken(c, 336, formatMessage("%s expected", {"'to' or 'downto'"}));
+  if (!loop.downto && !atWord(c, "to")) reportAtToken(c, Msg::Expected, {"'to' or 'downto'"});
   nextToken(c);
 }
 
@@ -347,7 +347,7 @@ void compileForBounds(Compiler& c, ForLoop& loop) {
   Operand step;
   compileNumericValue(c, step);
   if (step.isConstant != 0 && (step.value == 0 || (loop.downto && step.value < 0)))
-    reportAtPosition(c, 8, at, "Possibly infinite loop - 'by' == 0 or 'downto' with 'by' < 0");
+    reportAtPosition(c, Msg::InfiniteLoopDownToBy, at);
   loop.hasStep = true;
   loop.step = allocIntegerTemp(c);
   emitStoreVar(c, false, loop.step);
@@ -437,7 +437,7 @@ uint8_t emitComparison(Compiler& c, const Operand& left, Operand& value, Bound b
 void compileItemValue(Compiler& c, const Operand& left, Operand& value) {
   SourcePosition at = tokenPosition(c);
   compileExpression(c, value);
-  if ((value.type & kClassBits) != (left.type & kClassBits)) reportAtPosition(c, 302, at, "type mismatch error");
+  if ((value.type & kClassBits) != (left.type & kClassBits)) reportAtPosition(c, Msg::TypeMismatch, at);
 }
 
 // The jumps of one `when`: to its body when an item matched before the
@@ -564,11 +564,11 @@ void compileIifBranch(Compiler& c, Operand& branch) {
 
 bool isStatementListEnd(const Compiler& c) {
   int code = c.token.code;
-  int context = c.code.compileContext;
+  const ContextProperties& context = contextProperties(c.symbols.compileContext);
   if (endsEveryList(code)) return true;
-  if (code == TK_END) return context == kProcedureContext || context == kKeyContext || context == kCommandMapContext;
-  if (code == TK_LBRACKET) return context == kCommandMapContext;
-  return context == kKeyContext && startsTopLevelItem(code);
+  if (code == TK_END) return context.endsAtEnd;
+  if (code == TK_LBRACKET) return context.endsAtBracket;
+  return context.endsAtTopLevelItem && startsTopLevelItem(code);
 }
 
 // Each statement starts with the temporaries of the previous one released;
@@ -590,7 +590,7 @@ void addLineEntry(Compiler& c) {
     if (s.lineEntries.size() == s.lineEntries.capacity()) s.lineEntries.reserve(s.lineEntries.size() + kLineEntryGrowth);
     s.lineEntries.push_back({c.token.sourceRecord, c.token.line, c.code.codeLength});
   } catch (const std::bad_alloc&) {
-    reportAtToken(c, 304, "Out of Memory");
+    reportAtToken(c, Msg::OutOfMemory);
     return;
   }
   s.lineEntryCount = static_cast<int32_t>(s.lineEntries.size());
@@ -617,7 +617,7 @@ void compileIdentifierStatement(Compiler& c) {
       break;
     case kKindVariable: compileAssignmentStatement(c, *symbol); break;
     default:
-      reportAtToken(c, 328, formatMessage("Invalid use of identifier '%s'", {c.token.view()}));
+      reportAtToken(c, Msg::InvalidUseOfIdentifier, {c.token.view()});
       nextToken(c);
   }
 }
@@ -626,7 +626,7 @@ void compileIdentifierStatement(Compiler& c) {
 void compileGoto(Compiler& c) {
   nextToken(c);
   if (c.token.code != TK_IDENT) {
-    reportAtToken(c, 336, formatMessage("%s expected", {"label identifier"}));
+    reportAtToken(c, Msg::Expected, {"label identifier"});
   } else {
     emitGoto(c, JMP);
   }
@@ -645,7 +645,7 @@ void compileBreak(Compiler& c) {
   if (c.fixups.breakChain != 0) {
     emitJump(c, JMP, c.fixups.breakChain, false);
   } else {
-    reportAtToken(c, 208, "'Break' statement only allowed in loops");
+    reportAtToken(c, Msg::BreakOutsideLoop);
   }
   nextToken(c);
   if (c.statements.inEndlessLoop) c.statements.exitTaken = true;
@@ -655,7 +655,7 @@ void compileContinue(Compiler& c) {
   if (c.fixups.continueTarget != 0) {
     emitJump(c, JMP, c.fixups.continueTarget, false);
   } else {
-    reportAtToken(c, 208, "'Break' statement only allowed in loops");
+    reportAtToken(c, Msg::BreakOutsideLoop);
   }
   nextToken(c);
 }
@@ -666,7 +666,7 @@ void compileReturn(Compiler& c) {
   nextToken(c);
   expectLParen(c);
   compileReturnValue(c);
-  if (c.reader.siMode && c.token.code == TK_COMMA) compileReturnCleanup(c);
+  if (c.options.siMode && c.token.code == TK_COMMA) compileReturnCleanup(c);
   expectRParen(c);
   c.fixups.plainJumps = false;
   emitOp(c, RET);
@@ -716,7 +716,7 @@ void compileLoop(Compiler& c) {
   s.exitTaken = false;
   s.bodyExitTaken = false;
   compileStatementList(c);
-  if (!s.exitTaken) reportAtPosition(c, 3, at, "Possibly infinite loop");
+  if (!s.exitTaken) reportAtPosition(c, Msg::InfiniteLoop, at);
   expectKeyword(c, TK_ENDLOOP);
   emitJump(c, JMP, c.fixups.continueTarget, false);
   leaveLoop(c, saved);
@@ -736,7 +736,7 @@ void compileDo(Compiler& c) {
   if (atWord(c, "times")) {
     nextToken(c);
   } else {
-    reportAtToken(c, 336, formatMessage("%s expected", {"'times'"}));
+    reportAtToken(c, Msg::Expected, {"'times'"});
   }
   int32_t skip = count.isConstant == 0 || count.value <= 0 ? emitCountTest(c) : 0;
   SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
@@ -819,7 +819,7 @@ int32_t compileIif(Compiler& c) {
   compileIifBranch(c, second);
   bindPlaceholder(c, end, c.code.codeLength);
   expectRParen(c);
-  if ((first.type & kClassBits) != (second.type & kClassBits)) reportAtPosition(c, 302, at, "type mismatch error");
+  if ((first.type & kClassBits) != (second.type & kClassBits)) reportAtPosition(c, Msg::TypeMismatch, at);
   c.fixups.plainJumps = savedPlain;
   markJumpTarget(c);
   return first.type;

@@ -32,7 +32,7 @@ TEST(StatementListEnd, TerminatorsByCompileContext) {
     SCOPED_TRACE(std::string(k.source) + " in context " + std::to_string(k.context));
     Session s;
     s.openBody(k.source);
-    s.c.code.compileContext = k.context;
+    s.c.symbols.compileContext = static_cast<CompileContext>(k.context);
     EXPECT_EQ(isStatementListEnd(s.c), k.ends);
   }
 }
@@ -118,7 +118,7 @@ TEST(ReturnStatement, ValueOnlyInProcedureBodies) {
     procedure.kind = kKindProcedure;
     procedure.dataType = k.resultType;
     s.c.declarations.currentProcedure = &procedure;
-    s.c.code.compileContext = k.context;
+    s.c.symbols.compileContext = static_cast<CompileContext>(k.context);
     EXPECT_EQ(s.endsRun([&] { compileReturn(s.c); }), k.ends);
     if (k.ends) continue;
     EXPECT_EQ(s.code(), join({{FRAME, 0, 0}, k.bytes}));

@@ -6,13 +6,14 @@
 #include "lex/token.h"
 #include "parse/declarations.h"
 #include "parse/procedures.h"
+#include "sections/key_tables.h"
 
 namespace orc {
 namespace {
 
 // An item this version cannot compile yet ends the compile with a clear word.
 [[noreturn]] void notAvailable(Compiler& c) {
-  reportAtToken(c, 333, formatMessage("'%s' is not supported by this version of the compiler", {c.token.view()}));
+  reportAtToken(c, Msg::NotSupported, {c.token.view()});
   finishRun(c);
 }
 
@@ -43,12 +44,12 @@ void compileItem(Compiler& c) {
     case TK_MENU:
     case TK_MENUBAR:
     case TK_BINARY:
+    case TK_KEY: compileKeyAssignment(c); break;
+    case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_CMDMAP:
     case TK_CONFIG:
-    case TK_KEYDEF:
     case TK_DATADEF:
-    case TK_HELPDEF:
-    case TK_KEY: notAvailable(c);
+    case TK_HELPDEF: notAvailable(c);
     default:
       reportSyntaxError(c);
       finishRun(c);
@@ -76,11 +77,11 @@ void compileSource(Compiler& c) {
   c.diag.lineOpen = true;
   nextToken(c);
   do {
-    c.code.compileContext = kTopLevelContext;
+    c.symbols.compileContext = CompileContext::topLevel;
     compileItem(c);
   } while (c.token.code != TK_EOF);  // the end of an included file is no token
   if (c.preprocessor.ifDepth != 0) {
-    reportAtToken(c, 323, "Unmatched #if/#endif directives");
+    reportAtToken(c, Msg::UnmatchedIfEndif);
   }
 }
 

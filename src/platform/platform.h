@@ -38,16 +38,29 @@ class Platform {
   virtual long writeFile(int handle, const uint8_t* data, size_t size) = 0;
   virtual long seekFile(int handle, long offset) = 0;
   virtual bool closeFile(int handle) = 0;
+  // The size of an open file, found by seeking to its end; -1 on failure.
+  virtual long fileSize(int handle) = 0;
+  // Creates `path` for writing only when no file of that name exists (the
+  // test and the creation are one step), with the permission bits of the
+  // existing file `permissionsOf` (or the usual ones for a new file when it
+  // is empty or missing). Result -1 on failure.
+  virtual int createExclusive(const std::string& path, const std::string& permissionsOf) = 0;
+  // Forces the written bytes of an open file to the disk.
+  virtual bool syncFile(int handle) = 0;
   virtual EraseResult eraseFile(const std::string& path) = 0;
   virtual bool renameFile(const std::string& from, const std::string& to) = 0;
 
   // Names. Both '/' and '\' separate directories in the names given here.
   virtual std::string currentDirectory() = 0;
   virtual bool isDirectory(const std::string& path) = 0;
+  // True when a file or directory of that name exists.
+  virtual bool pathExists(const std::string& path) = 0;
   // Every entry of the directory part of `pattern` whose name matches the
   // last part, which may hold '*' and '?'; letter case is not significant.
   virtual std::vector<FindEntry> findFiles(const std::string& pattern) = 0;
   virtual LocalTime toLocalTime(int64_t modified) = 0;
+  // The current system time in UTC; false when it cannot be had.
+  virtual bool currentTime(LocalTime& utc) = 0;
 
   // Console.
   virtual void writeConsole(std::string_view text) = 0;
@@ -58,10 +71,15 @@ class Platform {
   // Environment and processes.
   virtual const char* environment(const char* name) = 0;
   virtual void yieldTimeSlice() = 0;
-  // Runs `arguments[0]` (found along the search path) with the arguments and
-  // waits for it; the result is 0, or the system error number when it could
-  // not be started.
-  virtual int runChild(const std::vector<std::string>& arguments) = 0;
+  virtual int processId() = 0;
+  // Starts this same program again (its own executable, never one found
+  // along the search path) with `arguments` as its argument list, each
+  // entry one argument as it is (arguments[0] is the program name it sees).
+  // The result is 0 with `child` set, or the system error number.
+  virtual int startChild(const std::vector<std::string>& arguments, long& child) = 0;
+  // Waits for a child of startChild; the result is its exit code, 2 when it
+  // did not end normally (a signal).
+  virtual int waitChild(long child) = 0;
 };
 
 // The real operating system; main() makes the one instance of a run.

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -130,6 +131,29 @@ class SystemPlatform final : public Platform {
 
   bool closeFile(int handle) override { return ::close(handle) == 0; }
 
+  long fileSize(int handle) override { return static_cast<long>(::lseek(handle, 0, SEEK_END)); }
+
+  int createExclusive(const std::string& path, const std::string& permissionsOf) override {
+    mode_t permissions = 0666;
+    struct stat st;
+    bool copy = !permissionsOf.empty() && ::stat(resolveOnDisk(permissionsOf).c_str(), &st) == 0;
+    if (copy) permissions = st.st_mode & 07777;
+    int handle = ::open(resolveForCreate(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    // The creation mask would take bits away from a copied set.
+    if (handle >= 0 && copy && ::fchmod(handle, permissions) != 0) {
+      ::close(handle);
+      ::unlink(resolveForCreate(path).c_str());
+      return -1;
+    }
+    return handle;
+  }
+
+  bool syncFile(int handle) override {
+    int result;
+    do result = ::fsync(handle); while (result != 0 && errno == EINTR);
+    return result == 0;
+  }
+
   EraseResult eraseFile(const std::string& path) override {
     std::string real = resolveOnDisk(path);
     if (::unlink(real.c_str()) == 0) return EraseResult::erased;
@@ -154,6 +178,8 @@ class SystemPlatform final : public Platform {
     struct stat st;
     return ::stat(resolveOnDisk(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
+
+  bool pathExists(const std::string& path) override { return exists(resolveOnDisk(path)); }
 
   std::vector<FindEntry> findFiles(const std::string& pattern) override {
     std::string path = withSlashes(pattern);
@@ -197,6 +223,19 @@ class SystemPlatform final : public Platform {
     return result;
   }
 
+  bool currentTime(LocalTime& utc) override {
+    time_t seconds = ::time(nullptr);
+    struct tm parts;
+    if (seconds == static_cast<time_t>(-1) || ::gmtime_r(&seconds, &parts) == nullptr) return false;
+    utc.year = parts.tm_year + 1900;
+    utc.month = parts.tm_mon + 1;
+    utc.day = parts.tm_mday;
+    utc.hour = parts.tm_hour;
+    utc.minute = parts.tm_min;
+    utc.second = parts.tm_sec;
+    return true;
+  }
+
   void writeConsole(std::string_view text) override {
     if (pending_.size() + text.size() > kConsoleBuffer) flushConsole();
     if (text.size() > kConsoleBuffer) {
@@ -229,30 +268,26 @@ class SystemPlatform final : public Platform {
 
   void yieldTimeSlice() override { ::sched_yield(); }
 
-  int runChild(const std::vector<std::string>& arguments) override {
+  int processId() override { return static_cast<int>(::getpid()); }
+
+  int startChild(const std::vector<std::string>& arguments, long& child) override {
     if (arguments.empty()) return EINVAL;
-    flushConsole();
+    flushConsole();  // the child's lines come after everything printed so far
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
-    pid_t child = ::fork();
-    if (child < 0) return errno;
-    if (child == 0) {
-      ::execvp(argv[0], argv.data());
-      int error = errno;
-      (void)!::write(report[1], &error, sizeof error);
-      ::_exit(127);
-    }
-    ::close(report[1]);
-    int error = 0;
-    if (::read(report[0], &error, sizeof error) != static_cast<ssize_t>(sizeof error)) error = 0;
-    ::close(report[0]);
+    pid_t id;
+    int error = ::posix_spawn(&id, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+    if (error != 0) return error;
+    child = static_cast<long>(id);
+    return 0;
+  }
+
+  int waitChild(long child) override {
     int status;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return error;
+    while (::waitpid(static_cast<pid_t>(child), &status, 0) < 0)
+      if (errno != EINTR) return 2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
   }
 
  private:

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "symbols/value_types.h"
+
 namespace orc {
 
 // One argument of a built-in command or user procedure: what the caller may
@@ -28,24 +30,27 @@ struct ArgList {
   constexpr std::span<const ArgDesc> view() const { return {args, static_cast<size_t>(count)}; }
 };
 
-// The argument kinds the command table uses (type, passing mode).
-inline constexpr ArgDesc kArgWord{0x12, 3};           // integer, pushed as a word
-inline constexpr ArgDesc kArgLong{0x12, 4};           // 32-bit integer: lines, positions, ids, handles, keys
-inline constexpr ArgDesc kArgByte{0x12, 2};           // 0..255: a screen attribute or a byte value
-inline constexpr ArgDesc kArgHistory{0x12, 7};        // a history list number, on the value stack
-inline constexpr ArgDesc kArgWordOrEmpty{0x12, 0x8003};  // may be written empty: -1, "keep as it is"
-inline constexpr ArgDesc kArgChar{0x24, 2};           // a character (first character of a string)
-inline constexpr ArgDesc kArgText{0x28, 8};           // a string the editor reads
-inline constexpr ArgDesc kArgTextValue{0x28, 5};      // a string the editor keeps a copy of
-inline constexpr ArgDesc kArgFileName{0x28, 0x40FF};  // a file or path name in a 255-character work buffer
-inline constexpr ArgDesc kArgOptions{0x28, 0x4020};   // an option string in a 32-character work buffer
-inline constexpr ArgDesc kArgSystemText{0x428, 0xB};  // zero-terminated text for the operating system
-inline constexpr ArgDesc kArgStrVar{0xC28, 0x10};     // a string variable that receives text
-inline constexpr ArgDesc kArgBufferVar{0xC28, 0xC};   // a string variable filled as a read buffer
-inline constexpr ArgDesc kArgIntVar{0xC12, 8};        // an integer variable that receives a value
-inline constexpr ArgDesc kArgAnyVar{0x800, 1};        // any variable: its address, left in the accumulator
-inline constexpr ArgDesc kArgRegisters{0x100, 8};     // a register set
-inline constexpr ArgDesc kArgProc{0x42, 3};           // a procedure; left out it is -1
+// The argument kinds the command table uses (type, passing mode). Types
+// above the value types combine them with the data-type bits of
+// value_types.h (0xC28: by-reference, address slot, string) or name an
+// entity kind (0x3000 key definition ... 0x7000 help block).
+inline constexpr ArgDesc kArgWord{kTypeInteger, 3};               // integer, pushed as a word
+inline constexpr ArgDesc kArgLong{kTypeInteger, 4};               // 32-bit integer: lines, positions, ids, handles, keys
+inline constexpr ArgDesc kArgByte{kTypeInteger, 2};               // 0..255: a screen attribute or a byte value
+inline constexpr ArgDesc kArgHistory{kTypeInteger, 7};            // a history list number, on the value stack
+inline constexpr ArgDesc kArgWordOrEmpty{kTypeInteger, 0x8003};   // may be written empty: -1, "keep as it is"
+inline constexpr ArgDesc kArgChar{kTypeChar, 2};                  // a character (first character of a string)
+inline constexpr ArgDesc kArgText{kTypeString, 8};                // a string the editor reads
+inline constexpr ArgDesc kArgTextValue{kTypeString, 5};           // a string the editor keeps a copy of
+inline constexpr ArgDesc kArgFileName{kTypeString, 0x40FF};       // a file or path name in a 255-character work buffer
+inline constexpr ArgDesc kArgOptions{kTypeString, 0x4020};        // an option string in a 32-character work buffer
+inline constexpr ArgDesc kArgSystemText{0x428, 0xB};              // zero-terminated text for the operating system
+inline constexpr ArgDesc kArgStrVar{0xC28, 0x10};                 // a string variable that receives text
+inline constexpr ArgDesc kArgBufferVar{0xC28, 0xC};               // a string variable filled as a read buffer
+inline constexpr ArgDesc kArgIntVar{0xC12, 8};                    // an integer variable that receives a value
+inline constexpr ArgDesc kArgAnyVar{0x800, 1};                    // any variable: its address, left in the accumulator
+inline constexpr ArgDesc kArgRegisters{0x100, 8};                 // a register set
+inline constexpr ArgDesc kArgProc{0x42, 3};                       // a procedure; left out it is -1
 inline constexpr ArgDesc kArgKeyDef{0x3000, 3};
 inline constexpr ArgDesc kArgCmdMap{0x4000, 3};
 inline constexpr ArgDesc kArgMenu{0x5000, 3};

@@ -21,14 +21,14 @@ constexpr SpecialName kSpecialNames[] = {
     {"Main", kKindProcedure, 0},
     {"WhenLoaded", kKindProcedure, 0},
     {"WhenPurged", kKindProcedure, 0},
-    {"MainMenu", kKindMenu, 0x12},
+    {"MainMenu", kKindMenu, kTypeInteger},
 };
 static_assert(std::size(kSpecialNames) == std::tuple_size_v<decltype(SymbolTable::entryPoints)>);
 
 // True when `name` is one of the editor's built-in commands, which no
 // declaration may take.
 bool isBuiltinCommand(Compiler& c, std::string_view name) {
-  return findBuiltinCommand(name, c.reader.siMode) != nullptr;
+  return findBuiltinCommand(name, c.options.siMode) != nullptr;
 }
 
 // The link of `scope`'s tree where `name` is or would be hung.
@@ -74,16 +74,10 @@ Symbol& declareStartName(Compiler& c, std::string_view name, uint32_t kind, int3
   return symbol;
 }
 
-// Reports `format` filled with the qualified name of `symbol`, at its
+// Reports `message` about `symbol`, filled with its qualified name, at its
 // declaration position.
-void reportAtDeclaration(Compiler& c, int number, const char* format, const Symbol& symbol) {
-  std::string text = formatMessage(format, {qualifiedName(symbol)});
-  reportMessage(c, number, symbol.declFile, symbol.declLine, symbol.declColumn, text);
-}
-
-// Reports `format` filled with `name`, at the current token.
-void reportNameAtToken(Compiler& c, int number, const char* format, std::string_view name) {
-  reportMessage(c, number, c.token.fileIndex, c.token.line, c.token.column, formatMessage(format, {name}));
+void reportAtDeclaration(Compiler& c, Msg message, const Symbol& symbol) {
+  reportMessage(c, message, symbol.declFile, symbol.declLine, symbol.declColumn, {qualifiedName(symbol)});
 }
 
 // The end-of-scope report `symbol` deserves: referenced but never given a
@@ -93,11 +87,11 @@ void reportUsage(Compiler& c, const Symbol& symbol) {
   bool valueSet = (symbol.flags & kFlagValueSet) != 0;
   if (referenced && valueSet) return;
   if (referenced)
-    reportAtDeclaration(c, 224, "'%s' declared but not defined", symbol);
+    reportAtDeclaration(c, Msg::DeclaredNotDefined, symbol);
   else if (valueSet && symbol.kind == kKindVariable)
-    reportAtDeclaration(c, 2, "'%s' is assigned a value but never used", symbol);
+    reportAtDeclaration(c, Msg::AssignedButNeverUsed, symbol);
   else
-    reportAtDeclaration(c, 1, "'%s' declared but never used", symbol);
+    reportAtDeclaration(c, Msg::DeclaredButNeverUsed, symbol);
 }
 
 // Walks one scope's declaration list: usage reports (not for built-in names,
@@ -131,12 +125,12 @@ int compareIdentifiers(std::string_view a, std::string_view b) {
 Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed) {
   if (isBuiltinCommand(c, name))
-    reportMessage(c, 342, file, line, column, formatMessage("Reserved keyword '%s'", {name}));
+    reportMessage(c, Msg::ReservedKeyword, file, line, column, {name});
   Symbol** link = findLink(scope, name);
   existed = *link != nullptr;
   if (!existed) return placeRecord(c, scope, link, name, declFlags, file, line, column);
   if ((declFlags & kDeclReturnExisting) == 0)
-    reportMessage(c, 327, file, line, column, formatMessage("duplicate identifier '%s'", {name}));
+    reportMessage(c, Msg::DuplicateIdentifier, file, line, column, {name});
   return **link;
 }
 
@@ -146,7 +140,7 @@ Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int decl
 Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
   const Token& t = c.token;
   std::string name(t.view());
-  if (t.code != TK_IDENT) reportNameAtToken(c, 342, "Reserved keyword '%s'", name);
+  if (t.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {name});
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
                                  t.column, existed);
   if (!existed) {
@@ -155,10 +149,10 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
     symbol.flags = c.symbols.publicMode ? kFlagPublic : 0;
   } else {
     if (symbol.kind != kind || symbol.dataType != dataType)
-      reportNameAtToken(c, 217, "Error in redeclaration of '%s'", name);
+      reportAtToken(c, Msg::Redeclaration, {name});
     if (!c.symbols.forwardMode) {
       if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
-        reportNameAtToken(c, 327, "duplicate identifier '%s'", name);
+        reportAtToken(c, Msg::DuplicateIdentifier, {name});
       redirectForwardReferences(c, symbol);
       symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
     }
@@ -168,10 +162,9 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
 }
 
 // Jumps already compiled to a forward-declared entity go to its body, which
-// starts here; a key definition or a menu (compile contexts 4 and 5) keeps
-// its references, which its own tables resolve.
+// starts here; a key definition or a menu keeps its references, which its own tables resolve.
 void redirectForwardReferences(Compiler& c, const Symbol& entity) {
-  if (c.code.compileContext != kKeyContext && c.code.compileContext != kMenuContext)
+  if (contextProperties(c.symbols.compileContext).redirectsForward)
     redirectGlobalFixups(c, entity.address, c.code.codeLength);
 }
 
@@ -228,7 +221,7 @@ void predeclareProcedures(Compiler& c) {
 void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value) {
   // A command-line error belongs to no source position.
   if (*findLink(c.symbols.global, name) != nullptr)
-    reportHere(c, 327, formatMessage("duplicate identifier '%s'", {name}));
+    reportHere(c, Msg::DuplicateIdentifier, {name});
   bool existed = false;
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal, -1, -1, -1, existed);
   if (!existed) makeIntegerConstant(symbol, value);
@@ -236,7 +229,7 @@ void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t valu
 
 void makeIntegerConstant(Symbol& symbol, int32_t value) {
   symbol.kind = kKindVariable;
-  symbol.dataType = 0x12;  // integer
+  symbol.dataType = kTypeInteger;
   symbol.flags = kFlagsConstant;
   symbol.aux = value;
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symbols/compile_contexts.h"
+
 namespace orc {
 
 struct Compiler;
@@ -97,6 +99,7 @@ struct SymbolTable {
 
   Scope global;
   Scope local;
+  CompileContext compileContext = CompileContext::topLevel;
   bool referenceMarking = true;  // lookups set kFlagReferenced while on
   bool forwardMode = false;      // a forward declaration: no duplicates, no usage notes
   bool publicMode = false;       // a public declaration: new entities get kFlagPublic

@@ -150,7 +150,7 @@ TEST_F(IdentifiersTest, BuiltInCommandNamesAreReserved) {
     Compiler fresh{local};
     fresh.options.quiet = true;
     fresh.diag.sourceNames = {"main.s"};
-    fresh.reader.siMode = test.siMode;
+    fresh.options.siMode = test.siMode;
     bool existed = false;
     bool ended = endsRun([&] { declareSymbol(fresh, test.name, fresh.symbols.global, kDeclGlobal, 0, 4, 9, existed); });
     EXPECT_EQ(ended, test.reserved) << test.name;

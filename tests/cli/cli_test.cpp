@@ -1,5 +1,7 @@
 // The real binary, run in a temporary folder.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -167,6 +169,81 @@ TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
   EXPECT_EQ(run("-q -mout.map main.s", output), 2) << output;
   EXPECT_NE(output.find("Error creating file '"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_fifo(folder / "out.map"));
+}
+
+TEST_F(Cli, ABatchCompilesEachFileInAChildAndFailsWhenOneFails) {
+  write("a.s", "$ a\n");
+  write("b.s", "$ b\n");
+  write("bad.s", "proc Main() undefined_thing end\n");
+  std::string output;
+  EXPECT_EQ(run("a.s -m b.s", output), 0) << output;
+  EXPECT_TRUE(fs::exists(folder / "a.mac") && fs::exists(folder / "b.mac"));
+  EXPECT_TRUE(fs::exists(folder / "b.map"));
+  EXPECT_FALSE(fs::exists(folder / "a.map"));
+  EXPECT_NE(output.find("Compiling multiple files...\n"), std::string::npos);
+  // The children run without banner: the parent prints the only one.
+  EXPECT_EQ(output.find("Ormal Compiler", 1), std::string::npos) << output;
+  EXPECT_EQ(run("-q a.s bad.s b.s", output), 2) << output;
+  EXPECT_NE(output.find("Error   2"), std::string::npos);
+}
+
+TEST_F(Cli, AQuotedWildcardSkipsHiddenFilesAndKeepsBlanksInNames) {
+  write("my macro.s", "$ blanks\n");
+  write(".hidden.s", "$ hidden\n");
+  std::string output;
+  EXPECT_EQ(run("-q '*.s'", output), 0) << output;
+  EXPECT_TRUE(fs::exists(folder / "my macro.mac")) << output;
+  EXPECT_FALSE(fs::exists(folder / ".hidden.mac"));
+}
+
+TEST_F(Cli, AnAbsolutePathIsASource) {
+  write("x.s", "$ text\n");
+  std::string output;
+  EXPECT_EQ(run("-q '" + (folder / "x.s").string() + "'", output), 0) << output;
+  EXPECT_TRUE(fs::exists(folder / "x.mac"));
+}
+
+// Reads from the terminal's master side until `wanted` has appeared in
+// `seen`; false when the program ends (or stalls) before.
+bool readUntil(int master, std::string& seen, const std::string& wanted) {
+  while (seen.find(wanted) == std::string::npos) {
+    pollfd ready{master, POLLIN, 0};
+    if (::poll(&ready, 1, 20000) <= 0) return false;  // a guard against a hang, not a timing
+    char buffer[512];
+    ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    seen.append(buffer, static_cast<size_t>(got));
+  }
+  return true;
+}
+
+TEST_F(Cli, TheMenuOnATerminalAsksAgainAndEndsOnAnEmptyName) {
+  int master = -1;
+  pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::chdir(folder.c_str()) == 0) ::execl(ORC_BINARY, ORC_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string seen;
+  EXPECT_TRUE(readUntil(master, seen, "Choice: "));
+  EXPECT_EQ(::write(master, "x\n", 2), 2);
+  EXPECT_TRUE(readUntil(master, seen, "x\r\n\r\nB - Burnin/Configure editor"));
+  EXPECT_TRUE(readUntil(master, seen, "Choice: "));
+  EXPECT_EQ(::write(master, "C\n", 2), 2);
+  EXPECT_TRUE(readUntil(master, seen, "Name of source file to compile: ")) << seen;
+  EXPECT_EQ(::write(master, "\n", 1), 1);
+  readUntil(master, seen, "\x01");  // to the end of the output
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+}
+
+TEST_F(Cli, TheMenuWithRedirectedOutputShowsTheUsage) {
+  std::string output;
+  EXPECT_EQ(run("", output), 0);
+  EXPECT_NE(output.find("? - Show command-line parameters\n\n\n\nSyntax:  ORC32"), std::string::npos) << output;
 }
 
 }  // namespace

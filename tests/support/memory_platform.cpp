@@ -37,75 +37,105 @@ std::vector<std::string> MemoryPlatform::fileNames() const {
   return names;
 }
 
-bool MemoryPlatform::faultHere(char kind) {
-  callKinds += kind;
-  return ++fileCalls == failCall;
+bool MemoryPlatform::fails(Operation operation, const std::string& path) {
+  if (!faultFolder.empty() && operation != Operation::time && path.rfind(faultFolder, 0) != 0) return false;
+  int call = calls[operation]++;
+  auto planned = failCall.find(operation);
+  return planned != failCall.end() && planned->second == call;
+}
+
+MemoryPlatform::Handle* MemoryPlatform::findHandle(int handle) {
+  size_t index = static_cast<size_t>(handle - 3);
+  if (handle < 3 || index >= handles_.size() || !handles_[index].open) return nullptr;
+  return &handles_[index];
+}
+
+int MemoryPlatform::openHandle(const std::string& full) {
+  handles_.push_back(Handle{full, 0, true});
+  return static_cast<int>(handles_.size()) + 2;
 }
 
 int MemoryPlatform::openFile(const std::string& path, char mode) {
   std::string full = resolve(path);
-  if (faultHere('o')) return -1;
-  if (failOpen.count(full) || directories_.count(full)) return -1;
+  if (fails(Operation::open, full) || failOpen.count(full) || directories_.count(full)) return -1;
   if (mode == 'w') {
     files_[full].contents.clear();
   } else if (!files_.count(full)) {
     return -1;
   }
-  handles_.push_back(Handle{full, 0, true});
-  return static_cast<int>(handles_.size()) + 2;
+  return openHandle(full);
+}
+
+int MemoryPlatform::createExclusive(const std::string& path, const std::string& permissionsOf) {
+  std::string full = key(path);
+  if (fails(Operation::create, full) || failOpen.count(full) || files_.count(resolve(path)) ||
+      directories_.count(resolve(path)))
+    return -1;
+  File created;
+  auto model = files_.find(resolve(permissionsOf));
+  if (!permissionsOf.empty() && model != files_.end()) created.permissions = model->second.permissions;
+  files_[full] = std::move(created);
+  return openHandle(full);
 }
 
 long MemoryPlatform::readFile(int handle, uint8_t* data, size_t size) {
   ++readCalls;
-  bool fault = faultHere('r');
-  size_t index = static_cast<size_t>(handle - 3);
-  if (index >= handles_.size() || !handles_[index].open) return -1;
-  Handle& h = handles_[index];
-  const std::string& contents = files_[h.path].contents;
-  size_t count = h.position < contents.size() ? std::min(size, contents.size() - h.position) : 0;
-  if (fault && !shortCall) return -1;
-  if (fault && count > 1) count /= 2;
-  for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(contents[h.position + i]);
-  h.position += count;
+  Handle* h = findHandle(handle);
+  if (h == nullptr || fails(Operation::read, h->path)) return -1;
+  const std::string& contents = files_[h->path].contents;
+  size_t count = h->position < contents.size() ? std::min(size, contents.size() - h->position) : 0;
+  if (fails(Operation::shortRead, h->path) && count > 1) count /= 2;
+  for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(contents[h->position + i]);
+  h->position += count;
   return static_cast<long>(count);
 }
 
 long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
-  bool fault = faultHere('w');
-  size_t index = static_cast<size_t>(handle - 3);
-  if (failWrite || (fault && !shortCall) || index >= handles_.size() || !handles_[index].open) return -1;
-  Handle& h = handles_[index];
-  size_t count = fault ? size / 2 : size;
+  Handle* h = findHandle(handle);
+  if (failWrite || h == nullptr || fails(Operation::write, h->path)) return -1;
+  size_t count = size;
   if (shortWriteAfter >= 0) {
     long room = shortWriteAfter - written_;
     count = room <= 0 ? 0 : std::min(size, static_cast<size_t>(room));
   }
-  std::string& contents = files_[h.path].contents;
-  if (contents.size() < h.position + count) contents.resize(h.position + count);
-  for (size_t i = 0; i < count; ++i) contents[h.position + i] = static_cast<char>(data[i]);
-  h.position += count;
+  if (fails(Operation::shortWrite, h->path)) count = size / 2;
+  std::string& contents = files_[h->path].contents;
+  if (contents.size() < h->position + count) contents.resize(h->position + count);
+  for (size_t i = 0; i < count; ++i) contents[h->position + i] = static_cast<char>(data[i]);
+  h->position += count;
   written_ += static_cast<long>(count);
   return static_cast<long>(count);
 }
 
 long MemoryPlatform::seekFile(int handle, long offset) {
-  size_t index = static_cast<size_t>(handle - 3);
-  if (faultHere('s') || index >= handles_.size() || !handles_[index].open || offset < 0) return -1;
-  handles_[index].position = static_cast<size_t>(offset);
+  Handle* h = findHandle(handle);
+  if (h == nullptr || offset < 0 || fails(Operation::seek, h->path)) return -1;
+  h->position = static_cast<size_t>(offset);
   return offset;
 }
 
+long MemoryPlatform::fileSize(int handle) {
+  Handle* h = findHandle(handle);
+  if (h == nullptr || fails(Operation::seek, h->path)) return -1;
+  h->position = files_[h->path].contents.size();
+  return static_cast<long>(h->position);
+}
+
+bool MemoryPlatform::syncFile(int handle) {
+  Handle* h = findHandle(handle);
+  return h != nullptr && !fails(Operation::sync, h->path);
+}
+
 bool MemoryPlatform::closeFile(int handle) {
-  bool fault = faultHere('c');
-  size_t index = static_cast<size_t>(handle - 3);
-  if (index >= handles_.size() || !handles_[index].open) return false;
-  handles_[index].open = false;  // a failed close still releases the handle
-  return !fault;
+  Handle* h = findHandle(handle);
+  if (h == nullptr) return false;
+  h->open = false;  // a failed close still gives the handle back, as the system does
+  return !fails(Operation::close, h->path);
 }
 
 EraseResult MemoryPlatform::eraseFile(const std::string& path) {
   std::string full = resolve(path);
-  if (faultHere('e') || failErase.count(full)) return EraseResult::failed;
+  if (failErase.count(full) || fails(Operation::erase, full)) return EraseResult::failed;
   if (!files_.erase(full)) return EraseResult::notFound;
   erased.push_back(full);
   return EraseResult::erased;
@@ -113,18 +143,39 @@ EraseResult MemoryPlatform::eraseFile(const std::string& path) {
 
 bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) {
   std::string source = resolve(from);
-  if (faultHere('n') || failRename || !files_.count(source)) return false;
+  if (failRename || !files_.count(source) || fails(Operation::rename, source)) return false;
   File moved = files_[source];
   files_.erase(source);
-  files_[key(to)] = std::move(moved);
+  files_[resolve(to)] = std::move(moved);  // an existing file of that name is replaced in one step
   return true;
+}
+
+bool MemoryPlatform::pathExists(const std::string& path) {
+  std::string full = resolve(path);
+  return files_.count(full) != 0 || directories_.count(full) != 0;
+}
+
+bool MemoryPlatform::currentTime(LocalTime& utc) {
+  if (fails(Operation::time, "")) return false;
+  utc = now;
+  return true;
+}
+
+int MemoryPlatform::permissions(const std::string& path) const {
+  auto found = files_.find(resolve(path));
+  return found == files_.end() ? -1 : found->second.permissions;
+}
+
+void MemoryPlatform::setPermissions(const std::string& path, int bits) {
+  auto found = files_.find(resolve(path));
+  if (found != files_.end()) found->second.permissions = bits;
 }
 
 bool MemoryPlatform::isDirectory(const std::string& path) { return directories_.count(resolve(path)) != 0; }
 
 std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
-  if (faultHere('f')) return {};
   std::string full = key(pattern);
+  if (fails(Operation::find, full)) return {};
   size_t cut = fileNamePos(full);
   std::string directory = full.substr(0, cut);
   std::string namePattern = full.substr(cut);
@@ -169,9 +220,16 @@ const char* MemoryPlatform::environment(const char* name) {
   return found == environmentValues.end() ? nullptr : found->second.c_str();
 }
 
-int MemoryPlatform::runChild(const std::vector<std::string>& arguments) {
+int MemoryPlatform::startChild(const std::vector<std::string>& arguments, long& child) {
+  if (childError != 0) return childError;
   children.push_back(arguments);
-  return childError;
+  child = static_cast<long>(children.size());
+  return 0;
+}
+
+int MemoryPlatform::waitChild(long child) {
+  size_t index = static_cast<size_t>(child - 1);
+  return index < childExitCodes.size() ? childExitCodes[index] : 0;
 }
 
 }  // namespace orc

@@ -24,7 +24,15 @@ class MemoryPlatform final : public Platform {
   void clearConsole() { console_.clear(); }
   void feedInput(std::vector<std::string> lines) { input_ = std::move(lines); }
 
-  // Fault injection.
+  // Fault injection. Every call of the file and process operations below is
+  // counted; `failCall` makes one call of one operation fail (its count, from
+  // 0), so that a test can fail each call of a run in turn.
+  // A shortRead or shortWrite delivers half of what was asked (a read of one
+  // byte cannot be short); a failed find finds nothing.
+  enum class Operation { open, seek, read, shortRead, create, write, shortWrite, sync, close, rename, erase, time, find, count };
+  std::map<Operation, int> failCall;
+  std::map<Operation, int> calls;
+  std::string faultFolder;  // when set, only calls on files in this folder (full path, ending in '/') count
   std::set<std::string> failOpen;    // full paths whose open fails
   std::set<std::string> failErase;   // full paths whose erase fails
   bool failRename = false;
@@ -32,24 +40,27 @@ class MemoryPlatform final : public Platform {
   bool failWrite = false;
   bool terminal = false;
   std::vector<std::vector<std::string>> children;  // argument lists of started children
-  int childError = 0;
+  int childError = 0;                // the error number of every start, 0 for success
+  std::vector<int> childExitCodes;   // the exit codes of the children in turn; 0 beyond
+  LocalTime now{2024, 5, 17, 13, 45, 30};  // the system time (UTC)
+  int permissions(const std::string& path) const;  // the permission bits of a file
+  void setPermissions(const std::string& path, int bits);
   std::vector<std::string> erased;   // every path erased, in order
   int readCalls = 0;
-  // Systematic fault injection: every file call is counted, and its kind
-  // noted ('o' open, 'r' read, 'w' write, 's' seek, 'c' close, 'e' erase,
-  // 'n' rename, 'f' find). The call numbered `failCall` (from 1) fails; with
-  // `shortCall` a read or write of that number delivers half instead (a read
-  // of one byte cannot be short, and is not made to fail).
-  long fileCalls = 0;
-  long failCall = -1;
-  bool shortCall = false;
-  std::string callKinds;
 
   int openFile(const std::string& path, char mode) override;
   long readFile(int handle, uint8_t* data, size_t size) override;
   long writeFile(int handle, const uint8_t* data, size_t size) override;
   long seekFile(int handle, long offset) override;
   bool closeFile(int handle) override;
+  long fileSize(int handle) override;
+  int createExclusive(const std::string& path, const std::string& permissionsOf) override;
+  bool syncFile(int handle) override;
+  bool pathExists(const std::string& path) override;
+  bool currentTime(LocalTime& utc) override;
+  int processId() override { return 4242; }
+  int startChild(const std::vector<std::string>& arguments, long& child) override;
+  int waitChild(long child) override;
   EraseResult eraseFile(const std::string& path) override;
   bool renameFile(const std::string& from, const std::string& to) override;
   std::string currentDirectory() override { return "/work"; }
@@ -62,7 +73,6 @@ class MemoryPlatform final : public Platform {
   bool readConsoleLine(std::string& line) override;
   const char* environment(const char* name) override;
   void yieldTimeSlice() override {}
-  int runChild(const std::vector<std::string>& arguments) override;
 
   std::map<std::string, std::string> environmentValues;
 
@@ -70,6 +80,7 @@ class MemoryPlatform final : public Platform {
   struct File {
     std::string contents;
     int64_t modified = 0;
+    int permissions = 0644;
   };
   struct Handle {
     std::string path;
@@ -77,8 +88,11 @@ class MemoryPlatform final : public Platform {
     bool open = false;
   };
   std::string key(const std::string& path) const;
-  bool faultHere(char kind);
   std::string resolve(const std::string& path) const;
+  // Counts a call of `operation`; true when this call is to fail.
+  bool fails(Operation operation, const std::string& path);
+  Handle* findHandle(int handle);
+  int openHandle(const std::string& full);
 
   std::map<std::string, File> files_;
   std::set<std::string> directories_{"/", "/work"};

@@ -1,0 +1,16 @@
+#pragma once
+// Batch runs: several sources on one command line, an @ list file or a
+// wildcard, each source compiled by a child process running this program.
+#include <string>
+#include <vector>
+
+namespace orc {
+
+struct Compiler;
+
+// Walks the arguments (the program name first), starts one child per source
+// and waits for each; the run's exit code is the highest of its own and the
+// children's. Never returns.
+[[noreturn]] void runBatch(Compiler& c, const std::vector<std::string>& arguments);
+
+}  // namespace orc
