@@ -56,7 +56,8 @@ void runEndPasses(Compiler& c) {
   finishPublics(c);
   setMapTotal(c, kMapKindPublics, static_cast<int32_t>(c.output.publics.bytes.size()));
   buildKeyTables(c);
-  closeScope(c, true);
+  closeScope(c, true, c.options.debugInfo ? DebugRecords::collect : DebugRecords::skip);
+  if (c.options.debugInfo) addFinalVariableRecord(c);
   resolveFixups(c, true);
 }
 

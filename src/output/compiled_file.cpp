@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compiler.h"
+#include "output/debug_info.h"
 
 namespace orc {
 namespace {
@@ -77,6 +78,7 @@ void writeMacroFile(Compiler& c) {
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
   if (!writeHeader(c) || !writeSections(c)) return;
+  if (c.options.debugInfo && !writeDebugInformation(c)) return;
   closeOutput(c, c.files.compiledSlot);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "codegen/opcodes.h"
 #include "lex/key_names.h"
@@ -648,17 +650,113 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
 
 // Debugger information.
 
+// One record cut into its fixed-width fields; the last field is the rest.
+std::vector<std::string> debugFields(std::string_view record, std::initializer_list<size_t> widths) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (size_t width : widths) {
+    std::string_view field = record.substr(std::min(at, record.size()), width);
+    size_t first = field.find_first_not_of(' ');
+    fields.emplace_back(first == std::string_view::npos ? std::string_view() : field.substr(first));
+    at += width;
+  }
+  fields.emplace_back(record.substr(std::min(at, record.size())));
+  return fields;
+}
+
+// A field's hexadecimal value; -1 when it is no number (a field of '*'s).
+int64_t debugValue(const std::string& field) {
+  if (field.empty() || field.size() > 8) return -1;
+  int64_t value = 0;
+  for (char ch : field) {
+    int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// A code offset as the listing writes it; a field that holds none as written.
+std::string debugOffset(const std::string& field) {
+  int64_t value = debugValue(field);
+  return value >= 0 && value <= 0xFFFF ? hex4(static_cast<uint32_t>(value)) : field;
+}
+
+// A count or size in decimal; a field that holds none as written.
+std::string debugDecimal(const std::string& field) {
+  int64_t value = debugValue(field);
+  return value < 0 ? field : std::to_string(value);
+}
+
+// A value type in the listing's hexadecimal.
+std::string debugType(const std::string& field) {
+  int64_t value = debugValue(field);
+  if (value < 0) return field;
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value));
+  return text;
+}
+
+// A variable's address: frame offsets are negative 32-bit numbers.
+std::string debugAddress(const std::string& field) {
+  int64_t value = debugValue(field);
+  return value < 0 ? field : std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value)));
+}
+
+// The records by kind: the counts record tells how many of each follow.
+void listDebugRecords(Dumper& d, const std::vector<std::string_view>& records) {
+  std::vector<std::string> counts = debugFields(records[0], {4, 4, 4, 4, 4});
+  int64_t n[5];
+  for (size_t i = 0; i < 5; ++i) n[i] = debugValue(counts[i]);
+  d.line(2, "counts", debugDecimal(counts[0]) + " procedures, " + debugDecimal(counts[1]) + " locals, " +
+                          debugDecimal(counts[2]) + " globals, " + debugDecimal(counts[3]) + " lines, " +
+                          debugDecimal(counts[4]) + " files  " + quoted(records[0]));
+  size_t at = 1;
+  // Each record's line ends with its text as written.
+  auto take = [&](int64_t count, auto list) {
+    for (int64_t i = 0; i < count && at < records.size(); ++i) {
+      list(records[at]);
+      d.out.pop_back();
+      d.out += "  " + quoted(records[at++]) + "\n";
+    }
+  };
+  take(n[4], [&](std::string_view r) {
+    std::vector<std::string> f = debugFields(r, {4, 4, 4});
+    int64_t date = debugValue(f[1]), time = debugValue(f[2]);
+    std::string stamp = date < 0 || time < 0 ? f[1] + " " + f[2]
+                                             : dosStamp(static_cast<uint16_t>(date), static_cast<uint16_t>(time));
+    d.line(2, "file " + debugDecimal(f[0]), stamp + "  " + f[3]);
+  });
+  take(n[0], [&](std::string_view r) {
+    std::vector<std::string> f = debugFields(r, {2, 4, 4, 4, 4, 4, 4, 4});
+    d.line(2, "procedure " + debugDecimal(f[1]),
+           padded(f[8], 16) + " " + debugOffset(f[2]) + "-" + debugOffset(f[3]) + "  variables " + debugDecimal(f[4]) +
+               " from " + debugDecimal(f[5]) + "  result " + debugType(f[6]) + "  file " + debugDecimal(f[0]));
+  });
+  take(std::max<int64_t>(n[1], 0) + std::max<int64_t>(n[2], 0), [&](std::string_view r) {
+    std::vector<std::string> f = debugFields(r, {2, 8, 4, 4});
+    d.line(2, "variable", padded(f[4], 16) + " address " + debugAddress(f[1]) + "  type " + debugType(f[2]) +
+                              "  size " + debugDecimal(f[3]) + "  file " + debugDecimal(f[0]));
+  });
+  take(n[3], [&](std::string_view r) {
+    std::vector<std::string> f = debugFields(r, {2, 4, 4});
+    d.line(2, "line " + debugDecimal(f[2]), debugOffset(f[1]) + "  file " + debugDecimal(f[0]));
+  });
+  for (; at < records.size(); ++at) d.line(2, "unexpected", quoted(records[at]));
+}
+
+// The header, then records of a length byte and that many characters.
 bool dumpDebugInfo(Dumper& d, std::span<const uint8_t> info) {
   if (info.empty()) return true;
   d.out += "\ndebugger information  " + std::to_string(info.size()) + " bytes\n";
-  size_t at = kHeaderSize;
-  for (size_t record = 1; at < info.size(); ++record) {
+  std::vector<std::string_view> records;
+  for (size_t at = kHeaderSize; at < info.size(); at += 1 + info[at]) {
     size_t length = info[at];
     if (info.size() - at - 1 < length)
-      return d.fail("debugger record " + std::to_string(record) + " runs past the end of the file");
-    d.out += "  " + rightAligned(std::to_string(record), 4) + "  " + quoted(info.subspan(at + 1, length)) + "\n";
-    at += 1 + length;
+      return d.fail("debugger record " + std::to_string(records.size() + 1) + " runs past the end of the file");
+    records.emplace_back(reinterpret_cast<const char*>(info.data() + at + 1), length);
   }
+  if (!records.empty()) listDebugRecords(d, records);
   return true;
 }
 

@@ -168,16 +168,21 @@ Bytes debugInformation(std::initializer_list<std::string> records) {
 
 TEST_F(Orcdump, DebuggerRecordsFollowTheCode) {
   Bytes file = write();
-  Bytes info = debugInformation({"   1   0   0   1   1", " 6 1e"});
+  Bytes info = debugInformation({"   0   0   0   1   0", " 1  1e   6", "extra"});
   file.insert(file.end(), info.begin(), info.end());
   DumpResult result = dumpCompiledMacro(file);
   EXPECT_EQ(result.error, "");
-  EXPECT_NE(result.listing.find("  debugger information      159      77\n  end of file               236\n"),
+  EXPECT_NE(result.listing.find("  debugger information      159      88\n  end of file               247\n"),
             std::string::npos);
-  EXPECT_NE(result.listing.find("debugger information  77 bytes\n"
-                                "     1  \"   1   0   0   1   1\"\n"
-                                "     2  \" 6 1e\"\n"),
-            std::string::npos);
+  // Listed by kind as the counts record tells, each with its text; what
+  // the counts do not account for is listed as unexpected.
+  EXPECT_NE(result.listing.find("debugger information  88 bytes\n"
+                                "  counts              0 procedures, 0 locals, 0 globals, 1 lines, 0 files  "
+                                "\"   0   0   0   1   0\"\n"
+                                "  line 6              0x001E  file 1  \" 1  1e   6\"\n"
+                                "  unexpected          \"extra\"\n"),
+            std::string::npos)
+      << result.listing;
   // The same records alone, as the bind-mode compile writes them.
   DumpResult alone = dumpCompiledMacro(info);
   EXPECT_EQ(alone.error, "");

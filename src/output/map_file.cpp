@@ -52,7 +52,7 @@ std::string headerText(const Compiler& c) {
 }
 
 // The summary: every listed kind's total in index order, then their sum.
-std::string summaryText(const Compiler& c) {
+std::string summaryText(const Compiler& c, const std::array<uint16_t, kMapKindCount>& totals) {
   std::string text(kLineEnd);
   text.append(kSummaryIndent, ' ');
   text += "*** Summary ***\r\n\r\n";
@@ -60,12 +60,14 @@ std::string summaryText(const Compiler& c) {
   for (size_t kind = 0; kind < kMapKindCount; ++kind) {
     bool shown = kind == kKindCmdMap ? c.options.siMode : kMapKinds[kind].shown;
     if (!shown) continue;
-    uint16_t total = c.mapLines.totals[kind];
-    text += std::string(kMapKinds[kind].label) + std::string(kTotalIndent, ' ') + number(total) + std::string(kLineEnd);
-    sum += total;
+    text += std::string(kMapKinds[kind].label) + std::string(kTotalIndent, ' ') + number(totals[kind]) +
+            std::string(kLineEnd);
+    sum += totals[kind];
   }
   return text + std::string(kLineEnd) + "Total" + std::string(kGrandTotalIndent, ' ') + number(sum) + std::string(kLineEnd);
 }
+
+void addTo(uint16_t& total, size_t value) { total = static_cast<uint16_t>(total + value); }
 
 }  // namespace
 
@@ -84,10 +86,18 @@ std::string mapLineText(uint32_t kind, bool isPublic, std::string_view name, int
 
 void writeMapFile(Compiler& c) {
   if (!c.options.makeMap || c.files.mapSlot < 0) return;
+  std::array<uint16_t, kMapKindCount> totals = c.mapLines.totals;
   std::string text = headerText(c);
   for (const MapLine& line : c.mapLines.lines)
     text += mapLineText(line.kind, line.isPublic, line.name, line.codeSize, line.stackSize);
-  text += summaryText(c);
+  // The key tables, built after the source: the source's own ("unnamed"),
+  // then one per keydef. Key-assignment bodies count as code of procedures.
+  for (const KeyTableRecord& table : c.keys.tables) {
+    text += mapLineText(kKindKeyDef, false, table.name, static_cast<int32_t>(table.bytes), 0);
+    addTo(totals[kKindKeyDef], table.bytes);
+  }
+  addTo(totals[kKindProcedure], static_cast<uint32_t>(c.keys.keyBodyBytes));
+  text += summaryText(c, totals);
   writeMapText(c, text);
 }
 

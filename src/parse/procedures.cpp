@@ -162,7 +162,7 @@ bool readParameterBlock(Compiler& c, Symbol& procedure) {
 void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, int32_t resultType) {
   bool withBody = !c.declarations.externalMode && !c.symbols.forwardMode;
   if (withBody) compileBody(c, procedure);
-  if (!c.symbols.forwardMode) addLineEntry(c);
+  if (withBody) addLineEntry(c);
   endOfBody(c, name, resultType);
   if (withBody) {
     int32_t stack = c.frame.localsSize + c.frame.temps.maxTemp;
@@ -178,7 +178,9 @@ void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, in
 // procedure's default export name).
 Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& written) {
   DeclarationState& d = c.declarations;
-  if (!c.symbols.forwardMode) addLineEntry(c);
+  // A dll procedure's code is discarded: an entry there would point at
+  // whatever comes next.
+  if (!c.symbols.forwardMode && !d.externalMode) addLineEntry(c);
   expectKeyword(c, TK_PROC);
   bool pascal = d.externalMode && (equalsNoCase(c.token.view(), "pascal") || equalsNoCase(c.token.view(), "_pascal"));
   if (pascal) nextToken(c);  // a calling-convention word, not the name
@@ -396,7 +398,9 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
     pullBackFixups(c, c.code.codeLength);
   else
     emitOp(c, RET);
-  closeScope(c, false);
+  // A dll block or a forward declaration has no body for the debugger.
+  bool collect = c.options.debugInfo && !c.declarations.externalMode && !c.symbols.forwardMode;
+  closeScope(c, false, collect ? DebugRecords::collect : DebugRecords::skip);
   resolveFixups(c, false);
   finishFrame(c, c.fixups.paramBytes != 0 ? 3 : 0);
   c.declarations.bodySize = c.code.codeLength - c.fixups.bodyStart;

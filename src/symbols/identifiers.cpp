@@ -97,14 +97,14 @@ void reportUsage(Compiler& c, const Symbol& symbol) {
 // Walks one scope's declaration list: usage reports (not for built-in names,
 // nor while a forward declaration is compiled), a register set's members
 // right after the set, and each plain variable for the debugger records.
-void walkScope(Compiler& c, const Scope& scope, int procNumber, ScopeVariableSink sink) {
+void walkScope(Compiler& c, const Scope& scope, int procNumber, DebugRecords records) {
   for (const Symbol* symbol = scope.first; symbol != nullptr; symbol = symbol->next) {
     bool builtIn = (symbol->flags & kFlagBuiltIn) != 0;
     bool registerSet = symbol->dataType == kRegisterSetType;
     if (!builtIn && !c.symbols.forwardMode) reportUsage(c, *symbol);
-    if (registerSet && symbol->members != nullptr) walkScope(c, *symbol->members, procNumber, sink);
-    if (sink != nullptr && symbol->kind == kKindVariable && !builtIn && !registerSet)
-      sink(c, procNumber, *symbol);
+    if (registerSet && symbol->members != nullptr) walkScope(c, *symbol->members, procNumber, records);
+    if (records == DebugRecords::collect && symbol->kind == kKindVariable && !builtIn && !registerSet)
+      addVariableRecord(c, procNumber, *symbol);
   }
 }
 
@@ -195,9 +195,9 @@ Scope& newMemberScope(Compiler& c, bool isGlobal) {
 
 // closeScope: the walk of the declaration list; the local scope's records
 // are released afterwards, the global scope's kept for the output writers.
-void closeScope(Compiler& c, bool isGlobal, ScopeVariableSink sink) {
+void closeScope(Compiler& c, bool isGlobal, DebugRecords records) {
   SymbolTable& s = c.symbols;
-  walkScope(c, isGlobal ? s.global : s.local, isGlobal ? 0 : s.procedureNumber, sink);
+  walkScope(c, isGlobal ? s.global : s.local, isGlobal ? 0 : s.procedureNumber, records);
   if (isGlobal) return;
   s.local = Scope{};
   s.localRecords.clear();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "symbols/compile_contexts.h"
+#include "symbols/debug_records.h"
 
 namespace orc {
 
@@ -108,14 +109,14 @@ struct SymbolTable {
   // macro file's entry points.
   std::array<Symbol*, 4> entryPoints{};
 
+  // Collected only under -v: the debugger's variable records.
+  std::vector<VariableRecord> variableRecords;
+
   std::deque<Symbol> globalRecords;
   std::deque<Symbol> localRecords;
   std::deque<Scope> globalMemberScopes;
   std::deque<Scope> localMemberScopes;
 };
-
-// Hands one variable of a closing scope to the debugger records.
-using ScopeVariableSink = void (*)(Compiler& c, int procNumber, const Symbol& symbol);
 
 // Compares two names on the upper-case forms of their characters; a prefix
 // is lower. Negative, zero or positive.
@@ -148,9 +149,9 @@ std::string qualifiedName(const Symbol& symbol);
 Scope& newMemberScope(Compiler& c, bool isGlobal);
 
 // The end-of-scope pass: usage notes in declaration order (a register set's
-// members right after the set), each variable handed to `sink` when the
-// debugger records are collected; the local scope is then emptied.
-void closeScope(Compiler& c, bool isGlobal, ScopeVariableSink sink = nullptr);
+// members right after the set), and each plain variable's debugger record
+// when `records` asks for them; the local scope is then emptied.
+void closeScope(Compiler& c, bool isGlobal, DebugRecords records = DebugRecords::skip);
 
 // Start-up: the fourteen predefined constants, in table order.
 void declarePredefinedSymbols(Compiler& c);

@@ -233,25 +233,23 @@ TEST_F(IdentifiersTest, UsageNotesAreSilentDuringAForwardDeclarationAndWhenSwitc
   EXPECT_NE(findSymbol(c, "quiet"), nullptr);  // the global scope keeps its records
 }
 
-std::vector<std::pair<int, std::string>> sunkVariables;
-void recordVariable(Compiler&, int procNumber, const Symbol& symbol) {
-  sunkVariables.emplace_back(procNumber, qualifiedName(symbol));
-}
-
 TEST_F(IdentifiersTest, PlainVariablesGoToTheDebuggerRecordsInDeclarationOrder) {
-  sunkVariables.clear();
   c.symbols.procedureNumber = 3;
   declare("a", c.symbols.local, 1);
   declare("LIMIT", c.symbols.local, 2, kKindVariable, kFlagsConstant);
   declareSet("r", c.symbols.local, 3, {{"ax", 0x1E}, {"bx", 0x1E}});
   declare("lbl", c.symbols.local, 4, kKindLabel, kFlagsDefined | kFlagReferenced);
   declare("b", c.symbols.local, 5, kKindVariable, kFlagsDefined | kFlagReferenced);
-  closeScope(c, false, recordVariable);
+  closeScope(c, false, DebugRecords::collect);
+  declare("skipped", c.symbols.local, 6);
+  closeScope(c, false, DebugRecords::skip);
   declareSet("g", c.symbols.global, 6, {{"cx", 0x1E}});
   declare("G2", c.symbols.global, 7, kKindVariable, kFlagsDefined | kFlagReferenced);
-  closeScope(c, true, recordVariable);
-  EXPECT_EQ(sunkVariables, (std::vector<std::pair<int, std::string>>{
-                               {3, "a"}, {3, "r.ax"}, {3, "r.bx"}, {3, "b"}, {0, "g.cx"}, {0, "G2"}}));
+  closeScope(c, true, DebugRecords::collect);
+  std::vector<std::pair<int, std::string>> recorded;
+  for (const VariableRecord& record : c.symbols.variableRecords) recorded.emplace_back(record.procNumber, record.name);
+  EXPECT_EQ(recorded, (std::vector<std::pair<int, std::string>>{
+                          {3, "a"}, {3, "r.ax"}, {3, "r.bx"}, {3, "b"}, {0, "g.cx"}, {0, "G2"}}));
 }
 
 TEST_F(IdentifiersTest, StartUpDeclaresTheConstantsThenTheSpecialNames) {

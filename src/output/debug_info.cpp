@@ -1,0 +1,100 @@
+#include "output/debug_info.h"
+
+#include <algorithm>
+#include <array>
+
+#include "compiler.h"
+
+namespace orc {
+namespace {
+
+// The procedure record's field that the editor expects to be 2.
+constexpr int32_t kProcedureRecordMark = 2;
+
+// The variable records of procedure `number` that start at `at`.
+size_t recordsOf(const std::vector<VariableRecord>& records, size_t at, int32_t number) {
+  size_t end = at;
+  while (end < records.size() && records[end].procNumber == number) ++end;
+  return end - at;
+}
+
+// The counts record. The variable counts are those of the records written,
+// so the debugger finds as many as it is told.
+std::string countsRecord(const Compiler& c) {
+  int32_t locals = 0;
+  int32_t globals = 0;
+  for (const VariableRecord& record : c.symbols.variableRecords) {
+    if (record.procNumber > 0) ++locals;
+    if (record.procNumber == 0) ++globals;
+  }
+  return formatMessage("%4x%4x%4x%4x%4x",
+                       {c.symbols.procedureNumber - 1, locals, globals, static_cast<int32_t>(c.statements.lineEntries.size()),
+                        static_cast<int32_t>(c.reader.includedFiles.size())});
+}
+
+// One procedure record per procedure with a body, by number, each followed
+// in the variable records by its own.
+void appendProcedureRecords(const Compiler& c, std::vector<std::string>& out) {
+  const std::vector<VariableRecord>& records = c.symbols.variableRecords;
+  size_t at = 0;
+  for (int32_t number = 1; number < c.symbols.procedureNumber; ++number) {
+    for (const Symbol* p = c.symbols.global.first; p != nullptr; p = p->next) {
+      if (p->kind != kKindProcedure || p->procNumber != number || p->address == -1 || (p->flags & kFlagExternal) != 0)
+        continue;
+      size_t count = recordsOf(records, at, number);
+      out.push_back(formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s",
+                                  {p->sourceRecord, number, p->address, p->endAddress, static_cast<int32_t>(count),
+                                   static_cast<int32_t>(at), p->dataType, kProcedureRecordMark, p->name}));
+      at += count;
+    }
+  }
+}
+
+std::string variableRecord(const VariableRecord& r) {
+  return formatMessage("%2x%8x%4x%4x%s", {r.sourceRecord, r.address, r.valueType, r.size, r.name});
+}
+
+// The variable records: each procedure's in number order, then the
+// globals'; the final record ends the walk and is not written.
+void appendVariableRecords(const Compiler& c, std::vector<std::string>& out) {
+  const std::vector<VariableRecord>& records = c.symbols.variableRecords;
+  size_t at = 0;
+  for (int32_t number = 1; number < c.symbols.procedureNumber && at < records.size(); ++number)
+    for (; at < records.size() && records[at].procNumber == number; ++at) out.push_back(variableRecord(records[at]));
+  for (; at < records.size() && records[at].procNumber == 0; ++at) out.push_back(variableRecord(records[at]));
+}
+
+}  // namespace
+
+std::vector<std::string> debugRecordTexts(const Compiler& c) {
+  std::vector<std::string> out{countsRecord(c)};
+  int32_t number = 0;
+  for (const IncludedFile& file : c.reader.includedFiles) {
+    out.push_back(formatMessage("%4x%4lx%4lx%s", {++number, uint32_t{file.date}, uint32_t{file.time}, file.path}));
+    // A record's length is one byte: a longer text would make the debugger
+    // read the rest of it as records. A long path loses its last characters.
+    if (out.back().size() > kDebugRecordMax) out.back().resize(kDebugRecordMax);
+  }
+  appendProcedureRecords(c, out);
+  appendVariableRecords(c, out);
+  for (const LineEntry& entry : c.statements.lineEntries)
+    out.push_back(formatMessage("%2x%4x%4x", {entry.sourceRecord, entry.codeOffset, entry.line}));
+  return out;
+}
+
+bool writeDebugInformation(Compiler& c) {
+  std::array<uint8_t, kHeaderSize> header{};
+  std::copy(kSignature.begin(), kSignature.end(), header.begin());
+  setFieldU16(header, kVersionOffset, kInternalVersion);
+  header[kKindOffset] = kFileKindDebugInfo;
+  int slot = c.files.compiledSlot;
+  if (!writeFile(c, slot, header.data(), header.size())) return false;
+  for (const std::string& text : debugRecordTexts(c)) {
+    uint8_t length = static_cast<uint8_t>(text.size());
+    if (!writeFile(c, slot, &length, 1) || !writeFile(c, slot, reinterpret_cast<const uint8_t*>(text.data()), length))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace orc

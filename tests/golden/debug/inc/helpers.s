@@ -1,0 +1,5 @@
+integer counter
+
+proc Count(integer step)
+  counter = counter + step
+end
