@@ -10,6 +10,7 @@
 #include "codegen/temporaries.h"
 #include "compiler.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
@@ -270,6 +271,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
     compileArguments(c, procedureArguments(procedure), 0, "");
     emitCallTarget(c, CALL, procedure);
   } else {
+    offerSuggestions(c, name);
     reportAtPosition(c, Msg::ProcedureNotFound, at, {name});
   }
   expectRParen(c);

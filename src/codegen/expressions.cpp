@@ -17,6 +17,7 @@
 #include "parse/statements.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
@@ -971,6 +972,7 @@ void compileVariable(Compiler& c, Operand& op) { compileFoundVariable(c, op, fin
 void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   Symbol* symbol = qualifySymbol(c, found);
   if (symbol == nullptr || symbol->kind != kKindVariable) {
+    offerSuggestions(c, c.token.view());
     reportAtPosition(c, Msg::VariableNotFound, tokenPosition(c), {c.token.view()});
     op.type = kTypeNone;
     nextToken(c);

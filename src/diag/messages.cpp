@@ -95,10 +95,16 @@ bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled) {
   return true;
 }
 
+bool machineDiagnostics(const Compiler& c) { return c.diag.format != DiagnosticsFormat::text; }
+
+void printProgressLine(Compiler& c, std::string_view text) {
+  if (!machineDiagnostics(c)) printLine(c, text);
+}
+
 void printBanner(Compiler& c) {
   if (c.diag.bannerShown) return;
   c.diag.bannerShown = true;
-  if (c.options.quiet) return;
+  if (c.options.quiet || machineDiagnostics(c)) return;
   std::string banner = "Ormal Compiler V4.50.27 - Windows 32-bit  ";
   banner += kBuildTag;
   banner += ' ';
@@ -111,10 +117,11 @@ void endOpenLine(Compiler& c) {
   printBanner(c);
   if (!c.diag.lineOpen) return;
   c.diag.lineOpen = false;
-  c.platform.writeConsole("\n");
+  if (!machineDiagnostics(c)) c.platform.writeConsole("\n");  // the machine formats open no line
 }
 
 void printText(Compiler& c, std::string_view text) {
+  if (machineDiagnostics(c)) return;
   printBanner(c);
   c.platform.writeConsole(text);
 }
@@ -126,6 +133,10 @@ void printLine(Compiler& c, std::string_view text) {
 }
 
 void printFileLine(Compiler& c, int file) {
+  if (machineDiagnostics(c)) {
+    c.diag.lastFileShown = file;
+    return;
+  }
   endOpenLine(c);
   const std::vector<std::string>& names = c.diag.sourceNames;
   size_t index = file > 0 && static_cast<size_t>(file) < names.size() ? static_cast<size_t>(file) : 0;
@@ -134,6 +145,33 @@ void printFileLine(Compiler& c, int file) {
   c.platform.writeConsole(line);
   c.diag.lineOpen = true;
   c.diag.lastFileShown = file;
+}
+
+// The path of a file in the machine formats: relative to the current
+// directory when the file lies inside it, else the whole path.
+static std::string machinePath(Compiler& c, int file) {
+  const std::vector<std::string>& names = c.diag.sourceNames;
+  if (file < 0 || static_cast<size_t>(file) >= names.size()) return "";
+  const std::string& path = names[static_cast<size_t>(file)];
+  std::string directory = c.platform.currentDirectory();
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  if (directory.size() > 1 && path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0)
+    return path.substr(directory.size());
+  return path;
+}
+
+// One message, with the hint waiting for it, in a machine format.
+static void printMachineMessage(Compiler& c, int severity, int code, int file, int line, int column,
+                                std::string_view text) {
+  constexpr std::string_view kSeverityWords[] = {"note", "warning", "error"};
+  std::string path = machinePath(c, file);
+  MachineDiagnostic message{path, line, column, kSeverityWords[severity], code, text};
+  bool json = c.diag.format == DiagnosticsFormat::json;
+  c.platform.writeConsole(json ? jsonDiagnostic(message) : gccDiagnostic(message));
+  if (c.diag.hint.empty()) return;
+  MachineDiagnostic hint{path, line, column, "note", 0, c.diag.hint};
+  c.platform.writeConsole(json ? jsonDiagnostic(hint) : gccDiagnostic(hint));
+  c.diag.hint.clear();
 }
 
 // Prints one message line and raises the exit severity; steps shared by
@@ -145,8 +183,13 @@ static void printMessage(Compiler& c, int number, int file, int line, int column
   int severity = number < 100 ? 0 : number < 200 ? 1 : burnIn ? 1 : 2;
   if (severity > d.exitSeverity) d.exitSeverity = severity;
 
-  std::string out;
   int code = number < 100 ? number : number < 200 || burnIn ? 1000 + number : 2000 + number;
+  if (machineDiagnostics(c)) {
+    printMachineMessage(c, severity, code, file, line, column, text);
+    return;
+  }
+  d.hint.clear();
+  std::string out;
   out += severity == 0 ? "Note   " : severity == 1 ? "Warning" : "Error  ";
   out += ' ';
   printDigits(out, code, 4);
@@ -173,7 +216,10 @@ void reportNumbered(Compiler& c, int number, int file, int line, int column, std
   printMessage(c, number, file, line, column, text);
   bool burnIn = d.messageMode == MessageMode::burnIn;
   if (d.messageCount >= kMessageLimit) {
-    c.platform.writeConsole("Too many warnings/errors\n");
+    if (machineDiagnostics(c))
+      printMachineMessage(c, 2, 0, -1, 0, 0, "Too many warnings/errors");
+    else
+      c.platform.writeConsole("Too many warnings/errors\n");
     if (!burnIn) {
       // The run stops short of its output: never report that as success.
       d.exitSeverity = 2;
@@ -202,18 +248,20 @@ int closeRun(Compiler& c) {
     d.finished = true;
     closeAllFiles(c);
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2 && !c.names.outputName.empty()) {
-      // After a failed compile no compiled macro file of that name remains:
-      // neither an old one nor one this run completed before a later fatal
+    if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
+      // After a failed compile no compiled macro file of that name remains,
+      // nor binding files (the ".c" is the output, the ".h" beside it):
+      // neither old ones nor ones this run completed before a later fatal
       // error (a failed close of the map).
-      if (c.platform.eraseFile(c.names.outputName) == EraseResult::failed) {
+      for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
+        if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
         const MessageRecord& record = messageRecord(Msg::ErrorErasingFile);
-        printMessage(c, record.number, d.lastFileShown, 0, 0, formatMessage(record.text, {c.names.outputName}));
+        printMessage(c, record.number, d.lastFileShown, 0, 0, formatMessage(record.text, {*name}));
       }
     }
     if (d.lineOpen) {
       d.lineOpen = false;
-      c.platform.writeConsole("\n");
+      if (!machineDiagnostics(c)) c.platform.writeConsole("\n");
     }
     c.platform.flushConsole();
   }

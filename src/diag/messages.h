@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "diag/format.h"
+#include "diag/machine_format.h"
 
 namespace orc {
 
@@ -75,6 +76,12 @@ struct DiagState {
   // The names of every source file opened, in opening order; a file number is
   // a position in this list.
   std::vector<std::string> sourceNames;
+  // --diagnostics-format or ORC_DIAGNOSTICS: the machine formats leave out
+  // the banner, the "File:" lines, the dots and the progress lines.
+  DiagnosticsFormat format = DiagnosticsFormat::text;
+  // A "did you mean" text for the next message, printed after it in the
+  // machine formats only; empty when there is none.
+  std::string hint;
 };
 
 // Where a construct began, kept while later tokens are read: messages about
@@ -104,6 +111,12 @@ void reportNumbered(Compiler& c, int number, int file, int line, int column, std
 // message off. Returns false when there is no such name.
 bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled);
 const WarningEntry* findWarning(std::string_view name);
+
+// True in the gcc and json formats.
+bool machineDiagnostics(const Compiler& c);
+// A line about the compile's progress ("Writing output to file ..."), left
+// out in the machine formats.
+void printProgressLine(Compiler& c, std::string_view text);
 
 void printBanner(Compiler& c);
 void printText(Compiler& c, std::string_view text);  // no line end

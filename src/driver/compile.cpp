@@ -8,6 +8,7 @@
 #include "driver/batch.h"
 #include "driver/menu.h"
 #include "driver/options.h"
+#include "output/binding_files.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
@@ -63,6 +64,10 @@ void runEndPasses(Compiler& c) {
 
 // The outputs, once the end passes are done.
 void writeOutputs(Compiler& c) {
+  if (c.options.bindOutput) {
+    writeBindingFiles(c);
+    if (c.options.siMode && c.options.debugInfo) writeBindDebugFile(c);
+  }
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
@@ -99,7 +104,7 @@ int compileOneFile(Compiler& c) {
   allocateCodeBuffer(c);
   completeSourceName(c);
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
-  printLine(c, "");
+  printProgressLine(c, "");
   printFileLine(c, 0);
   completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
   if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);

@@ -74,8 +74,8 @@ void readOption(Compiler& c, const std::string& argument) {
 
 }  // namespace
 
-// --show_defines, --version and --help (both end the run with exit code 0);
-// any other "--" word is skipped.
+// --show_defines, --version and --help (both end the run with exit code 0),
+// --diagnostics-format=gcc|json|text; any other "--" word is skipped.
 void readLongOption(Compiler& c, std::string_view word) {
   if (equalsNoCase(word, "show_defines")) {
     listPredefinedConstants(c);
@@ -93,6 +93,12 @@ void readLongOption(Compiler& c, std::string_view word) {
   if (word == "help") {
     printUsage(c);
     finishRun(c);
+  }
+  constexpr std::string_view kFormatOption = "diagnostics-format=";
+  if (word.substr(0, kFormatOption.size()) == kFormatOption &&
+      !parseDiagnosticsFormat(word.substr(kFormatOption.size()), c.diag.format)) {
+    reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
+    endWithUsage(c);
   }
 }
 

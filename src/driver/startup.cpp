@@ -15,6 +15,9 @@ void startRun(Compiler& c) {
   c.preprocessor.evaluateConstant = compileConstantInt;
   c.preprocessor.findQualifiedSymbol = findQualifiedSymbol;
   if (!c.platform.stdoutIsTerminal()) c.options.noPrompt = true;
+  // The environment's choice of diagnostics format; --diagnostics-format
+  // overrides it, and an unknown word leaves the default layout.
+  if (const char* format = c.platform.environment("ORC_DIAGNOSTICS")) parseDiagnosticsFormat(format, c.diag.format);
 }
 
 }  // namespace orc

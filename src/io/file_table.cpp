@@ -59,7 +59,7 @@ void openCompiledFile(Compiler& c) {
   int slot = openFileHere(c, n.outputName, 'w');
   c.files.compiledSlot = slot;
   if (slot >= 0) c.files.slots[slot].eraseOnClose = true;
-  printLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
+  printProgressLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
 }
 
 void createMapFile(Compiler& c) {

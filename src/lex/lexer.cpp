@@ -6,6 +6,7 @@
 #include "lex/char_classes.h"
 #include "lex/numbers.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
@@ -129,8 +130,10 @@ void scanPredefinedConstant(Compiler& c) {
   const PredefinedConstant* constant = findPredefinedConstant(std::string_view(bare.data(), length));
   t.code = TK_NUMBER;
   t.value = constant != nullptr ? static_cast<uint32_t>(constant->value) : 0;
-  if (constant == nullptr && c.lex.reportUnknown)
+  if (constant == nullptr && c.lex.reportUnknown) {
+    offerSuggestions(c, t.view());
     reportAtToken(c, Msg::UnknownKeyword, {t.view()});
+  }
 }
 
 // name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
@@ -376,6 +379,7 @@ void reportSyntaxError(Compiler& c) {
 }
 
 void reportUndefinedSymbol(Compiler& c) {
+  offerSuggestions(c, c.token.text.data());
   reportAtToken(c, Msg::UndefinedSymbol, {std::string_view(c.token.text.data())});
 }
 

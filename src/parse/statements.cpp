@@ -17,6 +17,7 @@
 #include "parse/declarations.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
@@ -148,6 +149,7 @@ Symbol* resolveAssignmentTarget(Compiler& c, Symbol& standIn) {
   c.symbols.referenceMarking = marking;
   SourcePosition at = tokenPosition(c);
   if (target == nullptr || target->kind != kKindVariable) {
+    offerSuggestions(c, c.token.text.data());
     reportAtPosition(c, Msg::VariableNotFound, at, {std::string_view(c.token.text.data())});
     nextToken(c);
     return nullptr;
@@ -195,6 +197,7 @@ void compileUnknownName(Compiler& c) {
     expectToken(c, TK_COLON);
     return;
   }
+  offerSuggestions(c, name);
   reportAtPosition(c, Msg::UndefinedSymbol, at, {name});
 }
 

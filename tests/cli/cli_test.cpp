@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -90,6 +92,64 @@ TEST_F(Cli, WhereTheMapGoesAndWhetherItStays) {
   write("fatal.s", "proc P(\n");
   EXPECT_EQ(run("-q -m fatal.s", output), 2) << output;
   EXPECT_FALSE(fs::exists(folder / "fatal.map"));
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t wordAt(const std::string& bytes, size_t at) {
+  return static_cast<uint8_t>(bytes[at]) | static_cast<size_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+}
+
+// The binding files compile with the system's C compiler, and the structure
+// they define holds exactly the code and the key tables of the compiled
+// macro file of the same source.
+TEST_F(Cli, BindingFilesHoldTheCodeAndKeyTablesOfTheMacroFile) {
+  if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+  fs::create_directories(folder / "bind");
+  write("bind/t.s",
+        "integer count\n"
+        "proc Helper(integer n)\n  count = count + n\n  Message(Format(count))\nend\n"
+        "public proc Run()\n  Helper(1)\nend\n"
+        "public proc Again()\n  integer i\n  for i = 1 to 3\n    Run()\n  endfor\nend\n"
+        "<F1> Run()\n<Ctrl K><B> Again()\n"
+        "keydef Editing\n  <Ctrl A> Message(\"a\")\n  <Alt X> Run()\nend\n"
+        "proc Main()\n  Enable(Editing)\nend\n");
+  write("local.h", "");
+  std::string output;
+  ASSERT_EQ(run("-q bind/t.s", output), 0) << output;
+  ASSERT_EQ(run("-q -a bind/t.s", output), 0) << output;
+  ASSERT_TRUE(fs::exists(folder / "bind" / "t.c"));
+  fs::copy_file(folder / "bind" / "t.h", folder / "bind" / "bind.h");
+  write("bind/main.c",
+        "#include <stdio.h>\n#include \"bind.h\"\n"
+        "int main(void) { fwrite(&bind_stuff, 1, sizeof bind_stuff, stdout); return 0; }\n");
+  std::string build = "cd '" + (folder / "bind").string() +
+                      "' && cc -std=gnu11 -c t.c && cc -std=gnu11 -c main.c && cc t.o main.o -o structure && "
+                      "./structure > structure.bin";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  std::string mac = readFile(folder / "bind" / "t.mac");
+  size_t keyTables = wordAt(mac, 26), publics = wordAt(mac, 32), code = wordAt(mac, 38);
+  size_t dataStart = 50 + wordAt(mac, 44);
+  ASSERT_GT(keyTables, 0u);
+  ASSERT_EQ(mac.size(), dataStart + keyTables + publics + code);
+  std::string expected = mac.substr(dataStart + keyTables + publics, code) + mac.substr(dataStart, keyTables);
+  EXPECT_EQ(readFile(folder / "bind" / "structure.bin"), expected);
+}
+
+// A failed compile under -a leaves neither binding file, not even an older
+// one of the same name.
+TEST_F(Cli, AFailedBindingCompileLeavesNoBindingFiles) {
+  write("p.s", "public proc P(integer a)\nend\n");
+  write("p.c", "stale");
+  write("p.h", "stale");
+  std::string output;
+  EXPECT_EQ(run("-q -a p.s", output), 2) << output;
+  EXPECT_FALSE(fs::exists(folder / "p.c"));
+  EXPECT_FALSE(fs::exists(folder / "p.h"));
+  EXPECT_FALSE(fs::exists(folder / "p.mac"));
 }
 
 TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {

@@ -19,6 +19,11 @@ std::string goldenListing(const MemoryPlatform& platform, const std::string& bas
   if (platform.hasFile(base + ".map")) {
     listing += "--- map\n" + platform.fileContents(base + ".map");
   }
+  // The binding files, as they stand (their lines end in CR LF).
+  for (const char* extension : {".c", ".h"}) {
+    if (platform.hasFile(base + extension))
+      listing += std::string("--- ") + (extension + 1) + "\n" + platform.fileContents(base + extension);
+  }
   return listing;
 }
 

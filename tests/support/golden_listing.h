@@ -8,7 +8,7 @@ namespace orc {
 
 // The listings of the outputs of `base` (a path without extension) that a
 // compile left behind: the compiled macro file as the dumper shows it, and
-// the map file as it stands.
+// the map file and the binding files as they stand.
 std::string goldenListing(const MemoryPlatform& platform, const std::string& base);
 
 }  // namespace orc

@@ -1,0 +1,135 @@
+#include "output/binding_files.h"
+
+#include <algorithm>
+
+#include "compiler.h"
+#include "output/compiled_file.h"
+#include "output/debug_info.h"
+
+namespace orc {
+namespace {
+
+constexpr std::string_view kFirstCodeMember = "BuiltInMacroBase";
+constexpr std::string_view kFirstKeyMember = "KeyDefBase";
+
+// The key tables as the compiled macro file holds them: none when it
+// records the section as empty.
+std::span<const uint8_t> keyTableBytes(const Compiler& c) {
+  return {c.keys.section.data(), sectionSizes(c).keyTables};
+}
+
+// The key-table segments: the source's own table (with the table count),
+// then each keydef's table at its offset.
+std::vector<BindSegment> keySegments(const Compiler& c) {
+  size_t size = keyTableBytes(c).size();
+  std::vector<BindSegment> segments{{std::string(kFirstKeyMember), 0, size}};
+  for (const Symbol* s = c.symbols.global.first; s != nullptr; s = s->next) {
+    if (s->kind != kKindKeyDef || s->address < 0) continue;
+    size_t at = std::min(static_cast<size_t>(s->address), size);
+    segments.back().end = at;
+    segments.push_back({s->name, at, size});
+  }
+  return segments;
+}
+
+struct BindFiles {
+  int source = -1;  // the ".c" file's slot
+  int header = -1;  // the ".h" file's slot
+};
+
+bool writeText(Compiler& c, int slot, std::string_view text) {
+  return writeFile(c, slot, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// One run of members: each one's length completes the declaration that
+// the ".h" file has begun, its bytes go between braces in the ".c" file.
+bool writeSegments(Compiler& c, const BindFiles& f, std::span<const uint8_t> bytes,
+                   const std::vector<BindSegment>& segments, bool codePart) {
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const BindSegment& s = segments[i];
+    bool endsCode = codePart && s.end == bytes.size();
+    if (!writeText(c, f.header, formatMessage("[%d];\r\n", {static_cast<int32_t>(s.end - s.start)})) ||
+        !writeText(c, f.source, "{\r\n") ||
+        !writeText(c, f.source, bindByteLines(bytes.subspan(s.start, s.end - s.start), endsCode)))
+      return false;
+    if (i + 1 == segments.size()) break;
+    if (!writeText(c, f.source, "},\r\n") || !writeText(c, f.header, "    unsigned char " + segments[i + 1].name))
+      return false;
+  }
+  return true;
+}
+
+// Both files, from the includes to the closing lines.
+bool writeBoth(Compiler& c, const BindFiles& f, const std::vector<BindSegment>& code) {
+  std::span<const uint8_t> codeBytes(c.code.bytes.data(), sectionSizes(c).code);
+  return writeText(c, f.source, "#include \"../local.h\"\r\n") &&
+         writeText(c, f.source, "#include \"bind.h\"\r\n\r\nBindStuff bind_stuff = {\r\n") &&
+         writeText(c, f.header, "typedef struct {\r\n") &&
+         writeText(c, f.header, "    unsigned char " + std::string(kFirstCodeMember)) &&
+         writeSegments(c, f, codeBytes, code, true) && writeText(c, f.source, "},\r\n") &&
+         writeText(c, f.header, "    unsigned char " + std::string(kFirstKeyMember)) &&
+         writeSegments(c, f, keyTableBytes(c), keySegments(c), false) &&
+         writeText(c, f.source, "},\r\n};\r\n") &&
+         writeText(c, f.header, "} BindStuff;\r\n\r\nextern BindStuff bind_stuff;\r\n");
+}
+
+}  // namespace
+
+std::string bindByteLines(std::span<const uint8_t> bytes, bool lastOfAll) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    text += i % kBindBytesPerLine == 0 ? "  0x" : ", 0x";
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+    bool lineFull = i % kBindBytesPerLine == kBindBytesPerLine - 1;
+    bool last = i + 1 == bytes.size();
+    if (lineFull && !(last && lastOfAll)) text += ", ";
+    if (lineFull || last) text += "\r\n";
+  }
+  return text;
+}
+
+std::vector<BindSegment> codeSegments(Compiler& c) {
+  size_t size = sectionSizes(c).code;
+  std::vector<BindSegment> segments{{std::string(kFirstCodeMember), 0, size}};
+  const Symbol* previous = nullptr;
+  for (const Symbol* s = c.symbols.global.first; s != nullptr; s = s->next) {
+    if ((s->flags & kFlagPublic) == 0) continue;
+    size_t at = static_cast<size_t>(std::clamp<int32_t>(s->address, 0, static_cast<int32_t>(size)));
+    if (at < segments.back().start) {
+      reportMessage(c, Msg::PublicOutOfCodeOrder, s->declFile, s->declLine, s->declColumn,
+                    {s->name, previous->name});
+      return {};
+    }
+    segments.back().end = at;
+    segments.push_back({s->name, at, size});
+    previous = s;
+  }
+  return segments;
+}
+
+void writeBindingFiles(Compiler& c) {
+  // A failed compile leaves no binding files, as it leaves no compiled
+  // macro file (the run's finish removes older ones of those names).
+  if (c.diag.errorCount != 0) return;
+  std::vector<BindSegment> code = codeSegments(c);
+  if (code.empty()) return;
+  printLine(c, formatMessage("Writing output to file '%s'", {c.names.outputName}));
+  BindFiles f{createFile(c, c.names.outputName, 'w'), createFile(c, c.names.headerName, 'w')};
+  if (f.source >= 0 && f.header >= 0) writeBoth(c, f, code);
+}
+
+void writeBindDebugFile(Compiler& c) {
+  if (c.diag.errorCount != 0) return;
+  std::string name;
+  completeFileName(c, name, c.names.sourceName, ".mac", true);
+  int slot = createFile(c, name, 'w');
+  if (slot < 0) return;
+  FileSlot& file = c.files.slots[static_cast<size_t>(slot)];
+  file.eraseOnClose = true;
+  c.files.compiledSlot = slot;
+  if (writeDebugInformation(c)) file.eraseOnClose = false;
+}
+
+}  // namespace orc

@@ -1,0 +1,4 @@
+// A misspelt command, included by the format cases.
+proc Other()
+    NumLnes()
+end
