@@ -1,10 +1,13 @@
 #pragma once
 // One compile's whole state. A fresh Compiler is a fresh compiler: every
 // member starts with the value a run starts with. Free functions of every
-// room take `Compiler& c` first.
+// room take `Compiler& c` first. The members are grouped by the room that
+// owns them, bottom to top; a room reads only its own members and those of
+// the rooms below it (tests/layering checks the "// room" groups).
 #include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
+#include "codegen/line_table.h"
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
@@ -12,7 +15,7 @@
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
 #include "output/compiled_file.h"
@@ -32,28 +35,38 @@ struct Compiler {
   Compiler(const Compiler&) = delete;
   Compiler& operator=(const Compiler&) = delete;
 
+  // platform
   Platform& platform;
+  // diag
   Options options;
-  FileNames names;
   DiagState diag;
+  // io
+  FileNames names;
   FileTable files;
+  // symbols
+  HashTable keywords;
+  SymbolTable symbols;
+  // lex
   ReaderState reader;
   Token token;
   LexerState lex;
-  PreprocessorState preprocessor;
-  HashTable keywords;
-  SymbolTable symbols;
+  // codegen
   CodeBuffer code;
   FrameState frame;
   FixupState fixups;
   ExpressionState expressions;
+  CallState calls;
+  LineTable lineTable;
+  // parse
+  PreprocessorState preprocessor;
   DeclarationState declarations;
   StatementState statements;
   TextLines textLines;
   MapLines mapLines;
-  OutputState output;
-  CallState calls;
+  // sections
   KeyTableState keys;
+  // output
+  OutputState output;
 };
 
 }  // namespace orc

@@ -14,7 +14,7 @@
 #include "diag/nesting.h"
 #include "lex/char_classes.h"
 #include "lex/key_names.h"
-#include "parse/statements.h"
+#include "codegen/comparisons.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
 #include "symbols/suggestions.h"

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "codegen/code_buffer.h"
+#include "codegen/line_table.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
@@ -40,9 +41,7 @@ void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
   }
 }
 
-void notifyShift(Compiler& c, int32_t after, int32_t amount) {
-  if (c.fixups.codeShifted != nullptr) c.fixups.codeShifted(c, after, amount);
-}
+void notifyShift(Compiler& c, int32_t after, int32_t amount) { shiftLineEntries(c, after, amount); }
 
 // Room for kFixupGrowth more records.
 void growTable(Compiler& c, FixupTable& table) {

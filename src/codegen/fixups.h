@@ -36,11 +36,6 @@ struct FixupTable {
   int32_t nextId = kFirstPlaceholder;
 };
 
-// Called whenever code moves down: every code position greater than `after`
-// decreases by `amount`. The debugger line table hangs here so that its
-// positions move with the code.
-using CodeShiftHook = void (*)(Compiler& c, int32_t after, int32_t amount);
-
 struct FixupState {
   FixupTable globalFixups;
   FixupTable localFixups;
@@ -51,7 +46,6 @@ struct FixupState {
   int32_t breakChain = 0;      // placeholder a `break` jumps to; 0 outside loops
   int32_t continueTarget = 0;  // where a `continue` jumps to; 0 outside loops
   bool plainJumps = false;     // no NOT merging, no threading
-  CodeShiftHook codeShifted = nullptr;
 };
 
 // The table that jumps use in the current context: the global one at the

@@ -19,9 +19,20 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Shift = std::pair<int32_t, int32_t>;
 
-// What the line-table hook was told, in order.
-std::vector<Shift> shiftsSeen;
-void recordShift(Compiler&, int32_t after, int32_t amount) { shiftsSeen.emplace_back(after, amount); }
+// The debugger's line table watches every code offset below this; where
+// its entries end up shows how the code moved.
+constexpr int32_t kWatchedOffsets = 64;
+
+// The offsets of the watched entries after the code moved down by `shifts`
+// (after, amount), one after the other.
+std::vector<int32_t> offsetsAfter(const std::vector<Shift>& shifts) {
+  std::vector<int32_t> offsets;
+  for (int32_t offset = 0; offset < kWatchedOffsets; ++offset) offsets.push_back(offset);
+  for (auto [after, amount] : shifts)
+    for (int32_t& offset : offsets)
+      if (offset > after) offset -= amount;
+  return offsets;
+}
 
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -44,8 +55,7 @@ class FixupsTest : public ::testing::Test {
     c.symbols.compileContext = CompileContext::procedure;
     c.token.line = 7;
     c.token.column = 3;
-    c.fixups.codeShifted = recordShift;
-    shiftsSeen.clear();
+    for (int32_t offset = 0; offset < kWatchedOffsets; ++offset) c.lineTable.lineEntries.push_back({1, 1, offset});
   }
 
   // Reads `text` as the source; its first token becomes current.
@@ -55,6 +65,12 @@ class FixupsTest : public ::testing::Test {
     platform.addFile("/work/t.s", text);
     ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
     nextToken(c);
+  }
+
+  std::vector<int32_t> lineOffsets() const {
+    std::vector<int32_t> offsets;
+    for (const LineEntry& entry : c.lineTable.lineEntries) offsets.push_back(entry.codeOffset);
+    return offsets;
   }
 
   Bytes code() const { return Bytes(c.code.bytes.begin(), c.code.bytes.begin() + c.code.codeLength); }
@@ -238,7 +254,7 @@ TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
   resolveFixups(c, false);
   EXPECT_EQ(code(), (Bytes{FRAME, 0, 0, LDLOCALB, 0xFC, JMPFS, 6, LDLIT1, STLOCALB, 0xF8, JMPS, 0xF8, LDLIT0,
                            STLOCALB, 0xF8, JMPS, 0xF3, RET}));
-  EXPECT_EQ(shiftsSeen, (std::vector<Shift>{{6, 1}, {11, 1}, {16, 1}}));
+  EXPECT_EQ(lineOffsets(), offsetsAfter({{6, 1}, {11, 1}, {16, 1}}));
   EXPECT_EQ(c.fixups.bodyShrink, 18);
 }
 
@@ -298,7 +314,7 @@ TEST_F(FixupsTest, ARemovedFrameMovesGlobalFixupsBehindItByThree) {
   std::vector<Shift> origins;
   for (const FixupRecord& record : global()) origins.emplace_back(record.origin, record.target);
   EXPECT_EQ(origins, (std::vector<Shift>{{2, 47}, {4, 10}, {11, -4}}));
-  EXPECT_EQ(shiftsSeen, (std::vector<Shift>{{10, 3}}));
+  EXPECT_EQ(lineOffsets(), offsetsAfter({{10, 3}}));
 }
 
 TEST_F(FixupsTest, TwoForwardGotosShareOnePlaceholder) {
@@ -454,7 +470,7 @@ TEST_F(FixupsTest, JumpsToTheBodyEndArePulledBackOntoItsReturn) {
   pullBackFixups(c, here());
   EXPECT_EQ(local()[0].target, 6);
   EXPECT_FALSE(localFixupTargets(c, 7));
-  EXPECT_EQ(shiftsSeen, (std::vector<Shift>{{6, 1}}));
+  EXPECT_EQ(lineOffsets(), offsetsAfter({{6, 1}}));
 }
 
 TEST_F(FixupsTest, BeginBodyStartsAFreshFrame) {

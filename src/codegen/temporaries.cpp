@@ -44,4 +44,19 @@ void resetStatementTemps(Compiler& c) {
 
 void resetTemps(Compiler& c) { c.frame.temps = TempState{}; }
 
+// A loop counter, limit or step lives in a temporary of two characters:
+// with its length word that is the 4 bytes of an integer.
+constexpr int32_t kIntegerTempSize = 2;
+
+int32_t allocIntegerTemp(Compiler& c) {
+  TempState& temps = c.frame.temps;
+  int32_t active = temps.tempActive;
+  int start = c.code.codeLength;
+  allocTemp(c, kIntegerTempSize);
+  truncateCode(c, start);
+  temps.tempActive = active;
+  temps.tempBase = temps.tempTop;
+  return temps.tempOffset;
+}
+
 }  // namespace orc

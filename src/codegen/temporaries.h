@@ -36,6 +36,12 @@ void allocTemp(Compiler& c, int32_t size);
 void copyIntoTemp(Compiler& c, uint8_t storeOp, int32_t size);
 // Undoes the allocations since the last snapshot (constant folding).
 void restoreTempSnapshot(Compiler& c);
+// A 4-byte slot of the frame that outlives the statements of a body (a loop
+// counter, limit or step, the left side of `in`): a temporary whose address
+// load is taken back, with the statement start raised above it. Returns its
+// frame offset. The expression around it keeps its own record of whether it
+// holds a string temporary.
+int32_t allocIntegerTemp(Compiler& c);
 // Start of a statement: tempTop back to tempBase, no temporary active.
 void resetStatementTemps(Compiler& c);
 // Start of a body: every field 0.

@@ -175,7 +175,7 @@ static void printMachineMessage(Compiler& c, int severity, int code, int file, i
 }
 
 // Prints one message line and raises the exit severity; steps shared by
-// every report, the run's finish included.
+// every report, the run's closing work included.
 static void printMessage(Compiler& c, int number, int file, int line, int column, std::string_view text) {
   DiagState& d = c.diag;
   if (file != d.lastFileShown) printFileLine(c, file);
@@ -208,7 +208,7 @@ void reportNumbered(Compiler& c, int number, int file, int line, int column, std
   if (number <= 199) {
     const WarningEntry* entry = warningForNumber(number);
     if (entry == nullptr) {
-      reportMessage(c, Msg::WarningIndexOutOfRange, c.token.fileIndex, c.token.line, c.token.column);
+      reportMessage(c, Msg::WarningIndexOutOfRange, file, line, column);
     } else if (d.warningOff[entry->index]) {
       return;
     }
@@ -238,46 +238,19 @@ void reportMessage(Compiler& c, Msg message, int file, int line, int column, Mes
   reportNumbered(c, record.number, file, line, column, formatMessage(record.text, args));
 }
 
+void printMessageLine(Compiler& c, Msg message, MessageArgs args) {
+  const MessageRecord& record = messageRecord(message);
+  printMessage(c, record.number, c.diag.lastFileShown, 0, 0, formatMessage(record.text, args));
+}
+
 void reportHere(Compiler& c, Msg message, MessageArgs args) {
   reportMessage(c, message, c.diag.lastFileShown, 0, 0, args);
 }
-
-int closeRun(Compiler& c) {
-  DiagState& d = c.diag;
-  if (!d.finished) {
-    d.finished = true;
-    closeAllFiles(c);
-    bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
-      // After a failed compile no compiled macro file of that name remains,
-      // nor binding files (the ".c" is the output, the ".h" beside it):
-      // neither old ones nor ones this run completed before a later fatal
-      // error (a failed close of the map).
-      for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
-        if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
-        const MessageRecord& record = messageRecord(Msg::ErrorErasingFile);
-        printMessage(c, record.number, d.lastFileShown, 0, 0, formatMessage(record.text, {*name}));
-      }
-    }
-    if (d.lineOpen) {
-      d.lineOpen = false;
-      if (!machineDiagnostics(c)) c.platform.writeConsole("\n");
-    }
-    c.platform.flushConsole();
-  }
-  return d.exitSeverity;
-}
-
-SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
 
 void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs args) {
   reportMessage(c, message, at.file, at.line, at.column, args);
 }
 
-void reportAtToken(Compiler& c, Msg message, MessageArgs args) {
-  reportAtPosition(c, message, tokenPosition(c), args);
-}
-
-[[noreturn]] void finishRun(Compiler& c) { throw RunEnded{closeRun(c)}; }
+[[noreturn]] void finishRun(Compiler&) { throw RunEnded{}; }
 
 }  // namespace orc

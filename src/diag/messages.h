@@ -17,10 +17,9 @@ namespace orc {
 
 struct Compiler;
 
-// Thrown by finishRun and caught only at the run's one entry point.
-struct RunEnded {
-  int exitCode;
-};
+// Thrown by finishRun and caught only at the run's one entry point, which
+// then does the run's closing work (closeRun, io/file_table.h).
+struct RunEnded {};
 
 enum class MessageMode { normal, burnIn };
 
@@ -76,6 +75,9 @@ struct DiagState {
   // The names of every source file opened, in opening order; a file number is
   // a position in this list.
   std::vector<std::string> sourceNames;
+  // The included-file record (1-based, the reader's includedFiles) of the
+  // file being read: tokens and declarations are stamped with it.
+  int currentSourceRecord = 0;
   // --diagnostics-format or ORC_DIAGNOSTICS: the machine formats leave out
   // the banner, the "File:" lines, the dots and the progress lines.
   DiagnosticsFormat format = DiagnosticsFormat::text;
@@ -99,11 +101,8 @@ using MessageArgs = std::initializer_list<FormatArg>;
 void reportMessage(Compiler& c, Msg message, int file, int line, int column, MessageArgs args = {});
 // The same, placed at no source position: (last file shown, 0, 0).
 void reportHere(Compiler& c, Msg message, MessageArgs args = {});
-// The position of the current token.
-SourcePosition tokenPosition(const Compiler& c);
 void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs args = {});
-// The same, placed at the current token's first character.
-void reportAtToken(Compiler& c, Msg message, MessageArgs args = {});
+// (reportAtToken, at the current token, is the lexer's: lex/token.h.)
 // The one primitive the reports above go through: message `number` with a
 // finished text. Only the diagnostics' own tests call it directly.
 void reportNumbered(Compiler& c, int number, int file, int line, int column, std::string_view text);
@@ -124,12 +123,12 @@ void printLine(Compiler& c, std::string_view text);
 void printFileLine(Compiler& c, int file);
 void endOpenLine(Compiler& c);
 
-// The run's closing work, done once: closes every file, erases unfinished
-// outputs, removes a stale compiled macro file after a failed compile and
-// ends an open line. Gives the exit code.
-int closeRun(Compiler& c);
-// closeRun, then the end of the run with its exit code, from wherever the
-// run is (a fatal message, a command-line error).
+// Prints `message` placed at no source position and raises the exit
+// severity, without counting it or ending the run: for the run's closing
+// work, which reports while the run is ending.
+void printMessageLine(Compiler& c, Msg message, MessageArgs args = {});
+// The end of the run, from wherever the run is (a fatal message, a
+// command-line error): throws RunEnded to the run's entry point.
 [[noreturn]] void finishRun(Compiler& c);
 
 }  // namespace orc

@@ -14,8 +14,10 @@ int runCompiler(Platform& platform, const std::vector<std::string>& arguments) {
   try {
     startRun(*compiler);
     return runArguments(*compiler, arguments);
-  } catch (const RunEnded& ended) {
-    return ended.exitCode;
+  } catch (const RunEnded&) {
+    // The one catch of the run: a fatal message or a command-line error
+    // ended it, and its closing work is done here.
+    return closeRun(*compiler);
   }
 }
 

@@ -50,5 +50,10 @@ bool eraseFile(Compiler& c, const std::string& path);
 bool renameSlotFile(Compiler& c, int fromSlot, int toSlot);
 // Closes every slot from the top down to slot 0 (the run's finish).
 void closeAllFiles(Compiler& c);
+// The run's closing work, done once, at the end of a compile or where the
+// run's entry point caught RunEnded: closes every file, erases unfinished
+// outputs, removes a stale compiled macro file after a failed compile and
+// ends an open line. Gives the exit code.
+int closeRun(Compiler& c);
 
 }  // namespace orc

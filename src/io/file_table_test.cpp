@@ -13,11 +13,14 @@ class FileTableTest : public ::testing::Test {
   MemoryPlatform platform;
   Compiler c{platform};
   void SetUp() override { c.options.quiet = true; }
+  // Runs `body` as the run's entry point does: a run it ends gets the
+  // closing work.
   bool ended(const std::function<void()>& body) {
     try {
       body();
       return false;
     } catch (const RunEnded&) {
+      closeRun(c);
       return true;
     }
   }

@@ -77,7 +77,7 @@ void markTokenStart(Compiler& c) {
   c.token.fileIndex = source->fileIndex;
   c.token.line = source->line;
   c.token.column = source->column;
-  c.token.sourceRecord = c.reader.currentSourceRecord;
+  c.token.sourceRecord = c.diag.currentSourceRecord;
 }
 
 // A character that stands for itself: its class gives the code; the

@@ -16,9 +16,9 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
   completeFileName(c, record.path, path, ".s", false);
   record.date = c.names.foundDate;
   record.time = c.names.foundTime;
-  record.parent = r.currentSourceRecord;
+  record.parent = c.diag.currentSourceRecord;
   r.includedFiles.push_back(std::move(record));
-  r.currentSourceRecord = static_cast<int>(r.includedFiles.size());
+  c.diag.currentSourceRecord = static_cast<int>(r.includedFiles.size());
 }
 
 // Refills the buffer of the top file; false at its end. Only a read that
@@ -105,11 +105,11 @@ void popSource(Compiler& c) {
   // The next file down the stack that is being read continues.
   int below = slot - 1;
   while (below >= 1 && !(c.files.slots[below].isOpen && !c.reader.sources[below].buffer.empty())) --below;
-  int record = r.currentSourceRecord;
+  int record = c.diag.currentSourceRecord;
   int parent = record >= 1 && record <= static_cast<int>(r.includedFiles.size())
                    ? r.includedFiles[static_cast<size_t>(record - 1)].parent
                    : 0;
-  r.currentSourceRecord = parent == 0 ? 1 : parent;
+  c.diag.currentSourceRecord = parent == 0 ? 1 : parent;
   if (below < 1) {
     // The main file has ended: the end of input stays current for good.
     SourceState& ended = r.endState;

@@ -48,7 +48,6 @@ struct ReaderState {
   SourceState endState;            // what stays current once the main file has ended
   std::array<SourceState, kFileSlots> sources{};  // by file-table slot
   std::vector<IncludedFile> includedFiles;
-  int currentSourceRecord = 0;     // 1-based index into includedFiles
   // Set while an `#include` directive is read: a file that ends inside the
   // directive stays on the stack until the included file has been pushed
   // above it, so that the include depth counts it.

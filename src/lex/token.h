@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "diag/messages.h"
+
 namespace orc {
 
 // Longest token text: strings keep 1,023 characters, key literals and `$`
@@ -32,5 +34,10 @@ struct Token {
 
   std::string_view view() const { return {text.data(), static_cast<size_t>(length)}; }
 };
+
+// The position of the current token.
+SourcePosition tokenPosition(const Compiler& c);
+// Reports `message` at the current token's first character.
+void reportAtToken(Compiler& c, Msg message, MessageArgs args = {});
 
 }  // namespace orc

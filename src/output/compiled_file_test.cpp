@@ -285,6 +285,7 @@ TEST_F(CompiledFile, FailedWriteLeavesNoFile) {
     fresh.code.codeLength = 16;
     finishPublics(fresh);
     EXPECT_THROW(writeCompiledMacroFile(fresh), RunEnded);
+    closeRun(fresh);  // as the run's entry point does
     EXPECT_NE(p.console().find(test.message), std::string::npos) << test.message;
     EXPECT_FALSE(p.hasFile("/work/t.mac")) << test.message;
   }

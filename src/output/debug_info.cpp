@@ -28,7 +28,7 @@ std::string countsRecord(const Compiler& c) {
     if (record.procNumber == 0) ++globals;
   }
   return formatMessage("%4x%4x%4x%4x%4x",
-                       {c.symbols.procedureNumber - 1, locals, globals, static_cast<int32_t>(c.statements.lineEntries.size()),
+                       {c.symbols.procedureNumber - 1, locals, globals, static_cast<int32_t>(c.lineTable.lineEntries.size()),
                         static_cast<int32_t>(c.reader.includedFiles.size())});
 }
 
@@ -77,7 +77,7 @@ std::vector<std::string> debugRecordTexts(const Compiler& c) {
   }
   appendProcedureRecords(c, out);
   appendVariableRecords(c, out);
-  for (const LineEntry& entry : c.statements.lineEntries)
+  for (const LineEntry& entry : c.lineTable.lineEntries)
     out.push_back(formatMessage("%2x%4x%4x", {entry.sourceRecord, entry.codeOffset, entry.line}));
   return out;
 }

@@ -67,7 +67,7 @@ TEST(DebugLines, EachPointsAtTheFirstInstructionOfItsStatement) {
   for (const Symbol* g = s.c.symbols.global.first; g != nullptr; g = g->next)
     if (g->name.size() > 1 && g->name[0] == 'x') globalOfLine[std::stoi(g->name.substr(1))] = g->address;
   std::set<int32_t> linesSeen;
-  for (const LineEntry& entry : s.c.statements.lineEntries) {
+  for (const LineEntry& entry : s.c.lineTable.lineEntries) {
     SCOPED_TRACE("line " + std::to_string(entry.line));
     linesSeen.insert(entry.line);
     ASSERT_EQ(starts.count(entry.codeOffset), 1u) << "offset " << entry.codeOffset << " is inside an instruction";
@@ -93,7 +93,7 @@ TEST(DebugLines, NothingIsCollectedOrWrittenWithoutTheOption) {
   Session s;
   s.compile(kSource);
   ASSERT_EQ(s.exitCode, 0);
-  EXPECT_TRUE(s.c.statements.lineEntries.empty());
+  EXPECT_TRUE(s.c.lineTable.lineEntries.empty());
   EXPECT_TRUE(s.c.symbols.variableRecords.empty());
   std::string file = s.platform.fileContents("/work/t.mac");
   size_t codeSize = static_cast<uint8_t>(file[38]) | static_cast<size_t>(static_cast<uint8_t>(file[39])) << 8;

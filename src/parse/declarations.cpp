@@ -6,11 +6,12 @@
 #include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
+#include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "parse/procedures.h"
 
 namespace orc {
@@ -378,6 +379,35 @@ void compileLocalDeclarations(Compiler& c) {
       default: return;
     }
   }
+}
+
+void redirectForwardReferences(Compiler& c, const Symbol& entity) {
+  if (contextProperties(c.symbols.compileContext).redirectsForward)
+    redirectGlobalFixups(c, entity.address, c.code.codeLength);
+}
+
+Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
+  const Token& t = c.token;
+  std::string name(t.view());
+  if (t.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {name});
+  Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
+                                 t.column, existed);
+  if (!existed) {
+    symbol.kind = kind;
+    symbol.dataType = dataType;
+    symbol.flags = c.symbols.publicMode ? kFlagPublic : 0;
+  } else {
+    if (symbol.kind != kind || symbol.dataType != dataType)
+      reportAtToken(c, Msg::Redeclaration, {name});
+    if (!c.symbols.forwardMode) {
+      if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
+        reportAtToken(c, Msg::DuplicateIdentifier, {name});
+      redirectForwardReferences(c, symbol);
+      symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
+    }
+  }
+  nextToken(c);
+  return symbol;
 }
 
 }  // namespace orc

@@ -69,4 +69,15 @@ Symbol& declareName(Compiler& c, bool global);
 // identifier expected" otherwise.
 void passDeclaredName(Compiler& c, std::string_view what);
 
+// entityName -> name
+// Declares the current token as a procedure, menu, key definition, command
+// map, help or data block in the global scope, completing an earlier forward
+// declaration; reads the next token.
+Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed);
+// Redirects the pending jump references that wait for `entity`'s present
+// address to the current code offset: an earlier forward declaration is
+// being completed here, unless the compile context keeps its references (key
+// definitions and menus resolve them through their own tables).
+void redirectForwardReferences(Compiler& c, const Symbol& entity);
+
 }  // namespace orc

@@ -45,8 +45,8 @@ struct Session {
     c.names.sourceName = name;
     try {
       exitCode = compileOneFile(c);
-    } catch (const RunEnded& ended) {
-      exitCode = ended.exitCode;
+    } catch (const RunEnded&) {
+      exitCode = closeRun(c);
     }
   }
 

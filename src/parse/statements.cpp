@@ -5,15 +5,17 @@
 
 #include "codegen/calls.h"
 #include "codegen/code_buffer.h"
+#include "codegen/comparisons.h"
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
+#include "codegen/line_table.h"
 #include "codegen/opcodes.h"
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
 #include "diag/nesting.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "parse/declarations.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
@@ -21,13 +23,6 @@
 
 namespace orc {
 namespace {
-
-// Context values whose bodies end at `end`: procedure bodies, key
-// assignments and command maps.
-
-// A loop counter, limit or step lives in a temporary of two characters:
-// with its length word that is the 4 bytes of an integer.
-constexpr int32_t kIntegerTempSize = 2;
 
 // Tokens that end a statement list in every context.
 bool endsEveryList(int code) {
@@ -58,43 +53,11 @@ bool startsTopLevelItem(int code) {
 
 void reportNotNumeric(Compiler& c, SourcePosition at) { reportAtPosition(c, Msg::NumericExpected, at); }
 
-// The debugger's line entries follow the code when it moves down.
-void shiftLineEntries(Compiler& c, int32_t after, int32_t amount) {
-  for (LineEntry& entry : c.statements.lineEntries)
-    if (entry.codeOffset > after) entry.codeOffset -= amount;
-}
-
-// condition -> expression
-// Must be numeric, and must compare something: an assignment inside it
-// (`if x = 1`) clears the value-expression flag.
-void compileCondition(Compiler& c) {
-  SourcePosition at = tokenPosition(c);
-  Operand condition;
-  compileExpression(c, condition);
-  if (!isNumeric(condition)) reportNotNumeric(c, at);
-  if (!c.expressions.valueExpression) reportAtPosition(c, Msg::ComparisonRequired, at);
-}
-
 // An expression that must be numeric, into `op`.
 void compileNumericValue(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileExpression(c, op);
   if (!isNumeric(op)) reportNotNumeric(c, at);
-}
-
-// A 4-byte slot of the frame that outlives the statements of a body: a
-// temporary whose address load is taken back, with the statement start
-// raised above it. Returns its frame offset. The expression around it keeps
-// its own record of whether it holds a string temporary.
-int32_t allocIntegerTemp(Compiler& c) {
-  TempState& temps = c.frame.temps;
-  int32_t active = temps.tempActive;
-  int start = c.code.codeLength;
-  allocTemp(c, kIntegerTempSize);
-  truncateCode(c, start);
-  temps.tempActive = active;
-  temps.tempBase = temps.tempTop;
-  return temps.tempOffset;
 }
 
 // The current token is the identifier `word` (any letter case).
@@ -387,62 +350,6 @@ void emitForStep(Compiler& c, const ForLoop& loop) {
   emitStore(c, variable);
 }
 
-// How a value is compared with the selector of a `case` or the left side
-// of `in`: equality, selector < value, or value < selector.
-enum class Bound { equal, lower, upper };
-
-// A character compared with a string of another length than one: they are
-// compared as strings.
-bool comparesCharAsString(const Operand& left, const Operand& value) {
-  return valueType(left.type) == kTypeChar && isString(value) && value.length != 1;
-}
-
-// With the accumulator holding a character: the one-character string made
-// of it at run time, in a temporary.
-void emitCharAsString(Compiler& c) {
-  emitPush(c);
-  allocTemp(c, 1);
-  emitOp(c, SWAP);
-  emitOp(c, STRSETCHR);
-  emitByte(c, 1);
-}
-
-// EQ or LT, or their string forms; returns the instruction.
-uint8_t emitComparisonOp(Compiler& c, Bound bound, bool strings) {
-  uint8_t op = bound == Bound::equal ? (strings ? SEQ : EQ) : (strings ? SLT : LT);
-  emitOp(c, op);
-  return op;
-}
-
-// The comparison of the left operand (on the stack) with the value just
-// compiled (in the accumulator). A string left side takes a character value
-// as a one-character string; a character left side takes a one-character
-// string as its character, and is itself made a string for a longer one.
-// Returns the comparison instruction, the last one emitted.
-uint8_t emitComparison(Compiler& c, const Operand& left, Operand& value, Bound bound) {
-  if (comparesCharAsString(left, value)) {
-    emitOp(c, SWAP);  // the character into the accumulator, the string onto the stack
-    emitCharAsString(c);
-    if (bound != Bound::upper) emitOp(c, SWAP);
-    return emitComparisonOp(c, bound, true);
-  }
-  bool strings = valueType(left.type) == kTypeString;
-  if (strings) {
-    charToString(c, value, true);
-  } else if (valueType(left.type) == kTypeChar) {
-    stringToChar(c, value, true);
-  }
-  if (bound == Bound::upper) emitOp(c, SWAP);
-  return emitComparisonOp(c, bound, strings);
-}
-
-// item value -> expression   of the same kind as the left side
-void compileItemValue(Compiler& c, const Operand& left, Operand& value) {
-  SourcePosition at = tokenPosition(c);
-  compileExpression(c, value);
-  if ((value.type & kClassBits) != (left.type & kClassBits)) reportAtPosition(c, Msg::TypeMismatch, at);
-}
-
 // The jumps of one `when`: to its body when an item matched before the
 // last, past it when the last item failed, and the pending skip of a range
 // whose lower bound failed.
@@ -519,50 +426,6 @@ int32_t compileWhen(Compiler& c, const Operand& selector, int32_t end) {
   return end;
 }
 
-// The test high < x of an `in` range, with high just compiled and x in its
-// slot: the comparison's conversions apply to high, and the instruction is
-// taken back to be emitted once x is loaded.
-void emitInUpperBound(Compiler& c, const Operand& left, Operand& high, int32_t slot) {
-  if (comparesCharAsString(left, high)) {
-    emitPush(c);
-    emitLoadVar(c, false, slot);
-    emitCharAsString(c);
-    emitOp(c, SLT);
-    return;
-  }
-  uint8_t op = emitComparison(c, left, high, Bound::lower);
-  truncateCode(c, c.code.codeLength - 1);
-  emitPush(c);
-  emitLoadVar(c, false, slot);
-  emitOp(c, op);
-}
-
-// inRange -> low '..' high   (low compiled, `..` current), with x pushed.
-// Leaves 1 when low <= x <= high; a failed lower bound arrives at the end
-// with 0. Returns the skip placeholder, which later ranges share.
-int32_t compileInRange(Compiler& c, const Operand& left, Operand& low, int32_t slot, int32_t skip) {
-  emitComparison(c, left, low, Bound::lower);
-  emitOp(c, NOT);
-  skip = emitJump(c, JMPF, skip, false);
-  nextToken(c);
-  Operand high;
-  compileItemValue(c, left, high);
-  emitInUpperBound(c, left, high, slot);
-  emitOp(c, NOT);
-  markJumpTarget(c);  // the skip lands after the NOT: no jump may merge it
-  bindPlaceholder(c, skip, c.code.codeLength);
-  return skip;
-}
-
-// iifBranch -> expression   a constant character becomes a string.
-void compileIifBranch(Compiler& c, Operand& branch) {
-  compileExpression(c, branch);
-  if (branch.isConstant != 0 && isStringClass(branch)) {
-    charToString(c, branch, true);
-    branch.type = kTypeString;
-  }
-}
-
 }  // namespace
 
 bool isStatementListEnd(const Compiler& c) {
@@ -584,20 +447,6 @@ void compileStatementList(Compiler& c) {
     if (c.token.code != TK_LOOP && c.token.code != TK_REPEAT) addLineEntry(c);
     compileStatement(c);
   }
-}
-
-void addLineEntry(Compiler& c) {
-  if (!c.options.debugInfo) return;
-  StatementState& s = c.statements;
-  try {
-    if (s.lineEntries.size() == s.lineEntries.capacity()) s.lineEntries.reserve(s.lineEntries.size() + kLineEntryGrowth);
-    s.lineEntries.push_back({c.token.sourceRecord, c.token.line, c.code.codeLength});
-  } catch (const std::bad_alloc&) {
-    reportAtToken(c, Msg::OutOfMemory);
-    return;
-  }
-  s.lineEntryCount = static_cast<int32_t>(s.lineEntries.size());
-  c.fixups.codeShifted = shiftLineEntries;
 }
 
 // The name is looked up without counting as a use: a call counts, an
@@ -799,60 +648,6 @@ void compileCase(Compiler& c) {
   expectKeyword(c, TK_ENDCASE);
   if (end != -1) bindPlaceholder(c, end, c.code.codeLength);
   temps.tempBase = savedBase;
-}
-
-// The condition's jumps may merge a NOT; the two values are compiled with
-// plain jumps, and nothing may look back across the join.
-int32_t compileIif(Compiler& c) {
-  bool savedPlain = c.fixups.plainJumps;
-  nextToken(c);
-  expectLParen(c);
-  c.fixups.plainJumps = false;
-  compileCondition(c);
-  int32_t skip = emitJump(c, JMPF, -1, true);
-  c.fixups.plainJumps = true;
-  expectComma(c);
-  Operand first;
-  compileIifBranch(c, first);
-  int32_t end = emitJump(c, JMP, -1, false);
-  bindPlaceholder(c, skip, c.code.codeLength);
-  expectComma(c);
-  SourcePosition at = tokenPosition(c);
-  Operand second;
-  compileIifBranch(c, second);
-  bindPlaceholder(c, end, c.code.codeLength);
-  expectRParen(c);
-  if ((first.type & kClassBits) != (second.type & kClassBits)) reportAtPosition(c, Msg::TypeMismatch, at);
-  c.fixups.plainJumps = savedPlain;
-  markJumpTarget(c);
-  return first.type;
-}
-
-// x is kept in its own slot and pushed for each item; a matching item
-// jumps to the end with 1 in the accumulator.
-void compileIn(Compiler& c, const Operand& left) {
-  int32_t savedBase = c.frame.temps.tempBase;
-  int32_t slot = allocIntegerTemp(c);
-  emitStoreVar(c, false, slot);
-  emitPush(c);
-  int32_t found = -1;
-  int32_t skip = -1;
-  while (true) {
-    nextToken(c);  // past `in` or `,`
-    Operand value;
-    compileItemValue(c, left, value);
-    if (c.token.code == TK_DOTDOT) {
-      skip = compileInRange(c, left, value, slot, skip);
-    } else {
-      emitComparison(c, left, value, Bound::equal);
-    }
-    if (c.token.code != TK_COMMA) break;
-    found = emitJump(c, JMPT, found, true);
-    emitLoadVar(c, false, slot);
-    emitPush(c);
-  }
-  if (found != -1) bindPlaceholder(c, found, c.code.codeLength);
-  c.frame.temps.tempBase = savedBase;
 }
 
 }  // namespace orc

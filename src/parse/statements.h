@@ -3,9 +3,7 @@
 // entries, and the nested bodies of the control statements. Each statement
 // is recognised by its first token and compiled at once; there are no
 // separators, a statement ends where its syntax ends. Forward jumps go to
-// placeholders that are bound when their target is reached. Also here: the
-// two expression forms that share the comparison scheme of `case`, `iif`
-// and the `in` operator, and the debugger's line table.
+// placeholders that are bound when their target is reached.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,16 +12,6 @@ namespace orc {
 
 struct Compiler;
 struct Operand;
-
-// One line of the debugger's line table: where a statement's code begins.
-struct LineEntry {
-  int32_t sourceRecord = 0;  // the included-file record of the statement's first token
-  int32_t line = 0;
-  int32_t codeOffset = 0;    // moves with the code when jumps are shortened or a FRAME is removed
-};
-
-// The line table grows by this many entries at a time.
-inline constexpr size_t kLineEntryGrowth = 100;
 
 struct StatementState {
   int listDepth = 0;  // statement lists being compiled, one inside the other
@@ -38,9 +26,6 @@ struct StatementState {
   // The innermost loop around the current statement is a `loop`, so a
   // `break` here leaves it.
   bool inEndlessLoop = false;
-  // Collected only under -v; the debugger-information writer reads them.
-  std::vector<LineEntry> lineEntries;
-  int32_t lineEntryCount = 0;
 };
 
 // statementList -> { statement }
@@ -50,11 +35,6 @@ void compileStatementList(Compiler& c);
 // True when the current token ends a statement list in the current compile
 // context.
 bool isStatementListEnd(const Compiler& c);
-
-// Under -v, appends a line entry for the current token at the current code
-// position (statements, `until`, `when`, `otherwise`, procedure starts and
-// ends). Nothing otherwise.
-void addLineEntry(Compiler& c);
 
 // The statement forms, each entered with its first token current and
 // leaving the first token after it current.
@@ -87,15 +67,5 @@ void compileFor(Compiler& c);
 // caseStatement -> case selector { when item {',' item} statementList }
 //                  [otherwise statementList] endcase      item -> value ['..' value]
 void compileCase(Compiler& c);
-
-// iif -> iif '(' condition ',' expression ',' expression ')'
-// As a statement or an operand, with `iif` current; the value is left in
-// the accumulator. Returns the type of the result (that of its first
-// branch).
-int32_t compileIif(Compiler& c);
-// membership -> expression in item {',' item}      item -> value ['..' value]
-// With `in` current and the value of `left` in the accumulator; leaves 1 or
-// 0 there, an integer truth value.
-void compileIn(Compiler& c, const Operand& left);
 
 }  // namespace orc

@@ -151,7 +151,7 @@ TEST(LineEntries, FollowTheCodeOfTheBody) {
   // 19 RET.
   ASSERT_EQ(s.code().size(), 20u);
   std::vector<std::pair<int32_t, int32_t>> lines;
-  for (const LineEntry& entry : s.c.statements.lineEntries) {
+  for (const LineEntry& entry : s.c.lineTable.lineEntries) {
     EXPECT_EQ(entry.sourceRecord, 1);
     lines.emplace_back(entry.line, entry.codeOffset);
   }
@@ -159,14 +159,14 @@ TEST(LineEntries, FollowTheCodeOfTheBody) {
   std::vector<std::pair<int32_t, int32_t>> expected = {{1, 0},  {3, 0},  {4, 1},  {5, 5},  {6, 8},
                                                        {7, 14}, {8, 18}, {9, 18}, {11, 19}};
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(s.c.statements.lineEntryCount, 9);
+  EXPECT_EQ(s.c.lineTable.lineEntryCount, 9);
 }
 
 TEST(LineEntries, NoneWithoutDebuggerInformation) {
   Session s;
   s.compile("proc Main() Up() Down() end");
-  EXPECT_TRUE(s.c.statements.lineEntries.empty());
-  EXPECT_EQ(s.c.statements.lineEntryCount, 0);
+  EXPECT_TRUE(s.c.lineTable.lineEntries.empty());
+  EXPECT_EQ(s.c.lineTable.lineEntryCount, 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "compiler.h"
 #include "lex/lexer.h"
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 #include "lex/token.h"
 #include "parse/declarations.h"
 #include "parse/procedures.h"

@@ -9,6 +9,7 @@
 #include "codegen/opcodes.h"
 #include "compiler.h"
 #include "lex/lexer.h"
+#include "parse/declarations.h"
 #include "parse/procedures.h"
 #include "parse/statements.h"
 #include "platform/paths.h"

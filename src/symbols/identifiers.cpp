@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "codegen/fixups.h"
 #include "compiler.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
@@ -50,7 +49,7 @@ Symbol& placeRecord(Compiler& c, Scope& scope, Symbol** link, std::string_view n
   std::deque<Symbol>& records = isGlobal ? c.symbols.globalRecords : c.symbols.localRecords;
   Symbol& symbol = records.emplace_back();
   symbol.isGlobal = isGlobal;
-  symbol.sourceRecord = c.reader.currentSourceRecord;
+  symbol.sourceRecord = c.diag.currentSourceRecord;
   symbol.declFile = file;
   symbol.declLine = line;
   symbol.declColumn = column;
@@ -132,40 +131,6 @@ Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int decl
   if ((declFlags & kDeclReturnExisting) == 0)
     reportMessage(c, Msg::DuplicateIdentifier, file, line, column, {name});
   return **link;
-}
-
-// declareGlobalEntity: the current token names the entity; a name seen
-// before must keep its kind and type and, outside a forward declaration,
-// may not have a definition yet.
-Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
-  const Token& t = c.token;
-  std::string name(t.view());
-  if (t.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {name});
-  Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
-                                 t.column, existed);
-  if (!existed) {
-    symbol.kind = kind;
-    symbol.dataType = dataType;
-    symbol.flags = c.symbols.publicMode ? kFlagPublic : 0;
-  } else {
-    if (symbol.kind != kind || symbol.dataType != dataType)
-      reportAtToken(c, Msg::Redeclaration, {name});
-    if (!c.symbols.forwardMode) {
-      if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
-        reportAtToken(c, Msg::DuplicateIdentifier, {name});
-      redirectForwardReferences(c, symbol);
-      symbol.declFile = t.fileIndex, symbol.declLine = t.line, symbol.declColumn = t.column;
-    }
-  }
-  nextToken(c);
-  return symbol;
-}
-
-// Jumps already compiled to a forward-declared entity go to its body, which
-// starts here; a key definition or a menu keeps its references, which its own tables resolve.
-void redirectForwardReferences(Compiler& c, const Symbol& entity) {
-  if (contextProperties(c.symbols.compileContext).redirectsForward)
-    redirectGlobalFixups(c, entity.address, c.code.codeLength);
 }
 
 // findInScope: a walk of the tree by name order; a found record counts as

@@ -128,16 +128,6 @@ int compareIdentifiers(std::string_view a, std::string_view b);
 // the new or the existing record; `existed` tells which.
 Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed);
-// Declares the current token as a procedure, menu, key definition, command
-// map, help or data block in the global scope, completing an earlier forward
-// declaration; reads the next token.
-Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed);
-// Redirects the pending jump references that wait for `entity`'s present
-// address to the current code offset: an earlier forward declaration is
-// being completed here. Key definitions and menus (compile contexts 4 and 5)
-// are left alone.
-void redirectForwardReferences(Compiler& c, const Symbol& entity);
-
 // Looks `name` up in the local scope, then in the global one.
 Symbol* findSymbol(Compiler& c, std::string_view name);
 // Looks `name` up in `scope` only.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler.h"
+#include "parse/declarations.h"
 #include "support/memory_platform.h"
 #include "symbols/predefined.h"
 

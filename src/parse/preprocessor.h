@@ -1,7 +1,8 @@
 #pragma once
 // Directives: `#` followed directly by a directive name. The parsers meet
 // TK_HASH wherever a statement or a top-level item may stand and hand over
-// here. There is no text substitution: `#define` declares an integer
+// here; the directives' constant expressions go through the expression
+// compiler below. There is no text substitution: `#define` declares an integer
 // constant, and the conditionals test the identifier table, the file system
 // or a constant expression and skip the tokens of a false branch.
 #include <cstdint>
@@ -12,23 +13,11 @@ namespace orc {
 struct Compiler;
 struct Symbol;
 
-// The expression compiler's entry points that the directives use. That
-// compiler sits above this room, so the driver connects them once at
-// start-up.
-using ConstantEvaluator = int32_t (*)(Compiler&);
-using QualifiedSymbolFinder = Symbol* (*)(Compiler&);
-
 struct PreprocessorState {
   // Conditionals open, whether their first branch or their #else branch is
   // being compiled. It runs across include files: a conditional opened in an
   // included file may be closed in the file that included it.
   int ifDepth = 0;
-  // Compiles a constant integer expression and discards its code; reports a
-  // value that is not constant and gives 0 for it.
-  ConstantEvaluator evaluateConstant = nullptr;
-  // The symbol the current name stands for, or for a register set the member
-  // named after its '.'; null when there is none.
-  QualifiedSymbolFinder findQualifiedSymbol = nullptr;
 };
 
 // Called with TK_HASH current and the character after the '#' unread:
@@ -56,9 +45,9 @@ void setWarningParameter(Compiler& c);
 
 // The constant expression of #if, #define and #warning, starting at the
 // current token; leaves the token after it current. It is compiled by the
-// expression compiler's constant path (`evaluateConstant`), which discards
+// expression compiler's constant path (compileConstantInt), which discards
 // the code again. A value that is not constant is message 211 and counts as
-// 0; so does every value while no evaluator is connected.
+// 0.
 int32_t evaluateDirectiveExpression(Compiler& c);
 
 }  // namespace orc

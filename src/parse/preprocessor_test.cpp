@@ -1,4 +1,4 @@
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 
 #include <gtest/gtest.h>
 
@@ -247,17 +247,6 @@ TEST_P(PreprocessorValues, FoldLikeTheExpressionCompiler) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preprocessor, PreprocessorValues, ::testing::ValuesIn(kValueCases));
-
-// With no evaluator connected nothing is constant: the condition is
-// reported and false, and #ifdef still finds plain names.
-TEST_F(PreprocessorTest, NoEvaluatorConnected) {
-  c.preprocessor.evaluateConstant = nullptr;
-  c.preprocessor.findQualifiedSymbol = nullptr;
-  Outcome out = run("#if 1\na\n#endif\n#ifdef WIN32\nb\n#endif\n");
-  EXPECT_FALSE(out.ended);
-  EXPECT_EQ(out.tokens, Tokens{"b"});
-  EXPECT_EQ(out.messages, "Error   2211  (1,5)      constant expression expected\n");
-}
 
 TEST_F(PreprocessorTest, DefineDeclaresAnIntegerConstant) {
   Outcome out = run("#define A 'a' x\n");

@@ -1,8 +1,9 @@
-#include "lex/preprocessor.h"
+#include "parse/preprocessor.h"
 
 #include <iterator>
 #include <string_view>
 
+#include "codegen/expressions.h"
 #include "compiler.h"
 #include "lex/lexer.h"
 #include "platform/paths.h"
@@ -81,12 +82,11 @@ void defineConstant(Compiler& c) {
 // name stays current. The name is read with unknown `_NAME_` constants
 // unreported: `_UI_MACRO_` is a declared symbol here, not a predefined
 // constant of the lexer. A register set's member is looked up the way
-// expressions look it up; without that lookup connected, only plain names.
+// expressions look it up.
 bool isDeclared(Compiler& c) {
   c.lex.reportUnknown = false;
   nextToken(c);
-  QualifiedSymbolFinder find = c.preprocessor.findQualifiedSymbol;
-  return find != nullptr ? find(c) != nullptr : findSymbol(c, tokenText(c.token)) != nullptr;
+  return findQualifiedSymbol(c) != nullptr;
 }
 
 // ifexist -> '#ifexist' fileName: whether a plain file (no directory, hidden
@@ -245,10 +245,6 @@ void setWarningParameter(Compiler& c) {
   if (entry != nullptr) setWarningSwitch(c, entry->name, value != 0);
 }
 
-int32_t evaluateDirectiveExpression(Compiler& c) {
-  if (c.preprocessor.evaluateConstant != nullptr) return c.preprocessor.evaluateConstant(c);
-  reportAtToken(c, Msg::ConstantExpected);
-  return 0;
-}
+int32_t evaluateDirectiveExpression(Compiler& c) { return compileConstantInt(c); }
 
 }  // namespace orc

@@ -1,0 +1,27 @@
+#include "codegen/line_table.h"
+
+#include <new>
+
+#include "compiler.h"
+
+namespace orc {
+
+void addLineEntry(Compiler& c) {
+  if (!c.options.debugInfo) return;
+  LineTable& s = c.lineTable;
+  try {
+    if (s.lineEntries.size() == s.lineEntries.capacity()) s.lineEntries.reserve(s.lineEntries.size() + kLineEntryGrowth);
+    s.lineEntries.push_back({c.token.sourceRecord, c.token.line, c.code.codeLength});
+  } catch (const std::bad_alloc&) {
+    reportAtToken(c, Msg::OutOfMemory);
+    return;
+  }
+  s.lineEntryCount = static_cast<int32_t>(s.lineEntries.size());
+}
+
+void shiftLineEntries(Compiler& c, int32_t after, int32_t amount) {
+  for (LineEntry& entry : c.lineTable.lineEntries)
+    if (entry.codeOffset > after) entry.codeOffset -= amount;
+}
+
+}  // namespace orc
