@@ -11,7 +11,7 @@
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
-#include "diag/nesting.h"
+#include "lex/nesting.h"
 #include "lex/char_classes.h"
 #include "lex/key_names.h"
 #include "codegen/comparisons.h"

@@ -13,7 +13,7 @@
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
-#include "diag/nesting.h"
+#include "lex/nesting.h"
 #include "lex/lexer.h"
 #include "parse/preprocessor.h"
 #include "parse/declarations.h"

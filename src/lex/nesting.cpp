@@ -1,6 +1,6 @@
-#include "diag/nesting.h"
+#include "lex/nesting.h"
 
-#include "diag/messages.h"
+#include "lex/token.h"
 
 namespace orc {
 

@@ -2,7 +2,7 @@
 // at the token where the limit is passed, long before the stack would
 // overflow: checked at the limit, one past it, and 100,000 levels deep on a
 // 1 MB stack.
-#include "diag/nesting.h"
+#include "lex/nesting.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
