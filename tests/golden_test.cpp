@@ -1,6 +1,7 @@
 // Golden tests: every tests/golden/<area>/<case>.s (or .si, .ui) is compiled
 // in memory, and its diagnostics, exit code and the listing of what it wrote
-// are compared with <case>.expect. ORC_UPDATE_GOLDEN=1 rewrites the
+// are compared with <case>.expect, followed by the runs that its
+// "// orcrun:" lines ask for. ORC_UPDATE_GOLDEN=1 rewrites the
 // expectations; read every rewritten line against the intended behaviour
 // before committing it.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "support/golden_listing.h"
+#include "support/golden_run.h"
 #include "support/run_compiler.h"
 
 namespace orc {
@@ -74,6 +76,7 @@ TEST_P(Golden, MatchesItsExpectation) {
   RunResult run = runOrc(platform, arguments);
   std::string actual = "exit " + std::to_string(run.exitCode) + "\n" + run.console;
   actual += goldenListing(platform, "/work/" + source.stem().string());
+  actual += goldenRuns(platform, "/work/" + source.stem().string(), readText(source), source.parent_path());
 
   fs::path expectPath = fs::path(source).replace_extension(".expect");
   if (std::getenv("ORC_UPDATE_GOLDEN") != nullptr) {

@@ -29,6 +29,7 @@ void compilePrintItem(Compiler& c) {
   Operand item;
   compileAnyExpression(c, item);
   bool number = isNumeric(item);
+  if (number) normaliseTruth(c, item);  // x <> 0 prints 1, not x
   if (!number && c.token.code != TK_COLON) return;
   emitOp(c, number ? PUSHLONG : PUSHSTRVAL);
   if (c.token.code != TK_COLON) {

@@ -153,7 +153,9 @@ void compileTargetSlice(Compiler& c) {
 }
 
 // targetElement -> '[' index ']'   of an integer array: pushes the element's
-// address.
+// address. INDEX bounds the index by its operand, so an assigned element is
+// bounded by the element count as a read one is (the array's byte size would
+// let a write run four times past the end).
 void compileTargetElement(Compiler& c, const Symbol& array) {
   emitVarAddress(c, array);
   emitPush(c);
@@ -161,7 +163,7 @@ void compileTargetElement(Compiler& c, const Symbol& array) {
   compileNumericExpression(c);
   expectRBracket(c);
   emitOp(c, INDEX);
-  emitWord(c, static_cast<uint32_t>(int64_t{array.size} * array.count));  // the array's bytes
+  emitWord(c, static_cast<uint32_t>(array.count));
   emitPush(c);
 }
 

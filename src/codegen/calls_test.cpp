@@ -321,7 +321,7 @@ const CodeCase kCodeCases[] = {
                                                        STRSETCHRVAR}},
     {"ByReferenceStringSlice", "q[3] = \"a\"",
      join({{LDLITBYTE, 3, PUSH, PUSHLIT1, LDLOCALB, 16, PUSH}, literal("a"), {PUSH, LDLOCALB, 12, STRSLICESETVAR}})},
-    {"ArrayElement", "a[3] = 9", {LDGLOBALADDR, 0, 2, PUSH, LDLITBYTE, 3, INDEX, 40, 0, PUSH, LDLITBYTE, 9, STIND},
+    {"ArrayElement", "a[3] = 9", {LDGLOBALADDR, 0, 2, PUSH, LDLITBYTE, 3, INDEX, 10, 0, PUSH, LDLITBYTE, 9, STIND},
      true},
     {"AssignmentInsideAnExpression", "i = 1 + (j = 2)", {PUSHLIT1, LDLITBYTE, 2, STLOCALB, 0xF8, ADD, STLOCALB, 0xFC}},
 };

@@ -78,11 +78,14 @@ std::string constantText(const Operand& op) {
   return std::string(op.text());
 }
 
-// An expression that must be numeric, into `op`.
+// An expression that must be numeric, into `op`. Its value is used as a
+// number (an argument, a bound, a count), so a comparison kept as its left
+// operand (x <> 0 is x) becomes 0 or 1.
 int32_t compileNumericOperand(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileExpression(c, op);
   if (!isNumeric(op)) reportNotNumeric(c, at);
+  normaliseTruth(c, op);
   return op.type;
 }
 
@@ -107,9 +110,11 @@ void compileUnary(Compiler& c, Operand& op) {
   }
   normaliseTruth(c, op);
   switch (token) {
-    case TK_TILDE: emitOrCancel(c, BITNOT); op.type = kTypeInteger; break;
+    // The complement and the negation of a truth value are plain numbers:
+    // no later TOBOOL may turn -1 back into 1.
+    case TK_TILDE: emitOrCancel(c, BITNOT); op.type = kTypeInteger; op.truthValue = 0; break;
     case TK_NOT: emitOp(c, NOT); break;
-    case TK_MINUS: emitOrCancel(c, NEG); op.type = kTypeInteger; break;
+    case TK_MINUS: emitOrCancel(c, NEG); op.type = kTypeInteger; op.truthValue = 0; break;
     case TK_PLUS: break;
     default: reportAtPosition(c, Msg::InvalidUnaryModifier, at);
   }
@@ -195,6 +200,7 @@ void compileAbs(Compiler& c, Operand& op) {
     setIntegerConstant(c, op, foldUnary(TK_MINUS, op.value), op.type);
     return;
   }
+  normaliseTruth(c, op);  // abs(x <> 0) is 1, not abs(x)
   emitOp(c, ABS);
 }
 
@@ -574,6 +580,7 @@ void applyNumericOperator(Compiler& c, Operand& left) {
     pending.shortCircuit = emitJump(c, token == TK_AND ? JMPF : JMPT, -1, false);
   } else {
     normaliseTruth(c, left);
+    pending.mark = c.code.codeLength;  // x <> 0 drops the PUSH and the 0, never the TOBOOL
     emitPush(c);
     pending.plainPush = lastOpIs(c, PUSH) && c.code.lastOpPos == c.code.codeLength - 1;
   }
@@ -594,12 +601,14 @@ void applyNumericOperator(Compiler& c, Operand& left) {
 }
 
 // One `+` of a concatenation. The left string is copied into a temporary
-// first, unless the expression has one already, which then holds the left
-// value; the right operand is appended to it.
+// first, unless the expression has one already that holds the left value
+// with room for the whole result; the right operand is appended to it. A
+// slice's or a character's temporary is only as large as its own text, so
+// a join onto it gets a temporary of its own.
 void concatenate(Compiler& c, Operand& left) {
   TempState& temps = c.frame.temps;
   TempState before = temps;
-  bool tookTemp = temps.tempActive == 0;
+  bool tookTemp = temps.tempActive == 0 || isChar(left) || left.length < kStringCapacity;
   if (tookTemp) copyIntoTemp(c, isChar(left) ? STRSETCHR : STRCOPY, kStringCapacity);
   emitPush(c);
   nextToken(c);
@@ -843,6 +852,7 @@ int32_t compileNumericExpression(Compiler& c) {
   Operand op;
   return compileNumericOperand(c, op);
 }
+
 
 int32_t compileConstantInt(Compiler& c) {
   SourcePosition at = tokenPosition(c);

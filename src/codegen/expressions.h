@@ -25,7 +25,8 @@ int32_t compilePrimary(Compiler& c, Operand& op);
 // operators that bind tighter than it; the result replaces `left`.
 int32_t applyOperator(Compiler& c, Operand& left);
 
-// An expression that must be numeric (else the fatal 336).
+// An expression that must be numeric (else the fatal 336), used as a
+// number: a comparison kept as its left operand (x <> 0 is x) becomes 0 or 1.
 int32_t compileNumericExpression(Compiler& c);
 // A numeric expression known at compile time (else 211); its code is
 // discarded and the value returned.

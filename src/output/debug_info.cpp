@@ -32,15 +32,26 @@ std::string countsRecord(const Compiler& c) {
                         static_cast<int32_t>(c.reader.includedFiles.size())});
 }
 
+// The procedures that get a record (a body, so an address, and not external),
+// by number, each number's in declaration order.
+std::vector<std::vector<const Symbol*>> proceduresByNumber(const Compiler& c) {
+  std::vector<std::vector<const Symbol*>> byNumber(static_cast<size_t>(std::max(c.symbols.procedureNumber, 1)));
+  for (const Symbol* p = c.symbols.global.first; p != nullptr; p = p->next) {
+    bool recorded = p->kind == kKindProcedure && p->address != -1 && (p->flags & kFlagExternal) == 0;
+    if (recorded && p->procNumber > 0 && static_cast<size_t>(p->procNumber) < byNumber.size())
+      byNumber[static_cast<size_t>(p->procNumber)].push_back(p);
+  }
+  return byNumber;
+}
+
 // One procedure record per procedure with a body, by number, each followed
 // in the variable records by its own.
 void appendProcedureRecords(const Compiler& c, std::vector<std::string>& out) {
   const std::vector<VariableRecord>& records = c.symbols.variableRecords;
+  std::vector<std::vector<const Symbol*>> byNumber = proceduresByNumber(c);
   size_t at = 0;
-  for (int32_t number = 1; number < c.symbols.procedureNumber; ++number) {
-    for (const Symbol* p = c.symbols.global.first; p != nullptr; p = p->next) {
-      if (p->kind != kKindProcedure || p->procNumber != number || p->address == -1 || (p->flags & kFlagExternal) != 0)
-        continue;
+  for (int32_t number = 1; static_cast<size_t>(number) < byNumber.size(); ++number) {
+    for (const Symbol* p : byNumber[static_cast<size_t>(number)]) {
       size_t count = recordsOf(records, at, number);
       out.push_back(formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s",
                                   {p->sourceRecord, number, p->address, p->endAddress, static_cast<int32_t>(count),

@@ -14,6 +14,7 @@
 #include "sections/key_tables.h"
 #include "output/compiled_file.h"
 #include "output/config_image.h"
+#include "output/macro_reader.h"
 #include "output/publics.h"
 #include "symbols/builtin_tables.h"
 
@@ -126,21 +127,6 @@ std::string keyText(uint16_t code) {
 
 // The dumper.
 
-// Where the parts of a compiled macro file lie, in file offsets.
-struct FileLayout {
-  uint8_t kind = 0;
-  size_t headSize = 0;
-  size_t textSize = 0;
-  size_t firstLineSize = 0;
-  bool textCounted = true;  // the header records the text sizes
-  size_t dataStart = 0;
-  size_t keyTablesSize = 0;
-  size_t publicsSize = 0;
-  size_t codeSize = 0;
-  size_t dataEnd = 0;
-  bool settingsOnly = false;  // the configuration area alone, no sections
-};
-
 struct Dumper {
   std::span<const uint8_t> file;
   std::string out;
@@ -168,23 +154,11 @@ struct Dumper {
   std::span<const uint8_t> part(size_t at, size_t size) const { return file.subspan(at, size); }
 };
 
-bool hasSignature(std::span<const uint8_t> bytes, size_t at) {
-  if (bytes.size() < at || bytes.size() - at < kHeaderIdentitySize) return false;
-  return std::equal(kSignature.begin(), kSignature.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)) &&
-         fieldU16(bytes, at + kVersionOffset) == kInternalVersion;
-}
-
-// True when the debugger information's header starts at `at`.
-bool isDebugHeader(std::span<const uint8_t> bytes, size_t at) {
-  return hasSignature(bytes, at) && bytes[at + kKindOffset] == kFileKindDebugInfo &&
-         bytes.size() - at >= kHeaderSize;
-}
-
 // Header.
 
 constexpr const char* kEntryNames[kEntryAddressCount] = {"Main", "WhenLoaded", "WhenPurged", "MainMenu"};
 
-void dumpHeaderFields(Dumper& d, const FileLayout& layout) {
+void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
   std::span<const uint8_t> f = d.file;
   d.out += "header                " + std::to_string(layout.headSize) + " bytes\n";
   d.line(2, "signature", "FF FF " + quoted(f.subspan(2, 5)));
@@ -260,66 +234,10 @@ void dumpSettings(Dumper& d) {
 
 // Layout.
 
-// The text of a file whose header does not count it: it lies between the
-// area and the data, which ends the file or meets the debugger information.
-bool findUncountedText(Dumper& d, FileLayout& layout) {
-  size_t data = layout.keyTablesSize + layout.publicsSize + layout.codeSize;
-  size_t size = d.file.size();
-  if (size - layout.headSize < data) return d.fail("the sections run past the end of the file");
-  for (size_t text = 0; text <= size - layout.headSize - data; ++text) {
-    size_t end = layout.headSize + text + data;
-    if (end == size || isDebugHeader(d.file, end)) {
-      layout.textSize = text;
-      return true;
-    }
-  }
-  return d.fail("the bytes after the sections are not debugger information");
-}
-
-// The header's offsets must put the sections one after the other.
-bool checkSectionOffsets(Dumper& d, const FileLayout& layout) {
-  uint32_t keyOffset = static_cast<uint32_t>(fieldI32(d.file, kKeyTablesOffsetOffset));
-  uint32_t publicsOffset = static_cast<uint32_t>(fieldI32(d.file, kPublicsOffsetOffset));
-  uint32_t codeOffset = static_cast<uint32_t>(fieldI32(d.file, kCodeOffsetOffset));
-  if (keyOffset != 0) return d.fail("key tables offset " + std::to_string(keyOffset) + ", expected 0");
-  if (publicsOffset != layout.keyTablesSize)
-    return d.fail("publics offset " + std::to_string(publicsOffset) + ", expected " +
-                  std::to_string(layout.keyTablesSize) + " (after the key tables)");
-  if (codeOffset != layout.keyTablesSize + layout.publicsSize)
-    return d.fail("code offset " + std::to_string(codeOffset) + ", expected " +
-                  std::to_string(layout.keyTablesSize + layout.publicsSize) + " (after the publics)");
-  return true;
-}
-
 // Reads the sizes and finds every part of the file.
-bool locateSections(Dumper& d, FileLayout& layout) {
-  std::span<const uint8_t> f = d.file;
-  layout.keyTablesSize = fieldU16(f, kKeyTablesSizeOffset);
-  layout.publicsSize = fieldU16(f, kPublicsSizeOffset);
-  layout.codeSize = fieldU16(f, kCodeSizeOffset);
-  if (layout.kind == kFileKindMacro) {
-    layout.textSize = fieldU16(f, kTextSizeOffset);
-    layout.firstLineSize = static_cast<uint32_t>(fieldI32(f, kFirstTextLineSizeOffset));
-    if (layout.firstLineSize > layout.textSize)
-      return d.fail("first text line size " + std::to_string(layout.firstLineSize) + " exceeds the text size " +
-                    std::to_string(layout.textSize));
-  } else if (layout.kind == kFileKindMacroWithConfig) {
-    layout.textCounted = false;
-    if (f.size() == kConfigAreaSize) {
-      layout.settingsOnly = true;
-      return true;
-    }
-    if (!findUncountedText(d, layout)) return false;
-  }
-  if (!checkSectionOffsets(d, layout)) return false;
-  layout.dataStart = layout.headSize + layout.textSize;
-  layout.dataEnd = layout.dataStart + layout.keyTablesSize + layout.publicsSize + layout.codeSize;
-  if (layout.dataEnd > f.size())
-    return d.fail("the sections need " + std::to_string(layout.dataEnd) + " bytes, the file has " +
-                  std::to_string(f.size()));
-  if (layout.dataEnd < f.size() && !isDebugHeader(f, layout.dataEnd))
-    return d.fail(std::to_string(f.size() - layout.dataEnd) + " bytes after the code are not debugger information");
-  return true;
+bool locateSections(Dumper& d, MacroLayout& layout) {
+  std::string error = locateMacroSections(d.file, layout);
+  return error.empty() || d.fail(std::move(error));
 }
 
 void sectionLine(Dumper& d, std::string_view name, size_t offset, size_t size) {
@@ -327,7 +245,7 @@ void sectionLine(Dumper& d, std::string_view name, size_t offset, size_t size) {
            rightAligned(std::to_string(size), 8) + "\n";
 }
 
-void dumpSectionTable(Dumper& d, const FileLayout& layout) {
+void dumpSectionTable(Dumper& d, const MacroLayout& layout) {
   d.out += "\n" + padded("sections", kSectionNameWidth) + " offset    size\n";
   size_t at = 0;
   auto section = [&](std::string_view name, size_t size) {
@@ -363,7 +281,7 @@ void hexDump(Dumper& d, std::span<const uint8_t> bytes) {
   }
 }
 
-void dumpText(Dumper& d, const FileLayout& layout) {
+void dumpText(Dumper& d, const MacroLayout& layout) {
   if (layout.textSize == 0) return;
   d.out += "\n";
   if (!layout.textCounted) {
@@ -762,17 +680,7 @@ bool dumpDebugInfo(Dumper& d, std::span<const uint8_t> info) {
 
 // Whole files.
 
-size_t headSizeOf(uint8_t kind) {
-  switch (kind) {
-    case kFileKindMacro: return kHeaderSize;
-    case kFileKindMacroWithConfig: return kConfigAreaSize;
-    case kFileKindBurnedIn:
-    case kFileKindAltBurnedIn: return kInterfaceHeadSize;
-    default: return 0;
-  }
-}
-
-bool dumpMacro(Dumper& d, FileLayout& layout) {
+bool dumpMacro(Dumper& d, MacroLayout& layout) {
   if (d.file.size() < layout.headSize)
     return d.fail("the header needs " + std::to_string(layout.headSize) + " bytes, the file has " +
                   std::to_string(d.file.size()));
@@ -796,12 +704,8 @@ bool dumpMacro(Dumper& d, FileLayout& layout) {
 }
 
 bool dumpFile(Dumper& d) {
-  if (d.file.size() < kHeaderIdentitySize) return d.fail("too short for a compiled macro file");
-  if (!std::equal(kSignature.begin(), kSignature.end(), d.file.begin()))
-    return d.fail("no signature: not a compiled macro file");
-  uint16_t version = fieldU16(d.file, kVersionOffset);
-  if (version != kInternalVersion)
-    return d.fail("version " + std::to_string(version) + ", this dumper reads " + std::to_string(kInternalVersion));
+  std::string identity = checkMacroIdentity(d.file);
+  if (!identity.empty()) return d.fail(std::move(identity));
   uint8_t kind = d.file[kKindOffset];
   if (kind == kFileKindDebugInfo) {
     if (d.file.size() < kHeaderSize) return d.fail("the debugger information's header is cut short");
@@ -809,14 +713,26 @@ bool dumpFile(Dumper& d) {
     d.line(2, "kind", kindText(kind));
     return dumpDebugInfo(d, d.file);
   }
-  FileLayout layout;
+  MacroLayout layout;
   layout.kind = kind;
-  layout.headSize = headSizeOf(kind);
+  layout.headSize = macroHeadSize(kind);
   if (layout.headSize == 0) return d.fail("unknown kind " + std::to_string(kind));
   return dumpMacro(d, layout);
 }
 
 }  // namespace
+
+std::string listInstruction(std::span<const uint8_t> code, size_t at) {
+  Dumper d;
+  Instruction ins;
+  if (decodeInstruction(code, at, ins) != DecodeStatus::ok) {
+    dataLine(d, code, at);
+  } else {
+    codeLine(d, at, code.subspan(at, static_cast<size_t>(ins.length)), ins.info->mnemonic, operandText(d, ins, code));
+  }
+  d.out.pop_back();
+  return d.out;
+}
 
 DumpResult dumpCompiledMacro(std::span<const uint8_t> file) {
   Dumper d;

@@ -28,5 +28,8 @@ struct DumpResult {
 };
 
 DumpResult dumpCompiledMacro(std::span<const uint8_t> file);
+// The listing line of the one instruction at `at` (a data line when no
+// instruction starts there), without its line end; `at` lies inside `code`.
+std::string listInstruction(std::span<const uint8_t> code, size_t at);
 
 }  // namespace orc

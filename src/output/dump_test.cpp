@@ -263,7 +263,7 @@ TEST_F(Orcdump, DamagedFilesGetAClearError) {
   const DamageCase cases[] = {
       {"empty", [](Bytes& f) { f.clear(); }, "too short for a compiled macro file"},
       {"no signature", [](Bytes& f) { f[2] = 'q'; }, "no signature: not a compiled macro file"},
-      {"other version", [](Bytes& f) { f[7] = 0xAC; }, "version 12460, this dumper reads 12459"},
+      {"other version", [](Bytes& f) { f[7] = 0xAC; }, "version 12460, expected 12459"},
       {"unknown kind", [](Bytes& f) { f[9] = 7; }, "unknown kind 7"},
       {"header cut", [](Bytes& f) { f.resize(30); }, "the header needs 50 bytes, the file has 30"},
       {"area cut", [](Bytes& f) { f[9] = 1; }, "the header needs 4003 bytes, the file has 159"},

@@ -207,6 +207,7 @@ void compileReturnValue(Compiler& c) {
   } else if (type == kTypeInteger) {
     compileExpression(c, value);
     if (!isNumeric(value)) reportNotNumeric(c, at);
+    normaliseTruth(c, value);  // return(x <> 0) returns 1, not x
   }
 }
 

@@ -1,0 +1,110 @@
+#pragma once
+// The machine that runs compiled macro code outside the editor: one
+// accumulator, one value stack in a stack area, the frames of the bodies
+// being run, and one 32-bit address space made of regions:
+//
+//   0x00000000  the code image (globals live in it and are written there)
+//   0x00100000  the value stack, 256 KiB, growing down from its top
+//   0x00200000  the configuration area (the file's own or the defaults)
+//   0x00300000  the editor's result strings (built-ins whose text the
+//               editor owns), a few slots used in turn
+//
+// A string is addressed by its 16-bit length word; its characters follow.
+// Every access is checked against the region it falls in: a fault stops the
+// run with a message and the offset of the instruction, never a crash.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/config_image.h"
+#include "runner/text_buffer.h"
+
+namespace orc {
+
+inline constexpr uint32_t kStackBase = 0x00100000;
+inline constexpr uint32_t kStackSize = 256 * 1024;
+inline constexpr uint32_t kConfigBase = 0x00200000;
+inline constexpr uint32_t kScratchBase = 0x00300000;
+inline constexpr uint32_t kScratchSlotSize = 2 + 1024;  // a length word and the longest text
+inline constexpr uint32_t kScratchSlots = 8;
+// Bytes the frame keeps between the frame position and the last parameter:
+// the compiler places parameters from offset 12 upwards.
+inline constexpr int32_t kFrameLinkSize = 12;
+// The most output a run may print before it is stopped.
+inline constexpr size_t kOutputLimit = 16u * 1024 * 1024;
+// The deepest nesting of calls: well beyond any macro's needs, and far less
+// than the stack would hold.
+inline constexpr size_t kCallDepthLimit = 4096;
+
+// One body being run.
+struct Frame {
+  uint32_t framePosition = 0;  // the address that frame offsets count from
+  uint32_t returnAddress = 0;  // code offset after the CALL
+  int32_t paramBytes = 0;      // set by PARAMS
+  int32_t localBytes = 0;      // set by FRAME
+};
+
+// How a run ended.
+enum class RunStatus { running, finished, fault, notSimulated };
+
+struct Machine {
+  std::vector<uint8_t> code;     // the code image, writable
+  ConfigArea config{};           // the configuration area
+  std::vector<uint8_t> stack = std::vector<uint8_t>(kStackSize, 0);
+  std::array<uint8_t, kScratchSlotSize * kScratchSlots> scratch{};
+  uint32_t nextScratch = 0;
+
+  uint32_t pc = 0;               // offset of the next instruction
+  uint32_t instructionStart = 0; // offset of the instruction being run
+  uint32_t acc = 0;
+  uint32_t sp = kStackBase + kStackSize;
+  std::vector<Frame> frames;
+
+  RunStatus status = RunStatus::running;
+  std::string fault;             // what went wrong, for the message
+  std::string output;            // what the macro printed
+  bool trace = false;
+
+  // State of the print-list routines: fill character and base of the next item.
+  uint8_t formatFill = ' ';
+  int32_t formatBase = 10;
+
+  TextBuffer text;
+};
+
+// Stops the run with `what`; the first fault is kept.
+void raiseFault(Machine& m, std::string what);
+bool running(const Machine& m);
+
+// Checked views of memory: an empty span (and a fault) when [address,
+// address + size) does not lie inside one region.
+std::span<uint8_t> memoryAt(Machine& m, uint32_t address, uint32_t size);
+uint32_t load32(Machine& m, uint32_t address);
+void store32(Machine& m, uint32_t address, uint32_t value);
+uint8_t load8(Machine& m, uint32_t address);
+
+// The text of the string at `address` (a copy: the caller may write over the
+// source while using it).
+std::string readString(Machine& m, uint32_t address);
+// Writes `text` as a string at `address`, cut to `capacity` characters.
+void writeString(Machine& m, uint32_t address, std::string_view text, uint32_t capacity);
+// A string in the editor's result slots; returns its address.
+uint32_t editorString(Machine& m, std::string_view text);
+
+void push(Machine& m, uint32_t value);
+uint32_t pop(Machine& m);
+// The address of frame offset `offset` of the current body, checked
+// against the frame's parameters and locals for `size` bytes.
+uint32_t frameAddress(Machine& m, int32_t offset, uint32_t size);
+
+struct Instruction;
+// The string instructions (string_instructions.cpp).
+void stringInstruction(Machine& m, const Instruction& ins);
+
+// Runs one instruction at `pc`.
+void step(Machine& m);
+
+}  // namespace orc

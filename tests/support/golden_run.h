@@ -1,0 +1,23 @@
+#pragma once
+// The runs a golden case asks for: each line "// orcrun: ARGS" of the source
+// runs the compiled macro file with those arguments (--entry NAME,
+// --key <KEY>, --text FILE beside the case, --max-steps N, --print-buffer),
+// and what it printed, its exit code and its message join the expectation.
+#include <filesystem>
+#include <string>
+
+#include "runner/run.h"
+#include "support/memory_platform.h"
+
+namespace orc {
+
+// Reads the arguments of one "// orcrun:" line into `options`; false for an
+// argument the runner does not know. `folder` is where --text files lie.
+bool parseRunArguments(const std::string& arguments, const std::filesystem::path& folder, RunOptions& options);
+// The runs' text for the expectation, empty when the source asks for none.
+std::string goldenRuns(const MemoryPlatform& platform, const std::string& base, const std::string& source,
+                       const std::filesystem::path& folder);
+// Runs compiled bytes held in a string.
+RunOutcome runCompiled(const std::string& bytes, const RunOptions& options);
+
+}  // namespace orc
