@@ -5,10 +5,15 @@
 
 #include "driver/run.h"
 #include "output/dump.h"
+#include "runner/run.h"
 #include "support/memory_platform.h"
 
 namespace orc {
 namespace {
+
+// Enough steps for every loop a small input can hold to show itself, few
+// enough to keep a run far below the fuzzer's time limit.
+constexpr uint64_t kFuzzRunSteps = 200'000;
 
 int compileOnce(const std::string& source, bool withOutputs) {
   MemoryPlatform platform;
@@ -39,6 +44,16 @@ int fuzzCompile(const uint8_t* data, size_t size) {
 int fuzzDump(const uint8_t* data, size_t size) {
   DumpResult result = dumpCompiledMacro(std::span<const uint8_t>(data, size));
   return result.error.empty() ? 0 : 1;
+}
+
+int fuzzRun(const uint8_t* data, size_t size) {
+  RunOptions options;
+  options.maxSteps = kFuzzRunSteps;
+  options.text = "first line\nsecond line\n";
+  RunOutcome outcome = runMacro(std::span<const uint8_t>(data, size), options);
+  if (outcome.exitCode != kRunFinished && outcome.exitCode != kRunFault && outcome.exitCode != kRunNotSimulated)
+    std::abort();
+  return outcome.exitCode;
 }
 
 }  // namespace orc

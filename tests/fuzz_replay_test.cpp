@@ -43,5 +43,9 @@ TEST(FuzzRegressions, EveryDumpInputIsTakenApart) {
   EXPECT_GT(replayFolder("regressions/dump", fuzzDump) + replayFolder("seeds/dump", fuzzDump), 0);
 }
 
+TEST(FuzzRegressions, EveryRunInputEndsWithAnExitCode) {
+  EXPECT_GT(replayFolder("regressions/run", fuzzRun) + replayFolder("seeds/dump", fuzzRun), 0);
+}
+
 }  // namespace
 }  // namespace orc
