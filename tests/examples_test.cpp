@@ -1,12 +1,14 @@
-// Every macro in examples/ compiles cleanly, and the dumper reads what it
-// wrote.
+// Every macro in examples/ compiles cleanly, the dumper reads what it
+// wrote, and it runs on its sample text as checked by hand.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "output/dump.h"
+#include "support/golden_run.h"
 #include "support/run_compiler.h"
 
 namespace orc {
@@ -20,6 +22,13 @@ std::vector<fs::path> exampleSources() {
     if (entry.path().extension() == ".s") sources.push_back(entry.path());
   std::sort(sources.begin(), sources.end());
   return sources;
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 class Example : public ::testing::TestWithParam<fs::path> {};
@@ -39,6 +48,30 @@ TEST_P(Example, CompilesWithoutDiagnosticsAndDumps) {
   DumpResult dump = dumpCompiledMacro(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(mac.data()), mac.size()));
   EXPECT_EQ(dump.error, "");
   EXPECT_NE(dump.listing.find("Main:"), std::string::npos);
+}
+
+// Each example runs on its sample text (tests/examples/NAME.txt; an
+// example without one runs on an empty buffer) and prints, with the buffer
+// after the run, what tests/examples/NAME.expect holds, checked by hand. ORC_UPDATE_GOLDEN=1
+// rewrites the expectations.
+TEST_P(Example, RunsOnItsSampleText) {
+  fs::path samples = fs::path(ORC_SOURCE_DIR) / "tests" / "examples";
+  std::string stem = GetParam().stem().string();
+  MemoryPlatform platform;
+  platform.addFile("/work/" + GetParam().filename().string(), readAll(GetParam()));
+  runOrc(platform, {"-q", GetParam().filename().string()});
+  RunOptions options;
+  options.printBuffer = fs::exists(samples / (stem + ".txt"));
+  if (options.printBuffer) options.text = readAll(samples / (stem + ".txt"));
+  RunOutcome outcome = runCompiled(platform.fileContents("/work/" + stem + ".mac"), options);
+  std::string actual = outcome.output + "exit " + std::to_string(outcome.exitCode) + "\n";
+  if (outcome.exitCode != kRunFinished) actual += runErrorLine(stem + ".mac", outcome);
+  fs::path expectPath = samples / (stem + ".expect");
+  if (std::getenv("ORC_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(expectPath, std::ios::binary) << actual;
+    return;
+  }
+  EXPECT_EQ(actual, readAll(expectPath)) << stem;
 }
 
 std::string exampleName(const ::testing::TestParamInfo<fs::path>& info) { return info.param.stem().string(); }

@@ -1,5 +1,5 @@
 // Random programs, compiled and run: a small generator writes well-typed
-// integer and string expressions and statement lists, the compiler compiles
+// integer and string expressions, and statement lists, the compiler compiles
 // them, orcrun runs them, and what they print is compared with this test's
 // own evaluation of the same text. The evaluator knows the language's rules
 // (32-bit wrapping, division truncated toward zero with 0 for a zero
@@ -270,6 +270,250 @@ TEST(RunProperty, RandomExpressionsPrintWhatTheyMean) {
   uint32_t seed = first != nullptr ? static_cast<uint32_t>(std::atoi(first)) : 1;
   int programs = programCount();
   for (int i = 0; i < programs && !HasFatalFailure() && !HasFailure(); ++i) checkProgram(seed + static_cast<uint32_t>(i));
+}
+
+// Statement lists: integer assignments, if/else, for loops with continue and
+// break, do n times, case, and prints, over the variables a..d and the loop
+// counters i0..i2. Generated as a small tree, printed as source and
+// executed by the test's own interpreter.
+struct Expr {
+  std::string op;                 // "" literal, "v" variable, else the operator
+  int32_t value = 0;
+  std::vector<Expr> parts;
+};
+
+struct Stmt {
+  enum Kind { assign, print, branch, forLoop, doTimes, caseOf, breakIf, continueIf } kind = assign;
+  int target = 0;                 // assign, print: the variable; forLoop: the counter
+  Expr expr;                      // value, condition, count, selector
+  int32_t low = 0, high = 0;      // forLoop bounds
+  std::vector<Stmt> body, other;  // branch: then/else; caseOf: when 1 / otherwise
+};
+
+constexpr int kVariables = 4;     // a..d, then the counters i0..i2 at 4..6
+
+std::string varName(int index) {
+  return index < kVariables ? std::string(1, static_cast<char>('a' + index)) : "i" + std::to_string(index - kVariables);
+}
+
+struct StatementGenerator {
+  std::mt19937 random;
+  int below(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
+
+  Expr expr(int depth, int counters) {
+    static constexpr const char* kBinary[] = {"+", "-", "*", "/", "mod", "&", "|", "^", "shl", "shr",
+                                              "<", ">", "<=", ">=", "==", "<>", "and", "or"};
+    int choice = depth <= 0 ? below(2) : below(5);
+    Expr e;
+    if (choice == 0) {
+      static constexpr int32_t kSmall[] = {0, 1, 2, 3, 5, 7, 100, -1, -3, 65536, 2147483647};
+      e.value = below(3) == 0 ? static_cast<int32_t>(random()) : kSmall[below(static_cast<int>(std::size(kSmall)))];
+    } else if (choice == 1) {
+      e.op = "v";
+      e.value = below(kVariables + counters);
+    } else if (choice <= 3) {
+      e.op = kBinary[below(static_cast<int>(std::size(kBinary)))];
+      e.parts = {expr(depth - 1, counters), expr(depth - 1, counters)};
+    } else {
+      e.op = std::string("-~!").substr(static_cast<size_t>(below(3)), 1);
+      e.parts = {expr(depth - 1, counters)};
+    }
+    return e;
+  }
+
+  // `loop`: 0 outside loops, 1 in a for body, 2 in a do body. A continue
+  // in a do body restarts the body without counting down, so the
+  // generator keeps continue to for bodies, where it cannot spin.
+  std::vector<Stmt> list(int depth, int counters, int loop) {
+    std::vector<Stmt> out;
+    for (int n = 1 + below(4); n > 0; --n) out.push_back(statement(depth, counters, loop));
+    return out;
+  }
+
+  Stmt statement(int depth, int counters, int loop) {
+    Stmt st;
+    int choice = depth <= 0 ? below(2) : below(loop == 0 ? 6 : loop == 1 ? 8 : 7);
+    st.expr = expr(2, counters);
+    switch (choice) {
+      case 0: st.kind = Stmt::assign; st.target = below(kVariables); break;
+      case 1: st.kind = Stmt::print; st.target = below(kVariables + counters); break;
+      case 2:
+        st.kind = Stmt::branch;
+        st.body = list(depth - 1, counters, loop);
+        if (below(2) == 0) st.other = list(depth - 1, counters, loop);
+        break;
+      case 3:
+        if (counters < 3) {
+          st.kind = Stmt::forLoop;
+          st.target = kVariables + counters;
+          st.low = below(4) - 1;
+          st.high = st.low + below(5) - 1;
+          st.body = list(depth - 1, counters + 1, 1);
+          break;
+        }
+        [[fallthrough]];
+      case 4: st.kind = Stmt::doTimes; st.body = list(depth - 1, counters, 2); break;
+      case 5:
+        st.kind = Stmt::caseOf;
+        st.body = list(depth - 1, counters, loop);
+        st.other = list(depth - 1, counters, loop);
+        break;
+      case 6: st.kind = Stmt::breakIf; break;
+      default: st.kind = Stmt::continueIf;
+    }
+    return st;
+  }
+};
+
+std::string exprSource(const Expr& e) {
+  if (e.op.empty()) return Generator::numberSource(e.value);
+  if (e.op == "v") return varName(e.value);
+  if (e.parts.size() == 1) return (e.op == "!" ? "not " : e.op) + ("(" + exprSource(e.parts[0]) + ")");
+  return "(" + exprSource(e.parts[0]) + " " + e.op + " " + exprSource(e.parts[1]) + ")";
+}
+
+int32_t evaluate(const Expr& e, const std::vector<int32_t>& vars) {
+  if (e.op.empty()) return e.value;
+  if (e.op == "v") return vars[static_cast<size_t>(e.value)];
+  int32_t a = evaluate(e.parts[0], vars);
+  if (e.parts.size() == 1) return e.op == "-" ? s(0u - u(a)) : e.op == "~" ? ~a : a == 0;
+  int32_t b = evaluate(e.parts[1], vars);
+  const std::string& op = e.op;
+  if (op == "+") return s(u(a) + u(b));
+  if (op == "-") return s(u(a) - u(b));
+  if (op == "*") return s(u(a) * u(b));
+  if (op == "/" || op == "mod") return divide(a, b, op == "mod");
+  if (op == "shl" || op == "shr") return shift(a, b, op == "shl");
+  if (op == "&") return a & b;
+  if (op == "|") return a | b;
+  if (op == "^") return a ^ b;
+  if (op == "<") return a < b;
+  if (op == ">") return a > b;
+  if (op == "<=") return a <= b;
+  if (op == ">=") return a >= b;
+  if (op == "==") return a == b;
+  if (op == "<>") return a != b;
+  if (op == "and") return a != 0 && b != 0;
+  return a != 0 || b != 0;
+}
+
+void writeList(const std::vector<Stmt>& list, int indent, std::string& out);
+
+void writeStatement(const Stmt& st, int indent, std::string& out) {
+  std::string pad(static_cast<size_t>(indent), ' ');
+  std::string e = exprSource(st.expr);
+  switch (st.kind) {
+    case Stmt::assign: out += pad + varName(st.target) + " = " + e + "\n"; break;
+    case Stmt::print: out += pad + "WriteLine(\"" + varName(st.target) + "=\", " + varName(st.target) + ")\n"; break;
+    case Stmt::branch:
+      out += pad + "if " + e + "\n";
+      writeList(st.body, indent + 2, out);
+      if (!st.other.empty()) {
+        out += pad + "else\n";
+        writeList(st.other, indent + 2, out);
+      }
+      out += pad + "endif\n";
+      break;
+    case Stmt::forLoop:
+      out += pad + "for " + varName(st.target) + " = " + Generator::numberSource(st.low) + " to " +
+             Generator::numberSource(st.high) + "\n";
+      writeList(st.body, indent + 2, out);
+      out += pad + "endfor\n";
+      break;
+    case Stmt::doTimes:
+      out += pad + "do " + e + " & 3 times\n";
+      writeList(st.body, indent + 2, out);
+      out += pad + "enddo\n";
+      break;
+    case Stmt::caseOf:
+      out += pad + "case " + e + " & 3\n" + pad + "  when 1, 3\n";
+      writeList(st.body, indent + 4, out);
+      out += pad + "  otherwise\n";
+      writeList(st.other, indent + 4, out);
+      out += pad + "endcase\n";
+      break;
+    case Stmt::breakIf: out += pad + "if " + e + "\n" + pad + "  break\n" + pad + "endif\n"; break;
+    case Stmt::continueIf: out += pad + "if " + e + "\n" + pad + "  continue\n" + pad + "endif\n"; break;
+  }
+}
+
+void writeList(const std::vector<Stmt>& list, int indent, std::string& out) {
+  for (const Stmt& st : list) writeStatement(st, indent, out);
+}
+
+enum class Flow { next, breakLoop, continueLoop };
+
+Flow execute(const std::vector<Stmt>& list, std::vector<int32_t>& vars, std::string& out);
+
+// One pass of a loop body; false when the body broke out of the loop.
+bool loopPass(const std::vector<Stmt>& body, std::vector<int32_t>& vars, std::string& out) {
+  return execute(body, vars, out) != Flow::breakLoop;
+}
+
+Flow executeStatement(const Stmt& st, std::vector<int32_t>& vars, std::string& out) {
+  int32_t value = evaluate(st.expr, vars);
+  switch (st.kind) {
+    case Stmt::assign: vars[static_cast<size_t>(st.target)] = value; break;
+    case Stmt::print: out += varName(st.target) + "=" + std::to_string(vars[static_cast<size_t>(st.target)]) + "\n"; break;
+    case Stmt::branch: return execute(value != 0 ? st.body : st.other, vars, out);
+    case Stmt::forLoop: {
+      int32_t& counter = vars[static_cast<size_t>(st.target)];
+      for (counter = st.low; counter <= st.high; ++counter)
+        if (!loopPass(st.body, vars, out)) break;
+      break;
+    }
+    case Stmt::doTimes:
+      for (int32_t n = value & 3; n > 0; --n)
+        if (!loopPass(st.body, vars, out)) break;
+      break;
+    case Stmt::caseOf: {
+      int32_t selector = value & 3;
+      return execute(selector == 1 || selector == 3 ? st.body : st.other, vars, out);
+    }
+    case Stmt::breakIf: return value != 0 ? Flow::breakLoop : Flow::next;
+    case Stmt::continueIf: return value != 0 ? Flow::continueLoop : Flow::next;
+  }
+  return Flow::next;
+}
+
+Flow execute(const std::vector<Stmt>& list, std::vector<int32_t>& vars, std::string& out) {
+  for (const Stmt& st : list) {
+    Flow flow = executeStatement(st, vars, out);
+    if (flow != Flow::next) return flow;
+  }
+  return Flow::next;
+}
+
+void checkStatements(uint32_t seed) {
+  StatementGenerator g;
+  g.random.seed(seed);
+  std::vector<int32_t> vars(kVariables + 3, 0);
+  std::string source = "proc Main()\n  integer a, b, c, d, i0, i1, i2\n";
+  for (int i = 0; i < kVariables; ++i) {
+    vars[static_cast<size_t>(i)] = static_cast<int32_t>(g.random() % 21) - 10;
+    source += "  " + varName(i) + " = " + Generator::numberSource(vars[static_cast<size_t>(i)]) + "\n";
+  }
+  source += "  i0 = 0\n  i1 = 0\n  i2 = 0\n";
+  std::vector<Stmt> program = g.list(3, 0, 0);
+  for (int i = 0; i < kVariables; ++i) program.push_back(Stmt{Stmt::print, i, Expr{}, 0, 0, {}, {}});
+  writeList(program, 2, source);
+  source += "end\n";
+  std::string expected;
+  execute(program, vars, expected);
+  MemoryPlatform platform;
+  platform.addFile("/work/p.s", source);
+  RunResult compile = runOrc(platform, {"-q", "p.s"});
+  ASSERT_TRUE(platform.hasFile("/work/p.mac")) << "seed " << seed << "\n" << compile.console << source;
+  RunOutcome run = runCompiled(platform.fileContents("/work/p.mac"), RunOptions{});
+  ASSERT_EQ(run.exitCode, kRunFinished) << "seed " << seed << ": " << run.error << "\n" << source;
+  ASSERT_EQ(run.output, expected) << "seed " << seed << "\n" << source;
+}
+
+TEST(RunProperty, RandomStatementListsRunAsTheyRead) {
+  const char* first = std::getenv("ORC_PROPERTY_SEED");
+  uint32_t seed = first != nullptr ? static_cast<uint32_t>(std::atoi(first)) : 1;
+  int programs = programCount() * 2;
+  for (int i = 0; i < programs && !HasFatalFailure(); ++i) checkStatements(seed + static_cast<uint32_t>(i));
 }
 
 }  // namespace

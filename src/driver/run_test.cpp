@@ -82,6 +82,40 @@ TEST(Driver, VersionAndHelpEndTheRunWithExitCodeZero) {
   EXPECT_NE(badFirst.console.find("Invalid option '-z'"), std::string::npos);
 }
 
+// Each specified option still has its effect when the long options of the
+// tools stand beside it.
+TEST(Driver, SpecifiedOptionsKeepTheirEffectsBesideLongOptions) {
+  const std::string restricted = "proc Main()\n    integer ok\n    ok = BuildSynhiExtList(1)\n    Message(ok)\nend\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::vector<std::string> present;  // files that must exist afterwards
+    std::vector<std::string> absent;
+  } cases[] = {
+      {{"-q", "--diagnostics-format=text", "foo.s"}, 2, {}, {"/work/foo.mac"}},
+      {{"-q", "-i", "--diagnostics-format=text", "foo.s"}, 0, {"/work/foo.mac"}, {}},
+      {{"--diagnostics-format=gcc", "-i", "-m", "foo.s"}, 0, {"/work/foo.mac", "/work/foo.map"}, {}},
+      {{"-q", "-i", "-a", "--diagnostics-format=json", "foo.s"}, 0, {"/work/foo.c", "/work/foo.h"}, {"/work/foo.mac"}},
+  };
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    platform.addFile("foo.s", restricted);
+    RunResult run = runOrc(platform, test.arguments);
+    std::string label = test.arguments[1] + " " + test.arguments[2];
+    EXPECT_EQ(run.exitCode, test.exitCode) << label << "\n" << run.console;
+    for (const std::string& path : test.present) EXPECT_TRUE(platform.hasFile(path)) << label << ": " << path;
+    for (const std::string& path : test.absent) EXPECT_FALSE(platform.hasFile(path)) << label << ": " << path;
+  }
+  // -v adds the debugger information after the code; -q alone drops the banner.
+  MemoryPlatform plain, debug;
+  plain.addFile("foo.s", restricted);
+  debug.addFile("foo.s", restricted);
+  RunResult withBanner = runOrc(plain, {"-i", "--version-not-an-option", "foo.s"});
+  EXPECT_EQ(withBanner.console.rfind("Ormal Compiler V4.50.27", 0), 0u);
+  runOrc(debug, {"-q", "-i", "-v", "--diagnostics-format=text", "foo.s"});
+  EXPECT_GT(debug.fileContents("/work/foo.mac").size(), plain.fileContents("/work/foo.mac").size());
+}
+
 TEST(Driver, OptionsAfterASingleSourceAreNotRead) {
   MemoryPlatform platform;
   platform.addFile("foo.s", "$ text line\n");

@@ -41,11 +41,11 @@ void compileItem(Compiler& c) {
       break;
     case TK_REGISTER: declareRegisterSet(c); break;
     case TK_FORWARD: declareForward(c); break;
+    case TK_KEY: compileKeyAssignment(c); break;
+    case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_MENU:
     case TK_MENUBAR:
     case TK_BINARY:
-    case TK_KEY: compileKeyAssignment(c); break;
-    case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_CMDMAP:
     case TK_CONFIG:
     case TK_DATADEF:

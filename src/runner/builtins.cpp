@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 #include "codegen/constant_folding.h"
 #include "codegen/operand.h"
@@ -184,6 +185,19 @@ void pos(Machine& m, BuiltinCall& c) {
   m.acc = needle.empty() || at == std::string::npos ? 0 : static_cast<uint32_t>(at + 1);
 }
 
+void isWord(Machine& m, BuiltinCall& c) {
+  int ch = c.number(0) & 0xFF;
+  m.acc = std::isalnum(ch) != 0 || ch == '_';
+}
+
+void getDate(Machine& m, BuiltinCall& c) {
+  static constexpr uint32_t kToday[] = {2026, 12, 18, 5};
+  for (size_t i = 0; i < 4; ++i)
+    if (c.number(i) != 0) store32(m, c.args[i], kToday[i]);  // an omitted variable passes 0
+}
+
+void getTimeStr(Machine& m, BuiltinCall& c) { giveString(m, c, "14:05"); }
+
 // The text buffer.
 
 void getText(Machine& m, BuiltinCall& c) { giveString(m, c, lineText(m.text, c.number(0), c.number(1))); }
@@ -272,16 +286,28 @@ void isBlockMarked(Machine& m, BuiltinCall&) {
   m.acc = m.text.markKind == 'c' ? 2 : m.text.markKind == 'l' ? 3 : 0;
 }
 void getMarkedText(Machine& m, BuiltinCall& c) { giveString(m, c, markedText(m.text)); }
+void sortBlock(Machine& m, BuiltinCall& c) { m.acc = sortMarkedLines(m.text, (c.number(0) & 2) != 0); }
+void pushPosition(Machine& m, BuiltinCall&) {
+  if (m.text.positions.size() < kCallDepthLimit) m.text.positions.emplace_back(m.text.line, m.text.column);
+}
+void popPosition(Machine& m, BuiltinCall&) {
+  if (m.text.positions.empty()) return;
+  auto [line, column] = m.text.positions.back();
+  m.text.positions.pop_back();
+  orc::gotoLine(m.text, std::min<int32_t>(line, static_cast<int32_t>(m.text.lines.size())));
+  orc::gotoColumn(m.text, column);
+}
 
 using Handler = void (*)(Machine&, BuiltinCall&);
 
 struct Simulation {
   int32_t code;
   Handler handler;
+  std::string_view meaning;
 };
 
 constexpr Simulation kSimulations[] = {
-#define SIMULATED(code, handler) {code, handler},
+#define SIMULATED(code, handler, meaning) {code, handler, meaning},
 #include "runner/simulated_commands.def"
 #undef SIMULATED
 };
@@ -293,6 +319,12 @@ Handler handlerOf(int32_t code) {
 }
 
 }  // namespace
+
+std::vector<SimulatedCommand> simulatedCommands() {
+  std::vector<SimulatedCommand> list;
+  for (const Simulation& s : kSimulations) list.push_back({s.code, s.meaning});
+  return list;
+}
 
 std::string_view builtinNameOf(int32_t code) {
   const BuiltinCommand* record = recordOf(code);

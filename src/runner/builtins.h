@@ -7,6 +7,7 @@
 // first (codes below 1024) or in the editor's own result slot.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace orc {
 
@@ -15,6 +16,13 @@ struct Machine;
 // Runs built-in `code`; a code without a simulation stops the run as not
 // simulated, naming the command.
 void callBuiltin(Machine& m, int32_t code);
+// The simulated commands in the order of simulated_commands.def, each with
+// what its simulation does.
+struct SimulatedCommand {
+  int32_t code;
+  std::string_view meaning;
+};
+std::vector<SimulatedCommand> simulatedCommands();
 // The command's name in commands.def, empty for a code no record has.
 std::string_view builtinNameOf(int32_t code);
 

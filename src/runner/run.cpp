@@ -7,6 +7,7 @@
 #include "lex/key_names.h"
 #include "output/dump.h"
 #include "output/macro_reader.h"
+#include "runner/builtins.h"
 #include "runner/machine.h"
 
 namespace orc {
@@ -33,9 +34,13 @@ int32_t publicAddress(std::span<const uint8_t> table, std::string_view name) {
   return -1;
 }
 
+// What keyBodyAddress gives for a key bound to built-in n: this less n.
+constexpr int32_t kBoundToBuiltin = -1000;
+
 // The body bound to `key` in the first level of the first table of the
 // key-table section (the source's own key assignments), or -1. A value
-// from 256 up is a code position plus 256; lower values are built-ins.
+// from 256 up is a code position plus 256; a lower value is a built-in's
+// code, given as kBoundToBuiltin less the code.
 int32_t keyBodyAddress(std::span<const uint8_t> section, std::string_view literal) {
   std::string_view text = literal;
   if (text.size() >= 2 && text.front() == '<' && text.back() == '>') text = text.substr(1, text.size() - 2);
@@ -52,6 +57,7 @@ int32_t keyBodyAddress(std::span<const uint8_t> section, std::string_view litera
   for (size_t i = 0; i < count; ++i) {
     if (fieldU16(level, keysAt + 2 * i) != key.code) continue;
     int32_t value = fieldI32(level, keysAt + 2 * count + 4 * i);
+    if (value >= 0 && value < 256) return kBoundToBuiltin - value;
     return value >= 256 && value < 256 + 0x10000 ? value - 256 : -1;
   }
   return -1;
@@ -61,6 +67,11 @@ int32_t keyBodyAddress(std::span<const uint8_t> section, std::string_view litera
 std::string entryAddress(const MacroFile& file, const RunOptions& options, int32_t& address) {
   if (!options.key.empty()) {
     address = keyBodyAddress(file.keyTables, options.key);
+    if (address <= kBoundToBuiltin) {
+      std::string_view name = builtinNameOf(kBoundToBuiltin - address);
+      return "the key " + options.key + " is bound to the built-in " + std::string(name.empty() ? "command" : name) +
+             ", not to a body";
+    }
     return address < 0 ? "no body is bound to the key " + options.key : "";
   }
   if (!options.entry.empty()) {
@@ -71,10 +82,17 @@ std::string entryAddress(const MacroFile& file, const RunOptions& options, int32
   return address < 0 ? "no Main procedure" : "";
 }
 
+// The instruction about to run as the listing shows it, the accumulator and
+// the top of the stack ("-" while the body has pushed nothing).
 void traceStep(Machine& m, const RunOptions& options) {
-  uint32_t top = m.sp + 4 <= kStackBase + kStackSize ? load32(m, m.sp) : 0;
+  const Frame& f = m.frames.back();
+  bool pushed = m.sp + 4 <= f.framePosition - static_cast<uint32_t>(f.localBytes);
   char state[64];
-  std::snprintf(state, sizeof state, "  acc=%d top=%d", static_cast<int32_t>(m.acc), static_cast<int32_t>(top));
+  if (pushed)
+    std::snprintf(state, sizeof state, "  acc=%d top=%d", static_cast<int32_t>(m.acc),
+                  static_cast<int32_t>(load32(m, m.sp)));
+  else
+    std::snprintf(state, sizeof state, "  acc=%d top=-", static_cast<int32_t>(m.acc));
   std::string line = listInstruction(m.code, m.pc);
   line.resize(std::max<size_t>(line.size(), 48), ' ');
   options.trace(line + state + "\n");

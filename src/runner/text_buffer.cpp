@@ -89,6 +89,18 @@ std::string lineText(const TextBuffer& b, int32_t column, int32_t count) {
   return line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(count));
 }
 
+bool sortMarkedLines(TextBuffer& b, bool descending) {
+  if (b.markKind != 'l') return false;
+  auto first = b.lines.begin() + (std::min(b.markLine, b.markEndLine) - 1);
+  auto last = b.lines.begin() + std::max(b.markLine, b.markEndLine);
+  std::sort(first, last, [](const std::string& x, const std::string& y) {
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](char p, char q) { return static_cast<unsigned char>(p) < static_cast<unsigned char>(q); });
+  });
+  if (descending) std::reverse(first, last);
+  return true;
+}
+
 std::string markedText(const TextBuffer& b) {
   if (b.markKind == 0) return {};
   int32_t first = std::min(b.markLine, b.markEndLine);

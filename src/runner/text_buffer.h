@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orc {
@@ -20,6 +21,7 @@ struct TextBuffer {
   int32_t markEndLine = 0;
   int32_t markEndColumn = 0;
   char markKind = 0;     // 'l' line block, 'c' character block, 0 none
+  std::vector<std::pair<int32_t, int32_t>> positions;  // PushPosition's saved (line, column)
 };
 
 // The buffer loaded from `text`: one line per line end (LF, CR LF), the
@@ -51,5 +53,8 @@ std::string lineText(const TextBuffer& b, int32_t column, int32_t count);
 // The marked text: whole lines joined by LF for a line block, the characters
 // from the mark to the end for a character block; empty without a block.
 std::string markedText(const TextBuffer& b);
+// Sorts the lines of a line block (bytewise, descending when asked);
+// false without one.
+bool sortMarkedLines(TextBuffer& b, bool descending);
 
 }  // namespace orc

@@ -17,10 +17,8 @@ version=$("$bin/orc32" --version) || fail "orc32 --version exited with $?"
 printf 'proc Main()\n  Message("hi")\nend\n' >"$work/hello.s"
 (cd "$work" && "$bin/orc32" -q hello.s >/dev/null) || fail "installed orc32 did not compile hello.s"
 "$bin/orcdump" "$work/hello.mac" | grep -q Message || fail "installed orcdump did not list the call"
-if [ -x "$bin/orcrun" ]; then
-  "$bin/orcrun" "$work/hello.mac" >/dev/null 2>&1 || rc=$?
-  [ "${rc:-0}" -le 3 ] || fail "installed orcrun exited with ${rc}"
-fi
+ran=$("$bin/orcrun" "$work/hello.mac") || fail "installed orcrun exited with $?"
+[ "$ran" = hi ] || fail "installed orcrun printed '$ran'"
 
 pages=$(ls "$work/prefix/share/man/man1")
 for page in orc32.1 orcdump.1 orcrun.1; do
@@ -37,7 +35,7 @@ if command -v dpkg-deb >/dev/null; then
   (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null) || fail "cpack -G DEB failed"
   deb=$(ls "$work"/package/*.deb)
   listing=$(dpkg-deb -c "$deb")
-  for path in ./usr/bin/orc32 ./usr/bin/orcdump ./usr/share/man/man1/orc32.1 \
+  for path in ./usr/bin/orc32 ./usr/bin/orcdump ./usr/bin/orcrun ./usr/share/man/man1/orc32.1 \
               ./usr/share/bash-completion/completions/orc32 ./usr/share/doc/orc32/README.md; do
     grep -q " $path\$" <<<"$listing" || fail "package lacks $path"
   done

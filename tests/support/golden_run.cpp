@@ -19,12 +19,15 @@ bool nextWord(std::istringstream& in, std::string& word) {
 
 }  // namespace
 
-bool parseRunArguments(const std::string& arguments, const std::filesystem::path& folder, RunOptions& options) {
+bool parseRunArguments(const std::string& arguments, const std::filesystem::path& folder, RunOptions& options,
+                       std::string& trace) {
   std::istringstream in(arguments);
   for (std::string word; nextWord(in, word);) {
     std::string value;
     if (word == "--print-buffer") {
       options.printBuffer = true;
+    } else if (word == "--trace") {
+      options.trace = [&trace](std::string_view line) { trace += line; };
     } else if (word == "--entry" && nextWord(in, value)) {
       options.entry = value;
     } else if (word == "--key" && nextWord(in, value)) {
@@ -57,7 +60,8 @@ std::string goldenRuns(const MemoryPlatform& platform, const std::string& base, 
     while (!arguments.empty() && (arguments.back() == '\r' || arguments.back() == ' ')) arguments.pop_back();
     runs += "--- orcrun" + arguments + "\n";
     RunOptions options;
-    if (!parseRunArguments(arguments, folder, options)) {
+    std::string trace;
+    if (!parseRunArguments(arguments, folder, options, trace)) {
       runs += "unknown arguments\n";
       continue;
     }
@@ -66,7 +70,7 @@ std::string goldenRuns(const MemoryPlatform& platform, const std::string& base, 
       continue;
     }
     RunOutcome outcome = runCompiled(platform.fileContents(base + ".mac"), options);
-    runs += outcome.output;
+    runs += trace + outcome.output;
     if (!outcome.output.empty() && outcome.output.back() != '\n') runs += "\n";
     runs += "exit " + std::to_string(outcome.exitCode) + "\n";
     if (outcome.exitCode != kRunFinished) runs += runErrorLine(base.substr(base.rfind('/') + 1) + ".mac", outcome);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "codegen/operand.h"
+#include "runner/builtins.h"
 #include "symbols/builtin_tables.h"
 
 namespace orc::cmdref {
@@ -134,6 +135,15 @@ inline std::string commandReference() {
     text += "| " + std::string(kind.name) + " | " + std::string(kind.meaning) + " |\n";
   text += "\n## Commands\n\n| Command | Result | Arguments | Optional | Code | Notes |\n|---|---|---|---|---|---|\n";
   for (const BuiltinCommand& command : builtinCommands()) text += commandRow(command);
+  text += "\n## Simulated by orcrun\n\n"
+          "`orcrun` runs a compiled macro outside the editor and simulates these commands; a call of any other "
+          "command stops the run (exit code 3). Lines and columns count from 1. An unnamed code belongs to the "
+          "print lists' own routines.\n\n| Command | Code | What orcrun does |\n|---|---|---|\n";
+  for (const SimulatedCommand& simulated : simulatedCommands()) {
+    std::string_view name = builtinNameOf(simulated.code);
+    text += "| " + (name.empty() ? std::string("(print list)") : "`" + std::string(name) + "`") + " | " +
+            std::to_string(simulated.code) + " | " + std::string(simulated.meaning) + " |\n";
+  }
   return text;
 }
 
