@@ -109,7 +109,8 @@ void writeCompiledMacroFile(Compiler& c) {
   if (c.diag.errorCount != 0) return;
   finishPublics(c);  // normally done at the end of the global scope; the head must be right
   prepareHeaders(c);
-  if (c.options.burnIn) return;
+  // Burning in is not built yet: a run asked for it must not end as a success.
+  if (c.options.burnIn) reportHere(c, Msg::NotSupported, {c.options.separateFiles ? "-s" : "-b"});
   writeMacroFile(c);
 }
 
