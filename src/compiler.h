@@ -24,7 +24,9 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/command_maps.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -65,6 +67,8 @@ struct Compiler {
   MapLines mapLines;
   // sections
   KeyTableState keys;
+  CommandMapState commandMaps;
+  MenuState menus;
   // output
   OutputState output;
 };

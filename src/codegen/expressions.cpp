@@ -561,8 +561,10 @@ void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, const
   } else if (token == TK_AND || token == TK_OR) {
     bool integer = valueType(left.type) == kTypeInteger || valueType(right.type) == kTypeInteger;
     left.type = integer ? kTypeInteger : kTypeTruth;
+    // No instruction here and lastOpPos left alone: a NOT that ends the
+    // right operand merges into a conditional jump that follows, and that
+    // jump's threading retargets the short-circuit jump landing on it.
     bindPlaceholder(c, pending.shortCircuit, c.code.codeLength);
-    c.code.lastOpPos = -1;  // a jump lands here: no peephole may look back
   } else if (info.opcode != 0) {
     emitOp(c, info.opcode);
     left.type = resultType;

@@ -15,6 +15,7 @@
 #include "parse/top_level.h"
 #include "platform/paths.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 
 namespace orc {
 namespace {
@@ -60,6 +61,7 @@ void runEndPasses(Compiler& c) {
   closeScope(c, true, c.options.debugInfo ? DebugRecords::collect : DebugRecords::skip);
   if (c.options.debugInfo) addFinalVariableRecord(c);
   resolveFixups(c, true);
+  finishMenus(c);
 }
 
 // The outputs, once the end passes are done.

@@ -15,6 +15,7 @@
 #include "output/compiled_file.h"
 #include "output/config_image.h"
 #include "output/macro_reader.h"
+#include "output/menu_dump.h"
 #include "output/publics.h"
 #include "symbols/builtin_tables.h"
 
@@ -134,6 +135,8 @@ struct Dumper {
   std::map<uint32_t, std::string> labels;  // code positions named by the header, publics and keys
   std::set<const uint8_t*> listedLevels;   // second key levels already listed
   size_t keyBytesLeft = 0;                 // bytes of the current key table no listed level has taken
+  std::set<uint32_t> menus;                // menu records: where MENU, MENUARG and MainMenu point
+  std::map<uint32_t, uint32_t> dataRanges; // start -> end of records among the code (menus, key names)
 
   bool fail(std::string text) {
     error = std::move(text);
@@ -157,6 +160,7 @@ struct Dumper {
 // Header.
 
 constexpr const char* kEntryNames[kEntryAddressCount] = {"Main", "WhenLoaded", "WhenPurged", "MainMenu"};
+constexpr size_t kMainMenuEntry = 3;
 
 void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
   std::span<const uint8_t> f = d.file;
@@ -168,6 +172,7 @@ void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
     int32_t address = fieldI32(f, kEntryAddressOffset + 4 * i);
     d.line(2, kEntryNames[i], addressText(address));
     d.label(address, kEntryNames[i]);
+    if (i == kMainMenuEntry && address >= 0 && address <= 0xFFFF) d.menus.insert(static_cast<uint32_t>(address));
   }
   auto sizeAndOffset = [&](size_t sizeAt, size_t offsetAt) {
     return "size " + std::to_string(fieldU16(f, sizeAt)) + "  offset " +
@@ -526,11 +531,15 @@ void nameCalledBodies(Dumper& d, std::span<const uint8_t> code) {
   while (!pending.empty()) {
     size_t at = pending.back();
     pending.pop_back();
-    if (!followed.insert(static_cast<uint32_t>(at)).second) continue;
+    bool isRecord = d.dataRanges.count(static_cast<uint32_t>(at)) || d.menus.count(static_cast<uint32_t>(at));
+    if (!followed.insert(static_cast<uint32_t>(at)).second || isRecord) continue;
     auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
     size_t end = next == d.labels.end() ? code.size() : std::min<size_t>(code.size(), next->first);
     Instruction ins;
     while (at < end && decodeInstruction(code, at, ins) == DecodeStatus::ok) {
+      if ((ins.opcode == MENU || ins.opcode == MENUARG) && ins.operand >= 0 &&
+          static_cast<size_t>(ins.operand) < code.size())
+        d.menus.insert(static_cast<uint32_t>(ins.operand));
       if (ins.opcode == CALL && ins.operand >= 0 && static_cast<size_t>(ins.operand) < code.size() &&
           !d.labels.count(static_cast<uint32_t>(ins.operand))) {
         d.label(ins.operand, "proc_" + hex4(static_cast<uint32_t>(ins.operand)).substr(2));
@@ -541,9 +550,43 @@ void nameCalledBodies(Dumper& d, std::span<const uint8_t> code) {
   }
 }
 
+// The menu records not listed yet: their bodies are named, the records and
+// their key names are data. True when a new record was found.
+bool listNewMenus(Dumper& d, std::span<const uint8_t> code, std::string& listing) {
+  bool found = false;
+  for (uint32_t at : std::vector<uint32_t>(d.menus.begin(), d.menus.end())) {
+    if (d.dataRanges.count(at)) continue;
+    MenuListing menu = listMenuRecord(code, at, builtinText);
+    if (!menu.error.empty()) return d.fail(menu.error);
+    found = true;
+    listing += menu.text;
+    d.label(static_cast<int32_t>(at), "menu " + menu.name);
+    d.dataRanges[at] = static_cast<uint32_t>(menu.end);
+    for (const auto& [position, name] : menu.bodies) d.label(static_cast<int32_t>(position), name);
+    for (uint32_t name : menu.keyNames) {
+      uint32_t end = name;
+      while (end < code.size() && code[end] != 0) ++end;
+      d.label(static_cast<int32_t>(name), "key name");
+      d.dataRanges[name] = std::min<uint32_t>(end + 1, static_cast<uint32_t>(code.size()));
+    }
+  }
+  return found;
+}
+
+// Menus are found where code or the header points at them; their bodies
+// may call further procedures and menus.
+void dumpMenus(Dumper& d, std::span<const uint8_t> code) {
+  std::string listing;
+  do {
+    nameCalledBodies(d, code);
+  } while (listNewMenus(d, code, listing));
+  if (!listing.empty()) d.out += "\nmenus\n" + listing;
+}
+
 void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   if (code.empty()) return;
-  nameCalledBodies(d, code);
+  dumpMenus(d, code);
+  if (!d.error.empty()) return;
   d.out += "\ncode                  " + std::to_string(code.size()) + " bytes\n";
   size_t at = 0;
   // Global data that the source declares before its first body is no code.
@@ -553,6 +596,12 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
     if (named != d.labels.end()) d.out += named->second + ":\n";
+    auto data = d.dataRanges.find(static_cast<uint32_t>(at));
+    if (data != d.dataRanges.end() && data->second > at) {
+      dataRows(d, code, at, data->second);
+      at = data->second;
+      continue;
+    }
     Instruction ins;
     DecodeStatus status = decodeInstruction(code, at, ins);
     auto next = d.labels.upper_bound(static_cast<uint32_t>(at));

@@ -169,6 +169,17 @@ int skippedDirective(Compiler& c) {
   return directive;
 }
 
+// In skipped text, with TK_KEY current: the key literals that start the line
+// are read as key literals, as in compiled text, so that a '#', a quote or a
+// '/' inside them is no directive, string or comment.
+void skipKeyLiterals(Compiler& c) {
+  int line = c.token.line;
+  do {
+    readKeyLiteral(c);
+    nextToken(c);
+  } while ((c.token.code == TK_LT || c.token.code == TK_LE) && c.token.line == line);
+}
+
 }  // namespace
 
 void handleDirective(Compiler& c) {
@@ -200,6 +211,10 @@ void skipBranch(Compiler& c, int line, int column, bool stopAtElse) {
   for (;;) {
     if (c.token.code == TK_EOF)
       reportAtToken(c, Msg::EndOfFileInConstruct, {"'#if'", line, column});
+    if (c.token.code == TK_KEY) {
+      skipKeyLiterals(c);
+      continue;
+    }
     if (c.token.code != TK_HASH) {
       nextToken(c);
       continue;

@@ -6,7 +6,9 @@
 #include "lex/token.h"
 #include "parse/declarations.h"
 #include "parse/procedures.h"
+#include "sections/command_maps.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 
 namespace orc {
 namespace {
@@ -41,12 +43,12 @@ void compileItem(Compiler& c) {
       break;
     case TK_REGISTER: declareRegisterSet(c); break;
     case TK_FORWARD: declareForward(c); break;
+    case TK_MENU:
+    case TK_MENUBAR: compileMenu(c); break;
     case TK_KEY: compileKeyAssignment(c); break;
     case TK_KEYDEF: compileKeydefBlock(c); break;
-    case TK_MENU:
-    case TK_MENUBAR:
+    case TK_CMDMAP: compileCommandMap(c); break;
     case TK_BINARY:
-    case TK_CMDMAP:
     case TK_CONFIG:
     case TK_DATADEF:
     case TK_HELPDEF: notAvailable(c);

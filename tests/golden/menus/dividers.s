@@ -1,0 +1,5 @@
+// A menu whose items are all dividers or skipped has nothing to select.
+menu Nothing()
+  "", , divide
+  "-", , skip
+end
