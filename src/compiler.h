@@ -24,6 +24,8 @@
 #include "parse/statements.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
+#include "sections/config_section.h"
+#include "sections/help_blocks.h"
 #include "sections/command_maps.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
@@ -67,6 +69,8 @@ struct Compiler {
   MapLines mapLines;
   // sections
   KeyTableState keys;
+  ConfigState config;
+  BlockState blocks;
   CommandMapState commandMaps;
   MenuState menus;
   // output

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codegen/code_buffer.h"
+#include "codegen/config_access.h"
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
@@ -14,14 +15,6 @@
 
 namespace orc {
 namespace {
-
-// Query, Set, Toggle and the integer and string access forms reach the
-// editor's configuration; this version of the compiler does not compile
-// them and says so.
-int32_t compileConfigurationAccess(Compiler& c, const BuiltinCommand& command, SourcePosition at) {
-  reportAtPosition(c, Msg::ConfigurationAccessNotSupported, at, {command.name});
-  return command.returnType;
-}
 
 // The record after `command` in the table: the variant a form-1 command
 // uses when it is called with arguments.
@@ -84,7 +77,7 @@ BuiltinResult compileBuiltin(Compiler& c, const BuiltinCommand& named) {
   if (form == kFormOrdinary || form == kFormArgsNext) {
     compileOrdinaryCall(c, *command);
   } else if (form >= kFormQuery && form <= kFormToggleInt) {
-    type = compileConfigurationAccess(c, *command, at);
+    type = form <= kFormSet ? compileConfigAccess(c, form) : compileIndexedConfigAccess(c, form);
   } else if (form == kFormPrintList) {
     compilePrintCommand(c, *command);
   } else {

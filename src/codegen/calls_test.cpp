@@ -378,8 +378,8 @@ const MessageCase kMessageCases[] = {
     {"UndefinedName", "Nothing()", "Error   2335  (1,1)      Undefined symbol 'Nothing' encountered\n", true},
     {"NoProcedureCalledByName", "Menu1() Keys()", "Error   2343  (1,9)      Procedure or Menu 'Keys' not found\n",
      true},
-    {"ConfigurationAccess", "Set(Insert, on)",
-     "Error   2333  (1,1)      'Set' (configuration access) is not supported by this version of the compiler\n", true},
+    {"QueryOfNoVariable", "Query(Nothing)", "Error   2336  (1,7)      configuration variable expected\n", true},
+    {"SetOfAQueryOnlyValue", "Set(ScreenRows, 25)", "Error   2301  (1,5)      Cannot Set 'ScreenRows'\n", true},
     {"PrintListNeedsAnItem", "Message()", "Error   2204  (1,9)      Unknown operand ')'\n", false},
 };
 

@@ -6,6 +6,7 @@
 
 #include "codegen/calls.h"
 #include "codegen/code_buffer.h"
+#include "codegen/config_access.h"
 #include "codegen/constant_folding.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
@@ -474,15 +475,14 @@ void compileUnknownOperand(Compiler& c, Operand& op) {
   setIntegerConstant(c, op, 0, kTypeInteger);
 }
 
-// The configuration queries of ".si" sources are not compiled by this
-// version; elsewhere their words start no operand.
+// configIndex -> (cfgint | cfgstr) '(' name ')'   the number of a setting,
+// for ".si" sources; elsewhere the words start no operand.
 void compileConfigQuery(Compiler& c, Operand& op) {
   if (!c.options.siMode) {
     compileUnknownOperand(c, op);
     return;
   }
-  reportAtPosition(c, Msg::NotSupported, tokenPosition(c), {c.token.view()});
-  finishRun(c);
+  setIntegerConstant(c, op, compileConfigIndex(c, c.token.code), kTypeInteger);
 }
 
 // operand -> the form the current token selects.

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compiler.h"
+#include "sections/packer.h"
 #include "output/debug_info.h"
 
 namespace orc {
@@ -77,6 +78,7 @@ void writeMacroFile(Compiler& c) {
   if (sourceStillOpen(c)) reportHere(c, Msg::TooManyFiles);
   openCompiledFile(c);
   if (c.files.compiledSlot < 0) return;
+  c.output.packedText = packLines(LineList{c.textLines.entries, c.textLines.count}).bytes;
   if (!writeHeader(c) || !writeSections(c)) return;
   if (c.options.debugInfo && !writeDebugInformation(c)) return;
   closeOutput(c, c.files.compiledSlot);
@@ -85,7 +87,7 @@ void writeMacroFile(Compiler& c) {
 }  // namespace
 
 bool usesConfigHeader(const Compiler& c) {
-  return c.output.hasConfigSection && !(c.options.siMode && c.options.noConfigHeader);
+  return c.config.hasConfigSection && !(c.options.siMode && c.options.noConfigHeader);
 }
 
 SectionSizes sectionSizes(const Compiler& c) {
@@ -100,7 +102,8 @@ SectionSizes sectionSizes(const Compiler& c) {
 void prepareHeaders(Compiler& c) {
   OutputState& o = c.output;
   fillHeaderFields(c, sectionSizes(c));
-  setFieldI32(o.config, kKeyHelpPositionOffset, o.keyHelpPosition);
+  std::copy(c.config.settings.begin(), c.config.settings.end(), o.config.begin() + kSettingsOffset);
+  setFieldI32(o.config, kKeyHelpPositionOffset, c.blocks.keyHelpPosition);
   setFieldI32(o.config, kPromptKeysOffset, c.keys.promptKeysOffset);
   std::copy_n(o.config.begin(), kHeaderSize, o.header.begin());
 }

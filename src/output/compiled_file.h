@@ -32,10 +32,8 @@ inline constexpr size_t kEmptyKeyTablesSize = 10;
 
 // What the writer collects during the compile and writes at its end.
 struct OutputState {
-  ConfigArea config = kDefaultConfigArea;  // changed by the configuration section and here
+  ConfigArea config = kDefaultConfigArea;  // the settings part is copied in from the sections
   std::array<uint8_t, kHeaderSize> header{};
-  bool hasConfigSection = false;   // a configuration section was compiled
-  int32_t keyHelpPosition = -1;    // set by the help block "KeyAssignments"
   std::vector<uint8_t> packedText; // the further '$' lines as the text packer leaves them
   PublicsTable publics;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compiler.h"
+#include "sections/packer.h"
 #include "support/output_fixture.h"
 
 namespace orc {
@@ -193,8 +194,12 @@ TEST_F(CompiledFile, FirstTextLineFollowsTheHeader) {
   storeTextLine(c, "Macro of the day");
   storeTextLine(c, "second line");
   ASSERT_TRUE(finish(false));
-  Bytes expected = expectedHeader(-1, 0, 4, 0, 16, 0);
+  LineList further;
+  further.add("second line");
+  Bytes packed = packLines(further).bytes;
+  Bytes expected = expectedHeader(-1, 0, 4, 0, 16, static_cast<int>(packed.size()));
   appendText(expected, "Macro of the day");
+  expected.insert(expected.end(), packed.begin(), packed.end());  // the further lines, packed
   append(expected, {4, 0, 0, 0});
   EXPECT_EQ(written(), expected);
 }
@@ -209,8 +214,8 @@ TEST_F(CompiledFile, FirstTextLineKeepsTwoHundredFiftyFiveBytes) {
 }
 
 TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
-  c.output.hasConfigSection = true;
-  storeIntSetting(c.output.config, 158, 4);  // TabWidth
+  c.config.hasConfigSection = true;
+  storeIntSetting(c.config.settings, 158, 4);  // TabWidth
   c.keys.section = {1, 0, 14, 0, 0, 0, 0, 0, 1, 0, 0x41, 0x02, 12, 0, 0, 0};
   c.keys.promptKeysOffset = 2;
   c.symbols.entryPoints[0]->address = 0;
@@ -234,7 +239,7 @@ TEST_F(CompiledFile, ConfigurationSectionWritesTheWholeAreaWithoutPublics) {
 }
 
 TEST_F(CompiledFile, NoConfigHeaderInSiModeKeepsTheShortHeader) {
-  c.output.hasConfigSection = true;
+  c.config.hasConfigSection = true;
   c.options.siMode = true;
   c.options.noConfigHeader = true;
   ASSERT_TRUE(finish(false));

@@ -52,32 +52,5 @@ TEST(CompiledFileConfigArea, DefaultImageHoldsTheEditorsDefaults) {
   }
 }
 
-TEST(CompiledFileConfigArea, StringSettingsAreCutToTheirCapacity) {
-  ConfigArea area = kDefaultConfigArea;
-  EXPECT_TRUE(storeStringSetting(area, 22, "nfe"));  // PickFileSortOrder, capacity 7
-  EXPECT_EQ(stringSetting(area, 22), "nfe");
-  EXPECT_EQ(at(area, 3525, 10), Bytes({7, 0, 3, 0, 'n', 'f', 'e', 0, 0, 0}));
-  EXPECT_FALSE(storeStringSetting(area, 11, "IXWBGN+"));  // FindOptions, capacity 6
-  EXPECT_EQ(stringSetting(area, 11), "IXWBGN");
-  EXPECT_EQ(area[2651 + 4 + 6], 0);         // the terminating zero after the capacity
-  EXPECT_EQ(at(area, 2662, 2), Bytes({6, 0}));  // the next record is untouched
-  EXPECT_TRUE(storeStringSetting(area, kNoStringSetting, "ignored"));
-  EXPECT_EQ(area, [] {
-    ConfigArea expected = kDefaultConfigArea;
-    storeStringSetting(expected, 22, "nfe");
-    storeStringSetting(expected, 11, "IXWBGN");
-    return expected;
-  }());
-}
-
-TEST(CompiledFileConfigArea, IntegerWordsAreStoredLittleEndian) {
-  ConfigArea area = kDefaultConfigArea;
-  storeIntSetting(area, kStartupVideoModeWord, 3);
-  storeIntSetting(area, kStartupVideoModeWord + 1, 0x1234);
-  EXPECT_EQ(at(area, 3611 + 146, 4), Bytes({3, 0, 0x34, 0x12}));
-  EXPECT_EQ(intSetting(area, 158), 8);
-  EXPECT_EQ(intSetting(area, kIntSettingCount), 0);  // no such word
-}
-
 }  // namespace
 }  // namespace orc

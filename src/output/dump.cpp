@@ -12,6 +12,8 @@
 #include "codegen/opcodes.h"
 #include "lex/key_names.h"
 #include "sections/key_tables.h"
+#include "sections/packer.h"
+#include "symbols/identifiers.h"
 #include "output/compiled_file.h"
 #include "output/config_image.h"
 #include "output/macro_reader.h"
@@ -135,6 +137,8 @@ struct Dumper {
   std::map<uint32_t, std::string> labels;  // code positions named by the header, publics and keys
   std::set<const uint8_t*> listedLevels;   // second key levels already listed
   size_t keyBytesLeft = 0;                 // bytes of the current key table no listed level has taken
+  std::map<uint32_t, int32_t> blocks;      // help and data blocks the code passes to commands, by kind
+  int32_t keyHelpText = -1;                // the packed text of the key-assignment help
   std::set<uint32_t> menus;                // menu records: where MENU, MENUARG and MainMenu point
   std::map<uint32_t, uint32_t> dataRanges; // start -> end of records among the code (menus, key names)
 
@@ -190,6 +194,7 @@ void dumpHeaderFields(Dumper& d, const MacroLayout& layout) {
 void dumpAreaFields(Dumper& d) {
   std::span<const uint8_t> f = d.file;
   d.line(2, "key-assignment help", addressText(fieldI32(f, kKeyHelpPositionOffset)));
+  d.keyHelpText = fieldI32(f, kKeyHelpPositionOffset);
   int32_t promptKeys = fieldI32(f, kPromptKeysOffset);
   d.line(2, "prompt keys table", promptKeys == -1 ? "none" : "offset " + std::to_string(promptKeys));
   d.line(2, "base size", std::to_string(fieldI32(f, kBaseSizeOffset)));
@@ -206,11 +211,11 @@ void settingLine(Dumper& d, const std::string& name, const std::string& value) {
 }
 
 // One line for a string record that is not as in the default image.
-void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kConfigAreaSize> area, size_t index) {
+void dumpStringSettingChange(Dumper& d, std::span<const uint8_t, kSettingsSize> settings, size_t index) {
   const StringSetting& s = kStringSettings[index];
-  std::string_view text = stringSetting(area, index);
-  std::string_view original = stringSetting(kDefaultConfigArea, index);
-  uint16_t capacity = fieldU16(area, s.offset);
+  std::string_view text = stringSetting(settings, index);
+  std::string_view original = stringSetting(kDefaultSettings, index);
+  uint16_t capacity = stringSettingCapacity(settings, index);
   if (text == original && capacity == s.capacity) return;
   std::string value = quoted(text) + " (default " + quoted(original) + ")";
   if (capacity != s.capacity) value += "  capacity " + std::to_string(capacity);
@@ -223,9 +228,10 @@ void dumpSettings(Dumper& d) {
   size_t before = d.out.size();
   if (fieldU16(area, kSettingsOffset) != 0)
     settingLine(d, "settings start", std::to_string(fieldU16(area, kSettingsOffset)) + " (default 0)");
-  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, area, i);
+  std::span<const uint8_t, kSettingsSize> settings = settingsPart(area);
+  for (size_t i = 0; i < kStringSettingCount; ++i) dumpStringSettingChange(d, settings, i);
   for (size_t word = 0; word < kIntSettingCount; ++word) {
-    uint16_t value = intSetting(area, word);
+    uint16_t value = intSetting(settings, word);
     if (value == kIntSettings[word].defaultValue) continue;
     std::string_view name = kIntSettings[word].name;
     settingLine(d, "word " + std::to_string(word) + " " + std::string(name.empty() ? "(no variable)" : name),
@@ -273,6 +279,18 @@ void dumpSectionTable(Dumper& d, const MacroLayout& layout) {
 
 // Text.
 
+// The lines of the packed text at the start of `bytes`, one quoted line
+// each; false (and nothing listed) when it does not hold together.
+bool unpackedLines(Dumper& d, std::span<const uint8_t> bytes, size_t indent, size_t* used = nullptr) {
+  std::vector<std::string> lines;
+  size_t size = 0;
+  if (!unpackLines(bytes, lines, size)) return false;
+  for (size_t i = 0; i < lines.size(); ++i)
+    d.line(indent, "line " + std::to_string(i + 1), quoted(lines[i]));
+  if (used != nullptr) *used = size;
+  return true;
+}
+
 void hexDump(Dumper& d, std::span<const uint8_t> bytes) {
   for (size_t row = 0; row < bytes.size(); row += kHexDumpWidth) {
     std::span<const uint8_t> chunk = bytes.subspan(row, std::min(kHexDumpWidth, bytes.size() - row));
@@ -298,7 +316,8 @@ void dumpText(Dumper& d, const MacroLayout& layout) {
   size_t packed = layout.textSize - layout.firstLineSize;
   if (packed == 0) return;
   d.out += "packed text           " + std::to_string(packed) + " bytes\n";
-  hexDump(d, d.part(layout.headSize + layout.firstLineSize, packed));
+  std::span<const uint8_t> bytes = d.part(layout.headSize + layout.firstLineSize, packed);
+  if (!unpackedLines(d, bytes, 2)) hexDump(d, bytes);
 }
 
 // Key tables.
@@ -429,6 +448,81 @@ bool dumpPublics(Dumper& d, std::span<const uint8_t> table) {
   }
   if (at != table.size()) return d.fail(std::to_string(table.size() - at) + " bytes after the last public entry");
   return true;
+}
+
+// Help and data blocks.
+
+// An address loaded for the next command call, which may take it as a help
+// or data block.
+struct PendingAddress {
+  int32_t address = -1;
+  int instructionsSince = 0;
+};
+constexpr int kArgumentWindow = 6;  // instructions between an address and its call
+
+// The kind (kKindHelp, kKindData) of block command `code` takes, or 0.
+int32_t blockKindTaken(int32_t code) {
+  for (const BuiltinCommand& command : builtinCommands()) {
+    if (command.code != code || command.args == nullptr) continue;
+    for (const ArgDesc& arg : command.args->view()) {
+      if ((arg.type & ~0x400) == 0x7000) return kKindHelp;
+      if ((arg.type & ~0x400) == 0x6000) return kKindData;
+    }
+  }
+  return 0;
+}
+
+// Notes an address that a command call takes as a help or data block.
+void noteBlockArgument(Dumper& d, const Instruction& ins, PendingAddress& pending) {
+  if (ins.opcode == LDLITINT) {
+    pending = {ins.operand, 0};
+    return;
+  }
+  if (pending.address < 0) return;
+  if (ins.builtin >= 0) {
+    int32_t kind = blockKindTaken(ins.builtin);
+    if (kind != 0) d.blocks.emplace(static_cast<uint32_t>(pending.address), kind);
+    pending = {};
+  } else if (++pending.instructionsSince > kArgumentWindow) {
+    pending = {};
+  }
+}
+
+// A help block: the head (marker, flags A, flags B, height, width, history,
+// x, y), the title, then the packed text when the block has lines.
+void dumpHelpBlock(Dumper& d, std::span<const uint8_t> code, size_t at) {
+  constexpr size_t kHead = 10;
+  if (at + kHead + 1 > code.size()) {
+    d.out += "  (cut short)\n";
+    return;
+  }
+  std::span<const uint8_t> head = code.subspan(at, kHead);
+  d.line(2, "head", "marker " + std::to_string(head[0]) + "  flags A " + hexByte(head[1]) + "  flags B " +
+                        hexByte(head[2]) + "  height " + std::to_string(head[3]) + "  width " +
+                        std::to_string(head[4]) + "  history " + std::to_string(head[5]));
+  d.line(2, "position", "x " + std::to_string(static_cast<int16_t>(fieldU16(head, 6))) + "  y " +
+                            std::to_string(static_cast<int16_t>(fieldU16(head, 8))));
+  size_t titleLength = code[at + kHead];
+  size_t textAt = at + kHead + 1 + titleLength;
+  if (textAt > code.size()) {
+    d.out += "  (title cut short)\n";
+    return;
+  }
+  d.line(2, "title", quoted(code.subspan(at + kHead + 1, titleLength)));
+  if (!unpackedLines(d, code.subspan(textAt), 2)) d.line(2, "lines", "none");
+}
+
+void dumpBlocks(Dumper& d, std::span<const uint8_t> code) {
+  if (d.keyHelpText >= 0 && static_cast<size_t>(d.keyHelpText) < code.size()) {
+    d.out += "\nkey-assignment help   text at " + hex4(static_cast<uint32_t>(d.keyHelpText)) + "\n";
+    if (!unpackedLines(d, code.subspan(static_cast<size_t>(d.keyHelpText)), 2)) d.line(2, "lines", "none");
+  }
+  for (const auto& [at, kind] : d.blocks) {
+    if (at >= code.size()) continue;
+    d.out += std::string(kind == kKindHelp ? "\nhelp block" : "\ndata block") + "            at " + hex4(at) + "\n";
+    if (kind == kKindHelp) dumpHelpBlock(d, code, at);
+    else if (!unpackedLines(d, code.subspan(at), 2)) d.out += "  (no packed text)\n";
+  }
 }
 
 // Code.
@@ -593,6 +687,7 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   size_t firstBody = d.labels.empty() ? code.size() : std::min<size_t>(code.size(), d.labels.begin()->first);
   dataRows(d, code, at, firstBody);
   at = firstBody;
+  PendingAddress pending;
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
     if (named != d.labels.end()) d.out += named->second + ":\n";
@@ -611,8 +706,10 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
       continue;
     }
     codeLine(d, at, code.subspan(at, static_cast<size_t>(ins.length)), ins.info->mnemonic, operandText(d, ins, code));
+    noteBlockArgument(d, ins, pending);
     at += static_cast<size_t>(ins.length);
   }
+  dumpBlocks(d, code);
 }
 
 // Debugger information.

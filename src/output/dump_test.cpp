@@ -106,10 +106,10 @@ TEST_F(Orcdump, ListsEveryPartOfACompiledMacro) {
 }
 
 TEST_F(Orcdump, ConfigurationAreaShowsItsFieldsAndChangedSettings) {
-  c.output.hasConfigSection = true;
-  storeIntSetting(c.output.config, 158, 4);
-  storeIntSetting(c.output.config, 24, 9);
-  storeStringSetting(c.output.config, 11, "IX");
+  c.config.hasConfigSection = true;
+  storeIntSetting(c.config.settings, 158, 4);
+  storeIntSetting(c.config.settings, 24, 9);
+  storeStringSetting(c.config.settings, 11, "IX");
   c.keys.promptKeysOffset = 2;
   DumpResult result = dumpCompiledMacro(write());
   EXPECT_EQ(result.error, "");
@@ -139,14 +139,14 @@ TEST_F(Orcdump, ConfigurationAreaShowsItsFieldsAndChangedSettings) {
 }
 
 TEST_F(Orcdump, DefaultSettingsAreSaidToBeDefaults) {
-  c.output.hasConfigSection = true;
+  c.config.hasConfigSection = true;
   DumpResult result = dumpCompiledMacro(write());
   EXPECT_EQ(result.error, "");
   EXPECT_NE(result.listing.find("  settings            all at their defaults\n"), std::string::npos);
 }
 
 TEST_F(Orcdump, SettingsAreaAloneHasNoSections) {
-  c.output.hasConfigSection = true;
+  c.config.hasConfigSection = true;
   Bytes file = write();
   file.resize(kConfigAreaSize);
   DumpResult result = dumpCompiledMacro(file);
@@ -190,7 +190,7 @@ TEST_F(Orcdump, DebuggerRecordsFollowTheCode) {
 }
 
 TEST_F(Orcdump, InterfacePartHasTheAreaHeadAndNoText) {
-  c.output.hasConfigSection = true;
+  c.config.hasConfigSection = true;
   Bytes area = write();
   // What burn-in appends to the editor: the area's first 329 bytes, the key
   // tables, the publics and the code.

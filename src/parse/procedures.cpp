@@ -380,6 +380,16 @@ void declareDllBlock(Compiler& c) {
   c.declarations.externalMode = false;
 }
 
+Symbol& declareExternalProcedure(Compiler& c) {
+  int32_t resultType = readResultWord(c);
+  int32_t start = c.code.codeLength;
+  std::string written;
+  Symbol& procedure = declareProcedureNamed(c, resultType, written);
+  truncateCode(c, start);
+  procedure.flags |= kFlagsExternalProcedure;
+  return procedure;
+}
+
 // endOfBody: a value-returning procedure whose end can be reached without
 // RET is warned about (a string one then returns the empty string). Jumps
 // to the end of a body that ends in RET land on that RET.

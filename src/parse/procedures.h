@@ -62,6 +62,11 @@ void declareForward(Compiler& c);
 // buffer: the marker, the offset of the library name, one entry per
 // procedure (convention byte, offset of its export name), then the names.
 void declareDllBlock(Compiler& c);
+// externalProcedure -> [integer | string] procedureDeclaration
+// A procedure without a body (the procedures of a binary block): declared
+// with its parameters, the code of the declaration discarded, marked
+// external. The caller gives it its address.
+Symbol& declareExternalProcedure(Compiler& c);
 
 // The end of a body: for a procedure `end` with its optional name and the
 // "Return value expected" check; then the final RET, the end of the local

@@ -6,6 +6,8 @@
 #include "lex/token.h"
 #include "parse/declarations.h"
 #include "parse/procedures.h"
+#include "sections/config_section.h"
+#include "sections/help_blocks.h"
 #include "sections/command_maps.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
@@ -43,14 +45,14 @@ void compileItem(Compiler& c) {
       break;
     case TK_REGISTER: declareRegisterSet(c); break;
     case TK_FORWARD: declareForward(c); break;
+    case TK_CONFIG: compileConfigSection(c); break;
+    case TK_DATADEF: compileDataBlock(c); break;
+    case TK_BINARY: compileBinaryBlock(c); break;
     case TK_MENU:
     case TK_MENUBAR: compileMenu(c); break;
     case TK_KEY: compileKeyAssignment(c); break;
     case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_CMDMAP: compileCommandMap(c); break;
-    case TK_BINARY:
-    case TK_CONFIG:
-    case TK_DATADEF:
     case TK_HELPDEF: notAvailable(c);
     default:
       reportSyntaxError(c);
@@ -68,7 +70,14 @@ void storeTextLine(Compiler& c, std::string_view text) {
     lines.firstLine.assign(text.substr(0, kFirstLineMax));
     return;
   }
+  if (text.size() > kTextLineMax) {
+    // The packed text keeps one length byte a line: the line is cut, and
+    // the compile fails with the report.
+    reportAtToken(c, Msg::TextTooLong);
+    text = text.substr(0, kTextLineMax);
+  }
   uint16_t length = static_cast<uint16_t>(text.size());
+  ++lines.count;
   lines.entries.push_back(static_cast<uint8_t>(length & 0xFFu));
   lines.entries.push_back(static_cast<uint8_t>(length >> 8));
   lines.entries.insert(lines.entries.end(), text.begin(), text.end());

@@ -14,11 +14,14 @@ struct TextLines {
   bool haveFirst = false;
   std::string firstLine;       // at most kFirstLineMax characters
   std::vector<uint8_t> entries;
+  size_t count = 0;            // the entries
 };
 
 // The first text line's storage in the compiled macro file holds 255
 // characters.
 inline constexpr size_t kFirstLineMax = 255;
+// The further lines are packed, with one length byte a line.
+inline constexpr size_t kTextLineMax = 255;
 
 // Compiles every top-level item up to the end of the main file.
 void compileSource(Compiler& c);

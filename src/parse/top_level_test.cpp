@@ -22,10 +22,17 @@ TEST(TopLevel, AFirstTextLineKeepsItsFirst255Characters) {
   std::string longLine(300, 'x');
   storeTextLine(c, longLine);
   EXPECT_EQ(c.textLines.firstLine, std::string(255, 'x'));
-  std::string second(300, 'y');
-  storeTextLine(c, second);
-  ASSERT_EQ(c.textLines.entries.size(), 302u);
-  EXPECT_EQ(c.textLines.entries[0] | c.textLines.entries[1] << 8, 300);
+}
+
+TEST(TopLevel, AFurtherTextLineLongerThanALengthByteIsReportedAndCut) {
+  MemoryPlatform platform;
+  Compiler c{platform};
+  c.options.quiet = true;
+  storeTextLine(c, "first");
+  storeTextLine(c, std::string(300, 'y'));
+  ASSERT_EQ(c.textLines.entries.size(), 2u + kTextLineMax);
+  EXPECT_EQ(c.textLines.entries[0] | c.textLines.entries[1] << 8, 255);
+  EXPECT_EQ(c.diag.errorCount, 1);
 }
 
 }  // namespace

@@ -140,14 +140,14 @@ void configInstruction(Machine& m, const Instruction& ins) {
   if (isString ? index >= kStringSettingCount : index >= kIntSettingCount)
     return raiseFault(m, "no configuration " + std::string(isString ? "string " : "word ") + std::to_string(index));
   switch (ins.opcode) {
-    case QUERYINT: m.acc = intSetting(m.config, index); break;
-    case SETINT: storeIntSetting(m.config, index, static_cast<uint16_t>(m.acc)); break;
+    case QUERYINT: m.acc = intSetting(settingsPart(m.config), index); break;
+    case SETINT: storeIntSetting(settingsPart(m.config), index, static_cast<uint16_t>(m.acc)); break;
     case TOGGLE:
-      m.acc = intSetting(m.config, index) == 0;
-      storeIntSetting(m.config, index, static_cast<uint16_t>(m.acc));
+      m.acc = intSetting(settingsPart(m.config), index) == 0;
+      storeIntSetting(settingsPart(m.config), index, static_cast<uint16_t>(m.acc));
       break;
-    case QUERYSTR: m.acc = kConfigBase + static_cast<uint32_t>(kStringSettings[index].offset) + 2; break;
-    default: storeStringSetting(m.config, index, readString(m, m.acc)); break;
+    case QUERYSTR: m.acc = kConfigBase + static_cast<uint32_t>(stringSettingOffset(index)) + 2; break;
+    default: storeStringSetting(settingsPart(m.config), index, readString(m, m.acc)); break;
   }
 }
 

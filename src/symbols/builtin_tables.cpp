@@ -43,13 +43,11 @@ constexpr BuiltinCommand kCommands[] = {
 #undef BUILTIN
 };
 
-constexpr int32_t kNoSlot = 0;
+// Slot of word k of the settings.
+constexpr int32_t settingWord(int32_t k) { return k; }
 
-// Slot of word k of the settings: its offset in the configuration area.
-constexpr int32_t settingWord(int32_t k) { return kSettingsWordBase + 2 * k; }
-
-// Slot of string record i of the settings: its offset.
-constexpr int32_t settingText(int32_t i) { return kStringSettingOffsets[static_cast<size_t>(i)]; }
+// Slot of string record i of the settings.
+constexpr int32_t settingText(int32_t i) { return i; }
 
 // Slot of a run-time value: the command code the editor runs for it.
 constexpr int32_t runtimeCode(int32_t code) { return code; }
@@ -67,19 +65,22 @@ constexpr PredefinedConstant kConstants[] = {
 #undef CONSTANT
 };
 
-// The string record (0..24) at `slot`, kStringSettingCount for kNoSlot, or -1.
-constexpr int32_t stringRecordAt(int32_t slot) {
-  if (slot == kNoSlot) return kStringSettingCount;
-  for (size_t i = 0; i < kStringSettingOffsets.size(); ++i)
-    if (kStringSettingOffsets[i] == slot) return static_cast<int32_t>(i);
-  return -1;
+constexpr bool isRuntimeValue(const ConfigVariable& variable) {
+  return (variable.access & (kAccessRuntimeSet | kAccessRuntimeQuery)) != 0;
 }
 
-// The word index of an offset in the configuration area, or -1.
-constexpr int32_t wordAt(int32_t slot) {
-  int32_t offset = slot - kSettingsWordBase;
-  if (offset < 0 || offset % 2 != 0 || offset / 2 >= kSettingsWordCount) return -1;
-  return offset / 2;
+// The string record of a stored string setting, kStringSettingCount for one
+// that no longer exists, or -1.
+constexpr int32_t stringRecordOf(const ConfigVariable& variable) {
+  if (variable.valueType != 40 || isRuntimeValue(variable)) return -1;
+  if (variable.slot == kNoSlot) return kStringSettingCount;
+  return variable.slot >= 0 && variable.slot < kStringSettingCount ? variable.slot : -1;
+}
+
+// The word of a stored integer or boolean setting, or -1.
+constexpr int32_t wordOf(const ConfigVariable& variable) {
+  if (variable.valueType == 40 || isRuntimeValue(variable)) return -1;
+  return variable.slot >= 0 && variable.slot < kSettingsWordCount ? variable.slot : -1;
 }
 
 // ---- Name order -----------------------------------------------------------
@@ -348,8 +349,8 @@ constexpr bool isCommandCode(int32_t code) {
 // True when a stored setting's slot is a word (integer and boolean) or a
 // string record (strings) of the settings.
 constexpr bool storedSlotFits(const ConfigVariable& variable) {
-  if (variable.valueType == 40) return variable.slot != kNoSlot && stringRecordAt(variable.slot) >= 0;
-  return wordAt(variable.slot) >= 0;
+  if (variable.valueType == 40) return variable.slot != kNoSlot && stringRecordOf(variable) >= 0;
+  return wordOf(variable) >= 0;
 }
 
 // The first variable whose slot does not fit its access bits, whose run-time
@@ -437,13 +438,9 @@ const PredefinedConstant* findPredefinedConstant(std::string_view name) {
   return nullptr;
 }
 
-int32_t settingWordIndex(const ConfigVariable& variable) {
-  if ((variable.access & (kAccessRuntimeSet | kAccessRuntimeQuery)) != 0) return -1;
-  if (variable.valueType == 40 || variable.slot == kNoSlot) return -1;
-  return wordAt(variable.slot);
-}
+int32_t settingWordIndex(const ConfigVariable& variable) { return wordOf(variable); }
 
-int32_t stringSettingNumber(int32_t slot) { return stringRecordAt(slot); }
+int32_t stringSettingNumber(const ConfigVariable& variable) { return stringRecordOf(variable); }
 
 int32_t findColorName(std::string_view name) {
   for (size_t i = 0; i < kColorNames.size(); ++i)

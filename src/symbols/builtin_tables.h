@@ -104,23 +104,20 @@ inline constexpr uint16_t kAccessNotInConfig = 0x04;
 inline constexpr uint16_t kAccessRuntimeSet = 0x08;    // Set calls `slot`, Query calls `slot` + 1
 inline constexpr uint16_t kAccessRuntimeQuery = 0x10;  // Query calls `slot`
 
-// Where stored settings live in the configuration area: 196 words from
-// kSettingsWordBase, and the 25 string records at kStringSettingOffsets.
-inline constexpr int32_t kSettingsWordBase = 3611;
+// The stored settings: 196 integer words and 25 string records, known here
+// by their numbers (where they lie is the settings' own layout).
 inline constexpr int32_t kSettingsWordCount = 196;
 inline constexpr int32_t kStringSettingCount = 25;
-inline constexpr std::array<int32_t, kStringSettingCount> kStringSettingOffsets = {
-    331,  401,  661,  921,  1181, 1441, 1701, 1961, 2221, 2481, 2566, 2651, 2662,
-    2673, 2933, 3003, 3136, 3173, 3210, 3219, 3228, 3265, 3525, 3537, 3574};
+inline constexpr int32_t kNoSlot = -1;  // the slot of a setting that no longer exists
 
 struct ConfigVariable {
   uint8_t restricted;
   const char* name;
   uint16_t access;
   int32_t valueType;  // 17 boolean, 18 integer, 40 string
-  // A stored setting: the offset of its word or string record in the
-  // configuration area. A run-time value (access 0x08 or 0x10): its command
-  // code. 0 for a setting that no longer exists.
+  // A stored setting: the number of its word (integers and booleans) or of
+  // its string record (strings). A run-time value (access 0x08 or 0x10): its
+  // command code. kNoSlot for a setting that no longer exists.
   int32_t slot;
   const char* note;   // set for a setting the editor no longer uses
 };
@@ -160,9 +157,9 @@ const PredefinedConstant* findPredefinedConstant(std::string_view name);
 // variable.
 int32_t settingWordIndex(const ConfigVariable& variable);
 
-// The string record (0..24) at `slot`; kStringSettingCount for the slot 0 of a
-// string setting that no longer exists; -1 for any other slot.
-int32_t stringSettingNumber(int32_t slot);
+// The string record (0..24) of a stored string setting; kStringSettingCount
+// for a string setting that no longer exists; -1 for any other variable.
+int32_t stringSettingNumber(const ConfigVariable& variable);
 
 // The colour names in index order ("black" 0 ... "white" 7) and the words of
 // a colour expression.

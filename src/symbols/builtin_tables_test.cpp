@@ -260,11 +260,11 @@ TEST(BuiltinTablesConfig, SlotsPlaceEachSetting) {
     ASSERT_NE(variable, nullptr);
     EXPECT_EQ(settingWordIndex(*variable), c.word);
     if (variable->valueType == 40 && !c.runtime) {
-      EXPECT_EQ(stringSettingNumber(variable->slot), c.stringRecord);
+      EXPECT_EQ(stringSettingNumber(*variable), c.stringRecord);
     }
     EXPECT_EQ((variable->access & (kAccessRuntimeSet | kAccessRuntimeQuery)) != 0, c.runtime);
   }
-  EXPECT_EQ(stringSettingNumber(12345), -1);
+  EXPECT_EQ(stringSettingNumber(*findConfigVariable("TabWidth", false)), -1);
 }
 
 TEST(BuiltinTablesConfig, RuntimeValuesHaveCodesOfTheirOwn) {
@@ -283,7 +283,7 @@ TEST(BuiltinTablesConfig, SettingsThatNoLongerExistCarryNotes) {
   const ConfigVariable* mouse = findConfigVariable("LeftHandedMouse", false);
   ASSERT_NE(mouse, nullptr);
   EXPECT_STREQ(mouse->note, "Instead, use the Windows Control Panel to set this option");
-  EXPECT_EQ(mouse->slot, 0);
+  EXPECT_EQ(mouse->slot, kNoSlot);
   const char* const silent[] = {"AltTextAttr", "SwapPath", "UseEnhancedKbd", "AttrSet"};
   for (const char* name : silent) {
     const ConfigVariable* variable = findConfigVariable(name, false);

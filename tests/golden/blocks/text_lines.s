@@ -1,0 +1,6 @@
+$ The first line is stored as it stands
+$ abc
+$ xxxxxxxxxxxxxxxxxxxx
+$
+proc Main()
+end

@@ -1,0 +1,4 @@
+proc Main()
+  Toggle(Insert)
+  Toggle(TabWidth)                         // 301: only truth values toggle
+end
