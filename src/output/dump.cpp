@@ -115,10 +115,23 @@ std::string_view builtinName(int32_t code) {
   return {};
 }
 
+// "Query Name" or "Set Name" for the code of a run-time configuration
+// value, empty for any other code.
+std::string runtimeValueText(int32_t code) {
+  for (const ConfigVariable& variable : configVariables()) {
+    bool setToo = (variable.access & kAccessRuntimeSet) != 0;
+    if ((variable.access & (kAccessRuntimeSet | kAccessRuntimeQuery)) == 0) continue;
+    if (setToo && code == variable.slot) return std::string("Set ") + variable.name;
+    if (code == variable.slot + (setToo ? 1 : 0)) return std::string("Query ") + variable.name;
+  }
+  return {};
+}
+
 std::string builtinText(int32_t code) {
   std::string text = std::to_string(code);
-  std::string_view name = builtinName(code);
-  if (!name.empty()) text += " " + std::string(name);
+  std::string name(builtinName(code));
+  if (name.empty() && code >= kCodeCopiedResult) name = runtimeValueText(code);
+  if (!name.empty()) text += " " + name;
   return text;
 }
 

@@ -15,12 +15,6 @@
 namespace orc {
 namespace {
 
-// An item this version cannot compile yet ends the compile with a clear word.
-[[noreturn]] void notAvailable(Compiler& c) {
-  reportAtToken(c, Msg::NotSupported, {c.token.view()});
-  finishRun(c);
-}
-
 // textLine -> '$' rest-of-line
 void compileTextLine(Compiler& c) {
   readRestOfLine(c);
@@ -53,7 +47,7 @@ void compileItem(Compiler& c) {
     case TK_KEY: compileKeyAssignment(c); break;
     case TK_KEYDEF: compileKeydefBlock(c); break;
     case TK_CMDMAP: compileCommandMap(c); break;
-    case TK_HELPDEF: notAvailable(c);
+    case TK_HELPDEF: compileHelpBlock(c); break;
     default:
       reportSyntaxError(c);
       finishRun(c);

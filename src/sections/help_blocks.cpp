@@ -1,6 +1,9 @@
 #include "sections/help_blocks.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
@@ -11,7 +14,10 @@
 #include "parse/declarations.h"
 #include "parse/map_lines.h"
 #include "parse/procedures.h"
+#include "io/little_endian.h"
+#include "platform/paths.h"
 #include "sections/key_tables.h"
+#include "sections/menus.h"
 #include "sections/packer.h"
 #include "symbols/identifiers.h"
 
@@ -158,5 +164,56 @@ void compileBinaryBlock(Compiler& c) {
   c.declarations.externalMode = false;
   writeMapLine(c, kMapKindBinary, file, c.code.codeLength - beforePadding, 0);
 }
+
+namespace {
+
+constexpr size_t kHelpHeadSize = 10;
+constexpr uint8_t kHelpMarker = 0;
+constexpr uint8_t kHelpFlagsAKept = kMenuNoX | kMenuNoY;  // all a help head keeps of the options' flags
+constexpr int32_t kHelpHeightMax = 255;
+constexpr std::string_view kKeyAssignmentsName = "KeyAssignments";
+
+// The 10-byte head at the block's start: marker, flags A, flags B, height,
+// width, history, x (i16), y (i16).
+void writeHelpHead(Compiler& c, int32_t start, const MenuHeader& head, size_t width, size_t height) {
+  std::array<uint8_t, kHelpHeadSize> bytes{};
+  bytes[0] = kHelpMarker;
+  bytes[1] = head.flagsA & kHelpFlagsAKept;
+  bytes[2] = 0;
+  bytes[3] = static_cast<uint8_t>(height);
+  bytes[4] = static_cast<uint8_t>(width);
+  bytes[5] = 0;
+  setFieldU16(bytes, 6, static_cast<uint32_t>(head.x));
+  setFieldU16(bytes, 8, static_cast<uint32_t>(head.y));
+  for (size_t i = 0; i < bytes.size(); ++i) patchCodeByte(c, start + static_cast<int32_t>(i), bytes[i]);
+}
+
+}  // namespace
+
+// helpBlock -> helpdef name { option } { line } end [name]
+void compileHelpBlock(Compiler& c) {
+  int32_t start = c.code.codeLength;
+  std::string name;
+  Symbol& block = declareBlock(c, kKindHelp, name);
+  clearMenuHeader(c);
+  SourcePosition optionsAt = tokenPosition(c);
+  parseMenuOptions(c, kOptionsHelp);
+  const MenuHeader& head = c.menus.header;
+  emitZeros(c, kHelpHeadSize);
+  std::string_view title = fitLength(c, head.title, optionsAt);
+  emitByte(c, static_cast<uint32_t>(title.size()));
+  emitBytes(c, std::span(reinterpret_cast<const uint8_t*>(title.data()), title.size()));
+  if (equalsNoCase(name, kKeyAssignmentsName)) {
+    c.blocks.keyHelpPosition = c.code.codeLength;  // where the packed text begins
+    block.flags |= kFlagReferenced;
+  }
+  TextBlock text = packTextBlock(c);
+  size_t width = head.width != 0 ? static_cast<size_t>(head.width) : text.longestLine;
+  size_t height = head.count != 0 ? head.count : std::min<size_t>(text.lineCount, kHelpHeightMax);
+  writeHelpHead(c, start, head, width, height);
+  checkEndName(c, name);
+  writeMapLine(c, kKindHelp, name, c.code.codeLength - start, 0);
+}
+
 
 }  // namespace orc
