@@ -4,6 +4,7 @@
 // room take `Compiler& c` first. The members are grouped by the room that
 // owns them, bottom to top; a room reads only its own members and those of
 // the rooms below it (tests/layering checks the "// room" groups).
+#include "codegen/body_state.h"
 #include "codegen/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
@@ -15,13 +16,12 @@
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"
-#include "parse/preprocessor.h"
 #include "lex/reader.h"
 #include "lex/token.h"
 #include "output/compiled_file.h"
 #include "parse/declarations.h"
 #include "parse/map_lines.h"
-#include "parse/statements.h"
+#include "parse/preprocessor.h"
 #include "parse/top_level.h"
 #include "platform/platform.h"
 #include "sections/config_section.h"
@@ -56,15 +56,14 @@ struct Compiler {
   LexerState lex;
   // codegen
   CodeBuffer code;
-  FrameState frame;
   FixupState fixups;
+  BodyState body;
   ExpressionState expressions;
   CallState calls;
   LineTable lineTable;
   // parse
   PreprocessorState preprocessor;
   DeclarationState declarations;
-  StatementState statements;
   TextLines textLines;
   MapLines mapLines;
   // sections

@@ -64,8 +64,8 @@ struct BuiltinResult {
 // builtinCall, returning the record actually called.
 BuiltinResult compileBuiltin(Compiler& c, const BuiltinCommand& named) {
   SourcePosition at = tokenPosition(c);
-  int32_t savedActive = c.frame.temps.tempActive;
-  c.frame.temps.tempActive = 0;
+  int32_t savedActive = c.body.temps.tempActive;
+  c.body.temps.tempActive = 0;
   if (named.note != nullptr)
     reportAtPosition(c, Msg::NotSupportedInWin32, at, {c.token.view(), named.note});
   nextToken(c);
@@ -84,7 +84,7 @@ BuiltinResult compileBuiltin(Compiler& c, const BuiltinCommand& named) {
     reportSyntaxError(c);
   }
   expectRParen(c);
-  c.frame.temps.tempActive = savedActive;
+  c.body.temps.tempActive = savedActive;
   return {command, type};
 }
 
@@ -293,8 +293,8 @@ void compileCallOperand(Compiler& c, Operand& op, Symbol* procedure, const Built
 }
 
 void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
-  bool savedPlainJumps = c.fixups.plainJumps;
-  c.fixups.plainJumps = true;
+  bool savedPlainJumps = c.body.plainJumps;
+  c.body.plainJumps = true;
   SourcePosition at = tokenPosition(c);
   bool whole = true;
   if (indexed && c.token.code == TK_LBRACKET) {
@@ -313,7 +313,7 @@ void compileAssignment(Compiler& c, Symbol& variable, bool indexed) {
   storeAssignedValue(c, variable, value, whole, at);
   if (((variable.dataType ^ value.type) & kClassBits) != 0) reportAtPosition(c, Msg::TypeMismatch, at);
   variable.flags |= kFlagsDefined;
-  c.fixups.plainJumps = savedPlainJumps;
+  c.body.plainJumps = savedPlainJumps;
   c.expressions.valueExpression = false;
 }
 

@@ -11,7 +11,7 @@
 #include "codegen/opcodes.h"
 #include "compiler.h"
 #include "support/code_bytes.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -53,17 +53,12 @@ Bytes temp(int32_t tempTop, uint8_t op = LDLOCALADDR) { return join({{op}, frame
 //   Text  a string procedure at 0x50          Ext an external procedure (long) at 0x60
 //   Menu1 a menu not yet placed               Keys a key definition at 0x8000
 //   Keys2 a key definition at 0x7FFF          Map a command map not yet placed
-struct CallBench {
-  MemoryPlatform platform;
-  Compiler c{platform};
+struct CallBench : FreshCompiler {
   int32_t bodyCode = 0;
   bool ended = false;
 
   CallBench() {
-    c.options.quiet = true;
     buildKeywordTable(c);
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.options.forceSiMode = true;
     c.options.siMode = false;
     variable("i", kTypeInteger, -4, 4, false);
@@ -131,7 +126,7 @@ struct CallBench {
     ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
     c.symbols.compileContext = CompileContext::procedure;
     beginBody(c, 0);
-    c.frame.localsSize = kLocals;
+    c.body.localsSize = kLocals;
     bodyCode = c.code.codeLength;
     nextToken(c);
   }
@@ -454,11 +449,11 @@ TEST_F(CallTest, VariableArgumentsAndAssignmentsMarkTheVariableAssigned) {
 
 TEST_F(CallTest, AssignmentRestoresPlainJumpsAndClearsTheValueFlag) {
   open("i = j");
-  c.fixups.plainJumps = false;
+  c.body.plainJumps = false;
   c.expressions.valueExpression = true;
   run([&] { statement(); });
   ASSERT_FALSE(ended) << messages();
-  EXPECT_FALSE(c.fixups.plainJumps);
+  EXPECT_FALSE(c.body.plainJumps);
   EXPECT_FALSE(c.expressions.valueExpression);
 }
 

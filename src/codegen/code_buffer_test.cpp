@@ -9,7 +9,7 @@
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -18,16 +18,10 @@ using Bytes = std::vector<uint8_t>;
 
 // A fresh compiler with a full code buffer, compiling a procedure body; the
 // current token stands at line 7, column 3.
-class CodeBufferTest : public ::testing::Test {
+class CodeBufferTest : public ::testing::Test, protected FreshCompiler {
  protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
   void SetUp() override {
-    c.options.quiet = true;
     c.diag.sourceNames = {"t.s"};
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.symbols.compileContext = CompileContext::procedure;
     c.token.line = 7;
     c.token.column = 3;
@@ -263,10 +257,10 @@ TEST_F(CodeBufferTest, ASmallerBufferHasItsOwnLimit) {
 }
 
 TEST_F(CodeBufferTest, TemporariesLieBelowTheLocals) {
-  c.frame.localsSize = 10;
+  c.body.localsSize = 10;
   allocTemp(c, 20);
   EXPECT_EQ(code(), (Bytes{LDLOCALADDR, 0xE0, 0xFF}));  // -(22 + 10)
-  const TempState& temps = c.frame.temps;
+  const TempState& temps = c.body.temps;
   EXPECT_EQ(temps.tempTop, 22);
   EXPECT_EQ(temps.maxTemp, 22);
   EXPECT_EQ(temps.tempOffset, -32);
@@ -274,22 +268,20 @@ TEST_F(CodeBufferTest, TemporariesLieBelowTheLocals) {
   EXPECT_EQ(c.code.lastOpPos, 0);
   allocTemp(c, 5);
   EXPECT_EQ(temps.tempOffset, -39);
-  EXPECT_EQ(c.frame.tempSnapshot.tempTop, 22);
-  restoreTempSnapshot(c);  // folding discarded the second allocation
-  EXPECT_EQ(temps.tempTop, 22);
-  EXPECT_EQ(temps.maxTemp, 22);
-  c.frame.temps.tempBase = 4;
+  EXPECT_EQ(temps.tempTop, 29);
+  EXPECT_EQ(temps.maxTemp, 29);
+  c.body.temps.tempBase = 4;
   resetStatementTemps(c);
   EXPECT_EQ(temps.tempTop, 4);
   EXPECT_EQ(temps.tempActive, 0);
-  EXPECT_EQ(temps.maxTemp, 22);
+  EXPECT_EQ(temps.maxTemp, 29);
   resetTemps(c);
   EXPECT_EQ(temps.maxTemp, 0);
   EXPECT_EQ(temps.tempBase, 0);
 }
 
 TEST_F(CodeBufferTest, ATemporaryBeyondTheI16FrameRangeIsReportedNotWrapped) {
-  c.frame.localsSize = 32700;
+  c.body.localsSize = 32700;
   allocTemp(c, 66);  // offset -32768: still fits
   EXPECT_EQ(code(), (Bytes{LDLOCALADDR, 0x00, 0x80}));
   truncateCode(c, 0);

@@ -119,17 +119,17 @@ void compileIifBranch(Compiler& c, Operand& branch) {
 // The condition's jumps may merge a NOT; the two values are compiled with
 // plain jumps, and nothing may look back across the join.
 int32_t compileIif(Compiler& c) {
-  bool savedPlain = c.fixups.plainJumps;
+  bool savedPlain = c.body.plainJumps;
   nextToken(c);
   expectLParen(c);
-  c.fixups.plainJumps = false;
+  c.body.plainJumps = false;
   compileCondition(c);
-  int32_t skip = emitJump(c, JMPF, -1, true);
-  c.fixups.plainJumps = true;
+  int32_t skip = emitJump(c, JMPF, kNewPlaceholder, true);
+  c.body.plainJumps = true;
   expectComma(c);
   Operand first;
   compileIifBranch(c, first);
-  int32_t end = emitJump(c, JMP, -1, false);
+  int32_t end = emitJump(c, JMP, kNewPlaceholder, false);
   bindPlaceholder(c, skip, c.code.codeLength);
   expectComma(c);
   SourcePosition at = tokenPosition(c);
@@ -138,7 +138,7 @@ int32_t compileIif(Compiler& c) {
   bindPlaceholder(c, end, c.code.codeLength);
   expectRParen(c);
   if ((first.type & kClassBits) != (second.type & kClassBits)) reportAtPosition(c, Msg::TypeMismatch, at);
-  c.fixups.plainJumps = savedPlain;
+  c.body.plainJumps = savedPlain;
   markJumpTarget(c);
   return first.type;
 }
@@ -146,7 +146,7 @@ int32_t compileIif(Compiler& c) {
 // x is kept in its own slot and pushed for each item; a matching item
 // jumps to the end with 1 in the accumulator.
 void compileIn(Compiler& c, const Operand& left) {
-  int32_t savedBase = c.frame.temps.tempBase;
+  int32_t savedBase = c.body.temps.tempBase;
   int32_t slot = allocIntegerTemp(c);
   emitStoreVar(c, false, slot);
   emitPush(c);
@@ -167,7 +167,7 @@ void compileIn(Compiler& c, const Operand& left) {
     emitPush(c);
   }
   if (found != -1) bindPlaceholder(c, found, c.code.codeLength);
-  c.frame.temps.tempBase = savedBase;
+  c.body.temps.tempBase = savedBase;
 }
 
 }  // namespace orc

@@ -314,7 +314,7 @@ void compileSizeof(Compiler& c, Operand& op) {
 void compileStr(Compiler& c, Operand& op) {
   nextToken(c);
   expectLParen(c);
-  TempState before = c.frame.temps;
+  TempState before = c.body.temps;
   allocTemp(c, kStringCapacity);
   emitPush(c);
   Operand value;
@@ -336,7 +336,7 @@ void compileStr(Compiler& c, Operand& op) {
   op.length = kStringCapacity;
   std::string text;
   if (c.options.siMode && value.isConstant != 0 && base.isConstant != 0 && numberText(value.value, base.value, text)) {
-    c.frame.temps = before;
+    c.body.temps = before;
     setStringConstant(c, op, std::move(text));
   }
 }
@@ -608,7 +608,7 @@ void applyNumericOperator(Compiler& c, Operand& left) {
 // slice's or a character's temporary is only as large as its own text, so
 // a join onto it gets a temporary of its own.
 void concatenate(Compiler& c, Operand& left) {
-  TempState& temps = c.frame.temps;
+  TempState& temps = c.body.temps;
   TempState before = temps;
   bool tookTemp = temps.tempActive == 0 || isChar(left) || left.length < kStringCapacity;
   if (tookTemp) copyIntoTemp(c, isChar(left) ? STRSETCHR : STRCOPY, kStringCapacity);
@@ -807,13 +807,13 @@ Symbol* qualifySymbol(Compiler& c, Symbol* symbol) {
 }  // namespace
 
 int32_t compileExpression(Compiler& c, Operand& op) {
-  int32_t savedActive = c.frame.temps.tempActive;
-  c.frame.temps.tempActive = 0;
+  int32_t savedActive = c.body.temps.tempActive;
+  c.body.temps.tempActive = 0;
   op.truthValue = 0;
   c.expressions.valueExpression = true;
   compilePrimary(c, op);
   while (isBinaryOperator(c.token.code)) applyOperator(c, op);
-  c.frame.temps.tempActive = savedActive;
+  c.body.temps.tempActive = savedActive;
   return op.type;
 }
 

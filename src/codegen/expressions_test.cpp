@@ -11,7 +11,7 @@
 #include "compiler.h"
 #include "lex/key_names.h"
 #include "support/code_bytes.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -35,17 +35,12 @@ Bytes setLiteral(std::initializer_list<int> members) {
 //   K      constant 42                      T   string constant "hey"
 //   Regs.X member X of the global register set Regs, at global 0x20
 //   M      a menu of 5 items whose record lies at code offset 0
-struct Bench {
-  MemoryPlatform platform;
-  Compiler c{platform};
+struct Bench : FreshCompiler {
   int32_t exprStart = 0;
   bool ended = false;
 
   Bench() {
-    c.options.quiet = true;
     buildKeywordTable(c);
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.options.forceSiMode = true;  // each test chooses
     c.options.siMode = false;
     declare("i", kTypeInteger, -2, 4);
@@ -355,15 +350,15 @@ TEST_F(ExpressionTest, FoldedAndLeavesNoJumpAndNoRecord) {
   Operand op;
   compile("1 and 0", op);
   EXPECT_EQ(hex(code()), hex({LDLIT0}));
-  EXPECT_EQ(c.fixups.localFixups.count, 0);
-  EXPECT_TRUE(c.fixups.localFixups.records.empty());
+  EXPECT_EQ(c.body.localFixups.count, 0);
+  EXPECT_TRUE(c.body.localFixups.records.empty());
 }
 
 TEST_F(ExpressionTest, AndOfVariablesJumpsToTheEndOfTheRightOperand) {
   Operand op;
   compile("i and j", op);
-  ASSERT_EQ(c.fixups.localFixups.records.size(), 1u);
-  const FixupRecord& jump = c.fixups.localFixups.records[0];
+  ASSERT_EQ(c.body.localFixups.records.size(), 1u);
+  const FixupRecord& jump = c.body.localFixups.records[0];
   EXPECT_EQ(jump.kind, JMPF);
   EXPECT_EQ(jump.origin, exprStart + 3);  // the operand after LDLOCALB -2, JMPF
   EXPECT_EQ(jump.target, c.code.codeLength);
@@ -382,8 +377,8 @@ TEST_F(ExpressionTest, OneCharacterLiteralIsAStringAtTheTopLevel) {
 TEST_F(ExpressionTest, FoldedJoinReleasesItsTemporary) {
   Operand op;
   compile("\"ab\" + \"cd\"", op);
-  EXPECT_EQ(c.frame.temps.tempTop, 0);
-  EXPECT_EQ(c.frame.temps.maxTemp, 0);
+  EXPECT_EQ(c.body.temps.tempTop, 0);
+  EXPECT_EQ(c.body.temps.maxTemp, 0);
 }
 
 TEST_F(ExpressionTest, FoldedStrReleasesItsTemporary) {
@@ -391,8 +386,8 @@ TEST_F(ExpressionTest, FoldedStrReleasesItsTemporary) {
   Operand op;
   compile("str(255, 16) + \"!\"", op);
   EXPECT_EQ(hex(code()), hex(literal("ff!")));
-  EXPECT_EQ(c.frame.temps.tempTop, 0);
-  EXPECT_EQ(c.frame.temps.maxTemp, 0);
+  EXPECT_EQ(c.body.temps.tempTop, 0);
+  EXPECT_EQ(c.body.temps.maxTemp, 0);
 }
 
 // A comparison of constant strings is folded but leaves no constant; its
@@ -418,11 +413,11 @@ TEST_F(ExpressionTest, FoldedStringComparisonIsNoConstant) {
 // A nested expression decides on its own whether a join needs a temporary.
 TEST_F(ExpressionTest, NestedExpressionKeepsTheCallersTemporaryState) {
   open("length(s + s) + length(s)");
-  c.frame.temps.tempActive = 1;
+  c.body.temps.tempActive = 1;
   Operand op;
   run([&] { compileExpression(c, op); });
-  EXPECT_EQ(c.frame.temps.tempActive, 1);
-  EXPECT_EQ(c.frame.temps.maxTemp, 257) << "one join, one temporary";
+  EXPECT_EQ(c.body.temps.tempActive, 1);
+  EXPECT_EQ(c.body.temps.maxTemp, 257) << "one join, one temporary";
 }
 
 TEST_F(ExpressionTest, DefinedTellsWhetherANameIsDeclared) {
@@ -485,8 +480,8 @@ TEST_F(ExpressionTest, ConstantIntOfAnAndDropsTheJumpOfItsDiscardedCode) {
   run([&] { compileConstantInt(c); });
   EXPECT_EQ(messages(), "Error   2211  (1,1)      constant expression expected\n");
   EXPECT_EQ(c.code.codeLength, exprStart);
-  EXPECT_TRUE(c.fixups.localFixups.records.empty());
-  EXPECT_EQ(c.fixups.localFixups.count, 0);
+  EXPECT_TRUE(c.body.localFixups.records.empty());
+  EXPECT_EQ(c.body.localFixups.count, 0);
 }
 
 TEST_F(ExpressionTest, ReadConstantStringCopiesTheTextAndDiscardsTheCode) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "codegen/body_state.h"
 #include "codegen/code_buffer.h"
 #include "codegen/line_table.h"
 #include "codegen/opcodes.h"
@@ -59,7 +60,7 @@ void growTable(Compiler& c, FixupTable& table) {
 // accumulator alone, so this keeps the meaning.
 void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t after) {
   int32_t opposite = op == JMPT ? JMPF : JMPT;
-  for (FixupRecord& record : c.fixups.localFixups.records) {
+  for (FixupRecord& record : c.body.localFixups.records) {
     if (record.live == 0 || record.target != start) continue;
     if (op == JMP || record.kind == op)
       record.target = target;
@@ -103,14 +104,13 @@ void checkOrder(Compiler& c, const FixupTable& table) {
 // short, and everything behind its dropped byte moves down by one. Earlier
 // decisions are not revisited.
 void shortenJumps(Compiler& c) {
-  FixupState& fixups = c.fixups;
-  for (FixupRecord& record : fixups.localFixups.records) {
+  for (FixupRecord& record : c.body.localFixups.records) {
     if (!patches(record)) continue;
     int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
-    if (displacement < -128 || displacement > 127) continue;
+    if (displacement < kShortJumpMin || displacement > kShortJumpMax) continue;
     int32_t origin = record.origin;
-    shiftRecords(fixups.localFixups, origin, 1);
-    shiftRecords(fixups.globalFixups, origin, 1);
+    shiftRecords(c.body.localFixups, origin, 1);
+    shiftRecords(c.fixups.globalFixups, origin, 1);
     notifyShift(c, origin, 1);
     record.kind = shortJumpOf(record.kind);
     if (record.kind == 0) reportAtRecord(c, Msg::InvalidJump, record);
@@ -127,7 +127,7 @@ void moveCode(CodeBuffer& code, int32_t read, int32_t end, int32_t write) {
 }  // namespace
 
 FixupTable& jumpTable(Compiler& c) {
-  return contextProperties(c.symbols.compileContext).declaresGlobals ? c.fixups.globalFixups : c.fixups.localFixups;
+  return contextProperties(c.symbols.compileContext).declaresGlobals ? c.fixups.globalFixups : c.body.localFixups;
 }
 
 int32_t newPlaceholder(Compiler& c, FixupTable& table) {
@@ -138,7 +138,7 @@ int32_t newPlaceholder(Compiler& c, FixupTable& table) {
 }
 
 int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, int32_t target) {
-  if (target == -1) target = newPlaceholder(c, table);
+  if (target == kNewPlaceholder) target = newPlaceholder(c, table);
   if (table.count >= table.capacity) growTable(c, table);
   const Token& token = c.token;
   table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
@@ -151,11 +151,11 @@ int32_t addAddressFixup(Compiler& c, int32_t origin, int32_t target) {
 }
 
 int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target) {
-  return addFixup(c, c.fixups.localFixups, kind, origin, target);
+  return addFixup(c, c.body.localFixups, kind, origin, target);
 }
 
 void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
-  for (FixupRecord& record : c.fixups.localFixups.records)
+  for (FixupRecord& record : c.body.localFixups.records)
     if (record.live != 0 && record.target == id) record.target = position;
 }
 
@@ -170,14 +170,14 @@ void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
 }
 
 bool localFixupTargets(const Compiler& c, int32_t position) {
-  const std::vector<FixupRecord>& records = c.fixups.localFixups.records;
+  const std::vector<FixupRecord>& records = c.body.localFixups.records;
   return std::any_of(records.begin(), records.end(),
                      [position](const FixupRecord& record) { return record.live != 0 && record.target == position; });
 }
 
 // Positions at or beyond `position` move back by one, with the line table.
 void pullBackFixups(Compiler& c, int32_t position) {
-  shiftRecords(c.fixups.localFixups, position - 1, 1);
+  shiftRecords(c.body.localFixups, position - 1, 1);
   notifyShift(c, position - 1, 1);
 }
 
@@ -208,7 +208,7 @@ int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge) {
   if (target > 0 && distance(start, target) >= kJumpRange)
     reportAtToken(c, Msg::JumpRangeTooLarge);
   uint8_t written = op;
-  bool plain = c.fixups.plainJumps;
+  bool plain = c.body.plainJumps;
   if (!plain && merge && op != JMP && lastOpIs(c, NOT)) {
     int32_t notPosition = code.lastOpPos;
     code.codeLength = notPosition;
@@ -256,18 +256,13 @@ void emitGoto(Compiler& c, uint8_t op) {
 }
 
 void beginBody(Compiler& c, int32_t paramSize) {
-  FixupState& fixups = c.fixups;
-  fixups.bodyStart = c.code.codeLength;
-  fixups.paramBytes = 0;
-  c.frame.localsSize = 0;
-  fixups.bodyShrink = 0;
+  c.body = BodyState{};  // frees the previous body's records
+  BodyState& body = c.body;
+  body.bodyStart = c.code.codeLength;
+  body.bodyToken = c.token.code;
   c.code.lastOpPos = -1;
-  fixups.bodyToken = c.token.code;
-  fixups.localFixups = FixupTable{};  // frees the previous body's records
-  fixups.breakChain = 0;
-  resetTemps(c);
   if (paramSize != 0) {
-    fixups.paramBytes = paramSize;
+    body.paramBytes = paramSize;
     emitOp(c, PARAMS);
     emitWord(c, static_cast<uint32_t>(paramSize));
   }
@@ -275,21 +270,21 @@ void beginBody(Compiler& c, int32_t paramSize) {
   emitWord(c, 0);
 }
 
-// An empty frame needs no FRAME: the body closes up by its 3 bytes and the
-// global records and line entries behind it follow.
+// An empty frame needs no FRAME: the body closes up by its kFrameLength
+// bytes and the global records and line entries behind it follow.
 void finishFrame(Compiler& c, int32_t frameOffset) {
   CodeBuffer& code = c.code;
-  int32_t bodyStart = c.fixups.bodyStart;
+  int32_t bodyStart = c.body.bodyStart;
   int32_t at = bodyStart + frameOffset;
-  if (at < 0 || at + 3 > code.codeLength) return;  // no FRAME there to patch
-  uint32_t size = static_cast<uint32_t>(c.frame.localsSize) + static_cast<uint32_t>(c.frame.temps.maxTemp);
+  if (at < 0 || at + kFrameLength > code.codeLength) return;  // no FRAME there to patch
+  uint32_t size = static_cast<uint32_t>(c.body.localsSize) + static_cast<uint32_t>(c.body.temps.maxTemp);
   patchU16(code.bytes, static_cast<size_t>(at) + 1, size);
   if (size != 0) return;
-  moveCode(code, at + 3, code.codeLength, at);
-  code.codeLength -= 3;
+  moveCode(code, at + kFrameLength, code.codeLength, at);
+  code.codeLength -= kFrameLength;
   code.lastOpPos = -1;
-  shiftRecords(c.fixups.globalFixups, bodyStart, 3);
-  notifyShift(c, bodyStart, 3);
+  shiftRecords(c.fixups.globalFixups, bodyStart, kFrameLength);
+  notifyShift(c, bodyStart, kFrameLength);
 }
 
 namespace {
@@ -313,17 +308,17 @@ void patchAddresses(Compiler& c) {
 // are final already; `read - write` is the number of bytes dropped so far.
 void compactBody(Compiler& c) {
   CodeBuffer& code = c.code;
-  FixupState& fixups = c.fixups;
-  int32_t read = fixups.bodyStart;
-  int32_t write = fixups.bodyStart;
-  for (const FixupRecord& record : fixups.localFixups.records) {
+  BodyState& body = c.body;
+  int32_t read = body.bodyStart;
+  int32_t write = body.bodyStart;
+  for (const FixupRecord& record : body.localFixups.records) {
     if (!patches(record)) continue;
     bool isShort = isShortKind(record.kind);
     int32_t at = record.origin + (read - write);  // the operand in the code not yet moved
     if (at < read + (isShort ? 1 : 0) || at + 2 > code.codeLength) continue;  // out of order: reported already
     int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
     if (!isShort) {
-      if (displacement > 32767 || displacement < -32768) reportAtRecord(c, Msg::JumpTooFar, record);
+      if (displacement > kLongJumpMax || displacement < kLongJumpMin) reportAtRecord(c, Msg::JumpTooFar, record);
       patchU16(code.bytes, static_cast<size_t>(at), static_cast<uint32_t>(displacement));
       continue;
     }
@@ -335,20 +330,19 @@ void compactBody(Compiler& c) {
     if (shortOp == 0) reportAtRecord(c, Msg::InvalidJump, record);
     opcode = static_cast<uint8_t>(shortOp);
     code.bytes[static_cast<size_t>(write) - 1] = static_cast<uint8_t>(static_cast<uint64_t>(displacement));
-    --fixups.bodyShrink;
+    --c.body.bodyShrink;
   }
   moveCode(code, read, code.codeLength, write);
   if (read != write) code.lastOpPos = -1;
-  code.codeLength = fixups.bodyStart + fixups.bodyShrink;
+  code.codeLength = c.body.bodyStart + c.body.bodyShrink;
 }
 
 }  // namespace
 
 void resolveFixups(Compiler& c, bool global) {
   if (c.diag.errorCount != 0) return;
-  FixupState& fixups = c.fixups;
-  FixupTable& table = global ? fixups.globalFixups : fixups.localFixups;
-  fixups.bodyShrink = c.code.codeLength - fixups.bodyStart;
+  FixupTable& table = global ? c.fixups.globalFixups : c.body.localFixups;
+  c.body.bodyShrink = c.code.codeLength - c.body.bodyStart;
   checkRanges(c, table);
   checkOrder(c, table);
   if (global) {

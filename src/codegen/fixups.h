@@ -28,6 +28,9 @@ struct FixupRecord {
 inline constexpr int32_t kFixupGrowth = 64;
 // nextId starts here, so the first placeholder id is -4.
 inline constexpr int32_t kFirstPlaceholder = -3;
+// A target that asks for a new placeholder id (placeholder ids are -4 and
+// below).
+inline constexpr int32_t kNewPlaceholder = -1;
 
 struct FixupTable {
   std::vector<FixupRecord> records;  // `count` records, in the order made
@@ -36,16 +39,10 @@ struct FixupTable {
   int32_t nextId = kFirstPlaceholder;
 };
 
+// The jumps and addresses of the whole compile; those of the current body
+// are BodyState::localFixups.
 struct FixupState {
   FixupTable globalFixups;
-  FixupTable localFixups;
-  int32_t bodyStart = 0;       // where the current body begins
-  int32_t paramBytes = 0;      // its parameter block size
-  int32_t bodyShrink = 0;      // its length, reduced by shortening
-  int bodyToken = 0;           // the token code that started the last body
-  int32_t breakChain = 0;      // placeholder a `break` jumps to; 0 outside loops
-  int32_t continueTarget = 0;  // where a `continue` jumps to; 0 outside loops
-  bool plainJumps = false;     // no NOT merging, no threading
 };
 
 // The table that jumps use in the current context: the global one at the
@@ -82,7 +79,7 @@ void dropFixupsAfter(Compiler& c, int32_t count);
 
 // Emits JMP, JMPT or JMPF with a placeholder operand and records it; merges
 // a preceding NOT when `merge` is set and threads jumps that land here.
-// `target` is a position, a placeholder id, or -1 for a new id. Returns the
+// `target` is a position, a placeholder id, or kNewPlaceholder for a new id. Returns the
 // target recorded.
 int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge);
 
@@ -91,8 +88,9 @@ void defineLabel(Compiler& c, std::string_view name, int file, int line, int col
 // gotoStatement -> goto name   (the current token is the name)
 void emitGoto(Compiler& c, uint8_t op);
 
-// Starts a code body: resets the local table and the frame, emits PARAMS
-// when the body has parameters, then FRAME with a 0 operand.
+// Starts a code body with a fresh BodyState (local table, frame, loop
+// targets, no procedure), emits PARAMS when the body has parameters, then
+// FRAME with a 0 operand.
 void beginBody(Compiler& c, int32_t paramSize);
 // Patches the FRAME at bodyStart + frameOffset with the frame size, or
 // removes it when the frame is empty.

@@ -11,7 +11,7 @@
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -42,16 +42,10 @@ Bytes zeros(int count) { return Bytes(static_cast<size_t>(count), 0); }
 
 // A fresh compiler with a full code buffer, compiling a procedure body; the
 // current token stands at line 7, column 3 unless a source is read.
-class FixupsTest : public ::testing::Test {
+class FixupsTest : public ::testing::Test, protected FreshCompiler {
  protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
   void SetUp() override {
-    c.options.quiet = true;
     c.diag.sourceNames = {"t.s"};
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.symbols.compileContext = CompileContext::procedure;
     c.token.line = 7;
     c.token.column = 3;
@@ -74,7 +68,7 @@ class FixupsTest : public ::testing::Test {
   }
 
   Bytes code() const { return Bytes(c.code.bytes.begin(), c.code.bytes.begin() + c.code.codeLength); }
-  const std::vector<FixupRecord>& local() const { return c.fixups.localFixups.records; }
+  const std::vector<FixupRecord>& local() const { return c.body.localFixups.records; }
   const std::vector<FixupRecord>& global() const { return c.fixups.globalFixups.records; }
   int32_t here() const { return c.code.codeLength; }
 
@@ -89,23 +83,23 @@ class FixupsTest : public ::testing::Test {
 };
 
 TEST_F(FixupsTest, PlaceholderIdsCountDownFromMinusFourPerTable) {
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), -4);
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), -5);
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), -4);
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), -5);
   EXPECT_EQ(newPlaceholder(c, c.fixups.globalFixups), -4);
   beginBody(c, 0);
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), -4);
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), -4);
   EXPECT_EQ(newPlaceholder(c, c.fixups.globalFixups), -5);  // never reset
 }
 
 TEST_F(FixupsTest, PlaceholderIdsThatWrappedAroundAreAnOverflow) {
-  c.fixups.localFixups.nextId = INT32_MIN;
-  EXPECT_EQ(newPlaceholder(c, c.fixups.localFixups), INT32_MAX);
-  EXPECT_TRUE(endsRun([&] { newPlaceholder(c, c.fixups.localFixups); }));
+  c.body.localFixups.nextId = INT32_MIN;
+  EXPECT_EQ(newPlaceholder(c, c.body.localFixups), INT32_MAX);
+  EXPECT_TRUE(endsRun([&] { newPlaceholder(c, c.body.localFixups); }));
   EXPECT_EQ(platform.console(), "Error   2337  (7,3)      Fixup table overflow\n");
 }
 
 TEST_F(FixupsTest, JumpsAreRecordedInTheTableOfTheirContext) {
-  EXPECT_EQ(emitJump(c, JMP, -1, false), -4);
+  EXPECT_EQ(emitJump(c, JMP, kNewPlaceholder, false), -4);
   EXPECT_EQ(code(), (Bytes{JMP, 2, 0}));
   ASSERT_EQ(local().size(), 1u);
   const FixupRecord& record = local()[0];
@@ -121,8 +115,8 @@ TEST_F(FixupsTest, JumpsAreRecordedInTheTableOfTheirContext) {
   EXPECT_EQ(global()[1].target, -4);
   addMarker(c, kAddressFixup, -1, 12);
   EXPECT_EQ(local().size(), 2u);
-  EXPECT_EQ(c.fixups.localFixups.count, 2);
-  EXPECT_EQ(c.fixups.localFixups.capacity, kFixupGrowth);
+  EXPECT_EQ(c.body.localFixups.count, 2);
+  EXPECT_EQ(c.body.localFixups.capacity, kFixupGrowth);
 }
 
 TEST_F(FixupsTest, ANotBeforeAConditionalJumpMergesIntoTheOppositeJump) {
@@ -137,8 +131,8 @@ TEST_F(FixupsTest, ANotBeforeAConditionalJumpMergesIntoTheOppositeJump) {
   };
   for (const Case& test : cases) {
     truncateCode(c, 0);
-    c.fixups.localFixups = FixupTable{};
-    c.fixups.plainJumps = test.plain;
+    c.body.localFixups = FixupTable{};
+    c.body.plainJumps = test.plain;
     emitLoadVar(c, false, -4);
     emitOp(c, NOT);
     emitJump(c, test.op, -1, test.merge);
@@ -171,10 +165,10 @@ TEST_F(FixupsTest, JumpsLandingOnAJumpAreThreaded) {
   };
   for (const Case& test : cases) {
     truncateCode(c, 0);
-    c.fixups.localFixups = FixupTable{};
-    c.fixups.plainJumps = false;
+    c.body.localFixups = FixupTable{};
+    c.body.plainJumps = false;
     bindPlaceholder(c, emitJump(c, test.first, -1, false), 3);
-    c.fixups.plainJumps = test.plain;
+    c.body.plainJumps = test.plain;
     int32_t target = emitJump(c, test.second, -1, false);
     int32_t expected = test.expect == kTarget ? target : test.expect == kAfter ? 6 : 3;
     EXPECT_EQ(local()[0].target, expected) << int{test.first} << " " << int{test.second} << test.plain;
@@ -186,7 +180,7 @@ TEST_F(FixupsTest, JumpsLandingOnAJumpAreThreaded) {
 Bytes bodyWithJump(Compiler& c, int displacement) {
   beginBody(c, 0);
   if (displacement > 0) {
-    int32_t id = emitJump(c, JMP, -1, false);
+    int32_t id = emitJump(c, JMP, kNewPlaceholder, false);
     emitZeros(c, 4 + displacement - c.code.codeLength);
     bindPlaceholder(c, id, c.code.codeLength);
   } else {
@@ -217,7 +211,7 @@ TEST_F(FixupsTest, AJumpIsShortenedWhenItsDisplacementFitsAByte) {
 
 TEST_F(FixupsTest, AnEarlierShorteningCanBringABackwardJumpInRange) {
   beginBody(c, 0);
-  bindPlaceholder(c, emitJump(c, JMP, -1, false), 6);  // displacement 2
+  bindPlaceholder(c, emitJump(c, JMP, kNewPlaceholder, false), 6);  // displacement 2
   emitZeros(c, 125);
   emitJump(c, JMP, 3, false);  // displacement -129, -128 once the first is short
   emitOp(c, RET);
@@ -227,8 +221,8 @@ TEST_F(FixupsTest, AnEarlierShorteningCanBringABackwardJumpInRange) {
 
 TEST_F(FixupsTest, AJumpJudgedLongStaysLongWhenALaterOneShrinksItsSpan) {
   beginBody(c, 0);
-  int32_t outer = emitJump(c, JMP, -1, false);            // operand at 4
-  bindPlaceholder(c, emitJump(c, JMP, -1, false), 9);      // displacement 2
+  int32_t outer = emitJump(c, JMP, kNewPlaceholder, false);            // operand at 4
+  bindPlaceholder(c, emitJump(c, JMP, kNewPlaceholder, false), 9);      // displacement 2
   emitZeros(c, 123);
   bindPlaceholder(c, outer, here());                       // 132: displacement 128
   emitOp(c, RET);
@@ -239,10 +233,10 @@ TEST_F(FixupsTest, AJumpJudgedLongStaysLongWhenALaterOneShrinksItsSpan) {
 TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
   beginBody(c, 0);
   emitLoadVar(c, false, -4);
-  int32_t elsePart = emitJump(c, JMPF, -1, true);
+  int32_t elsePart = emitJump(c, JMPF, kNewPlaceholder, true);
   emitLoadInt(c, 1);
   emitStoreVar(c, false, -8);
-  int32_t endPart = emitJump(c, JMP, -1, false);
+  int32_t endPart = emitJump(c, JMP, kNewPlaceholder, false);
   bindPlaceholder(c, elsePart, here());
   emitLoadInt(c, 0);
   emitStoreVar(c, false, -8);
@@ -255,12 +249,12 @@ TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
   EXPECT_EQ(code(), (Bytes{FRAME, 0, 0, LDLOCALB, 0xFC, JMPFS, 6, LDLIT1, STLOCALB, 0xF8, JMPS, 0xF8, LDLIT0,
                            STLOCALB, 0xF8, JMPS, 0xF3, RET}));
   EXPECT_EQ(lineOffsets(), offsetsAfter({{6, 1}, {11, 1}, {16, 1}}));
-  EXPECT_EQ(c.fixups.bodyShrink, 18);
+  EXPECT_EQ(c.body.bodyShrink, 18);
 }
 
 TEST_F(FixupsTest, ShorteningMovesGlobalRecordsBehindTheJump) {
   beginBody(c, 0);
-  int32_t skip = emitJump(c, JMP, -1, false);
+  int32_t skip = emitJump(c, JMP, kNewPlaceholder, false);
   emitOp(c, LDLITINT);
   addAddressFixup(c, here(), 2);
   emitWord(c, 0);
@@ -287,9 +281,9 @@ TEST_F(FixupsTest, TheFrameIsPatchedOrRemoved) {
   for (const Case& test : cases) {
     truncateCode(c, 0);
     beginBody(c, test.params);
-    EXPECT_EQ(c.fixups.paramBytes, test.params);
-    c.frame.localsSize = test.locals;
-    c.frame.temps.maxTemp = test.temps;
+    EXPECT_EQ(c.body.paramBytes, test.params);
+    c.body.localsSize = test.locals;
+    c.body.temps.maxTemp = test.temps;
     emitOp(c, RET);
     resolveFixups(c, false);
     finishFrame(c, test.params != 0 ? 3 : 0);
@@ -385,7 +379,7 @@ TEST_F(FixupsTest, GotoMustNameALabel) {
 
 TEST_F(FixupsTest, UnboundAndDisorderedRecordsAreUndefinedFixups) {
   beginBody(c, 0);
-  emitJump(c, JMP, -1, false);
+  emitJump(c, JMP, kNewPlaceholder, false);
   addMarker(c, JMP, 2, 300);  // behind the record before it
   emitOp(c, RET);
   resolveFixups(c, false);
@@ -397,7 +391,7 @@ TEST_F(FixupsTest, UnboundAndDisorderedRecordsAreUndefinedFixups) {
 
 TEST_F(FixupsTest, NothingIsResolvedOnceAnErrorWasCounted) {
   beginBody(c, 0);
-  bindPlaceholder(c, emitJump(c, JMP, -1, false), 6);
+  bindPlaceholder(c, emitJump(c, JMP, kNewPlaceholder, false), 6);
   emitOp(c, RET);
   c.diag.errorCount = 1;
   resolveFixups(c, false);
@@ -416,7 +410,7 @@ TEST_F(FixupsTest, JumpsFartherThan32KAreReported) {
   c.diag.errorCount = 0;
   truncateCode(c, 0);
   beginBody(c, 0);
-  int32_t id = emitJump(c, JMP, -1, false);  // made at (7,3), operand at 4
+  int32_t id = emitJump(c, JMP, kNewPlaceholder, false);  // made at (7,3), operand at 4
   emitZeros(c, 32768);
   bindPlaceholder(c, id, here());
   c.token.line = 9;
@@ -451,8 +445,8 @@ TEST_F(FixupsTest, RemovedCodeTakesItsGlobalRecordsAlong) {
 }
 
 TEST_F(FixupsTest, DroppingTheLastRecordOfTheContextTable) {
-  emitJump(c, JMPF, -1, false);
-  emitJump(c, JMPT, -1, false);
+  emitJump(c, JMPF, kNewPlaceholder, false);
+  emitJump(c, JMPT, kNewPlaceholder, false);
   dropLastFixup(c);
   ASSERT_EQ(local().size(), 1u);
   EXPECT_EQ(local()[0].kind, JMPF);
@@ -463,7 +457,7 @@ TEST_F(FixupsTest, DroppingTheLastRecordOfTheContextTable) {
 
 TEST_F(FixupsTest, JumpsToTheBodyEndArePulledBackOntoItsReturn) {
   beginBody(c, 0);
-  int32_t id = emitJump(c, JMP, -1, false);
+  int32_t id = emitJump(c, JMP, kNewPlaceholder, false);
   emitOp(c, RET);
   bindPlaceholder(c, id, here());  // 7, behind the RET at 6
   EXPECT_TRUE(localFixupTargets(c, 7));
@@ -474,20 +468,20 @@ TEST_F(FixupsTest, JumpsToTheBodyEndArePulledBackOntoItsReturn) {
 }
 
 TEST_F(FixupsTest, BeginBodyStartsAFreshFrame) {
-  emitJump(c, JMP, -1, false);
-  c.fixups.breakChain = -9;
-  c.frame.localsSize = 40;
+  emitJump(c, JMP, kNewPlaceholder, false);
+  c.body.breakChain = -9;
+  c.body.localsSize = 40;
   allocTemp(c, 10);
   c.token.code = TK_PROC;
   beginBody(c, 0);
-  EXPECT_EQ(c.fixups.bodyStart, 6);
+  EXPECT_EQ(c.body.bodyStart, 6);
   EXPECT_TRUE(local().empty());
-  EXPECT_EQ(c.fixups.localFixups.nextId, kFirstPlaceholder);
-  EXPECT_EQ(c.fixups.breakChain, 0);
-  EXPECT_EQ(c.frame.localsSize, 0);
-  EXPECT_EQ(c.frame.temps.maxTemp, 0);
-  EXPECT_EQ(c.frame.temps.tempActive, 0);
-  EXPECT_EQ(c.fixups.bodyToken, TK_PROC);
+  EXPECT_EQ(c.body.localFixups.nextId, kFirstPlaceholder);
+  EXPECT_EQ(c.body.breakChain, 0);
+  EXPECT_EQ(c.body.localsSize, 0);
+  EXPECT_EQ(c.body.temps.maxTemp, 0);
+  EXPECT_EQ(c.body.temps.tempActive, 0);
+  EXPECT_EQ(c.body.bodyToken, TK_PROC);
   EXPECT_EQ(code().size(), 9u);
 }
 

@@ -100,6 +100,23 @@ constexpr const OpcodeInfo* opcodeInfo(uint8_t op) {
   return index < 0 ? nullptr : &kOpcodeTable[index];
 }
 
+// The bytes of an instruction without inline text: the opcode and its
+// operand, as the table gives them; 0 for a byte that is never an opcode.
+constexpr int instructionLength(uint8_t op) {
+  int index = detail::kOpcodeIndex[op];
+  return index < 0 ? 0 : 1 + operandBytes(kOpcodeTable[index].layout);
+}
+// A body's FRAME, which an empty frame removes again.
+inline constexpr int kFrameLength = instructionLength(FRAME);
+static_assert(kFrameLength == 3, "FRAME carries a u16 frame size");
+
+// The displacements a jump's operand carries: one signed byte in the short
+// form, two in the long one.
+inline constexpr int64_t kShortJumpMin = INT8_MIN;
+inline constexpr int64_t kShortJumpMax = INT8_MAX;
+inline constexpr int64_t kLongJumpMin = INT16_MIN;
+inline constexpr int64_t kLongJumpMax = INT16_MAX;
+
 // The short form of a jump kind or jump opcode (JMP and JMPS give JMPS, and
 // so on), or 0 for anything that is not one of the six jumps.
 constexpr int shortJumpOf(int op) {

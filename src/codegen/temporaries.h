@@ -16,13 +16,6 @@ struct TempState {
   int32_t tempActive = 0;  // 1 once the expression being compiled took one
 };
 
-// The current body's frame: temporaries and declared locals.
-struct FrameState {
-  TempState temps;
-  TempState tempSnapshot;  // taken by every allocation, so folding can undo it
-  int32_t localsSize = 0;  // bytes of declared locals
-};
-
 // The lowest frame offset an i16 operand can carry.
 inline constexpr int32_t kLowestFrameOffset = -32768;
 
@@ -34,8 +27,6 @@ void allocTemp(Compiler& c, int32_t size);
 // `size` characters and stores the value into it with `storeOp` (STRCOPY or
 // STRSETCHR); the temporary's address is left in the accumulator.
 void copyIntoTemp(Compiler& c, uint8_t storeOp, int32_t size);
-// Undoes the allocations since the last snapshot (constant folding).
-void restoreTempSnapshot(Compiler& c);
 // A 4-byte slot of the frame that outlives the statements of a body (a loop
 // counter, limit or step, the left side of `in`): a temporary whose address
 // load is taken back, with the statement start raised above it. Returns its

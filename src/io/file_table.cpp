@@ -12,7 +12,12 @@ enum class OpenKind { open, openHere, create };
 int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kind, int file, int line,
                    int column) {
   FileTable& t = c.files;
-  if (t.fileTop >= kFileSlots - 1) reportHere(c, Msg::TooManyFilesOpen);
+  if (t.fileTop >= kFileSlots - 1) {
+    // Fatal, except while burning in, where the report returns: the table
+    // refuses the eleventh slot itself and the open fails.
+    reportHere(c, Msg::TooManyFilesOpen);
+    return -1;
+  }
   int slot = ++t.fileTop;
   t.slots[slot] = FileSlot{};
   int handle = c.platform.openFile(path, mode);

@@ -47,6 +47,23 @@ TEST_F(FileTableTest, WritesReportShortAndFailedWrites) {
   EXPECT_EQ(platform.console(), "Error   2308  (0,0)      Error writing file 'two.c'\n");
 }
 
+// Burning in, a fatal report returns: a full table must refuse the slot
+// after the last itself, in every kind of open.
+TEST_F(FileTableTest, AFullTableRefusesTheEleventhSlotWhenTheReportReturns) {
+  c.diag.messageMode = MessageMode::burnIn;
+  for (int i = 1; i < kFileSlots; ++i) ASSERT_EQ(createFile(c, "f" + std::to_string(i), 'w'), i);
+  platform.addFile("in.s", "x");
+  EXPECT_EQ(createFile(c, "extra", 'w'), -1);
+  EXPECT_EQ(openFileHere(c, "in.s", 'r'), -1);
+  EXPECT_EQ(openFile(c, "in.s", 'r', 0, 3, 4), -1);
+  EXPECT_EQ(c.files.fileTop, kFileSlots - 1);
+  EXPECT_FALSE(platform.hasFile("extra"));
+  EXPECT_EQ(platform.console(),
+            "Warning 1317  (0,0)      Too many files open\n"
+            "Warning 1317  (0,0)      Too many files open\n"
+            "Warning 1317  (0,0)      Too many files open\n");
+}
+
 TEST_F(FileTableTest, ZeroLengthWritesSucceedWithoutAWrite) {
   platform.failWrite = true;
   int slot = createFile(c, "out.c", 'w');

@@ -97,7 +97,10 @@ void nextChar(Compiler& c) {
 
 void popSource(Compiler& c) {
   ReaderState& r = c.reader;
-  if (r.current == nullptr || r.currentSlot < 0) reportHere(c, Msg::IncludeError);
+  if (r.current == nullptr || r.currentSlot < 0) {
+    reportHere(c, Msg::IncludeError);  // returns while burning in: nothing to pop
+    return;
+  }
   int slot = r.currentSlot;
   closeFile(c, slot);
   c.reader.sources[slot].buffer = std::vector<uint8_t>();

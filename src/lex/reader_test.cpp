@@ -46,6 +46,17 @@ class ReaderTest : public ::testing::Test {
   }
 };
 
+// With no file being read there is nothing to pop: fatal, and while
+// burning in the report returns and nothing is touched.
+TEST_F(ReaderTest, PoppingWithoutASourceIsReportedInEitherMode) {
+  EXPECT_TRUE(ended([&] { popSource(c); }));
+  c.diag.messageMode = MessageMode::burnIn;
+  platform.clearConsole();
+  EXPECT_FALSE(ended([&] { popSource(c); }));
+  EXPECT_EQ(platform.console(), "Warning 1347  (0,0)      #include error\n");
+  EXPECT_EQ(c.reader.current, nullptr);
+}
+
 TEST_F(ReaderTest, LineEndsCountAsTheirSourcesWroteThem) {
   struct Case {
     const char* text;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "codegen/opcodes.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {

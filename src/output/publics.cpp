@@ -19,8 +19,10 @@ bool isListedPublic(const Compiler& c, const Symbol& symbol) {
 void appendPublic(Compiler& c, std::string_view name, int32_t address, uint8_t protection) {
   PublicsTable& table = c.output.publics;
   size_t nameLength = std::min<size_t>(name.size(), 255);  // the length is one byte
-  if (table.bytes.size() + kPublicEntryFixedSize + nameLength >= kPublicsLimit)
-    reportHere(c, Msg::TooManyPublics);
+  if (table.bytes.size() + kPublicEntryFixedSize + nameLength >= kPublicsLimit) {
+    reportHere(c, Msg::TooManyPublics);  // returns while burning in: the entry is left out
+    return;
+  }
   size_t at = table.bytes.size();
   table.bytes.resize(at + kPublicEntryFixedSize, 0);  // the reserved bytes stay zero
   setFieldU16(table.bytes, at, static_cast<uint32_t>(kPublicEntryFixedSize - 2 + nameLength));

@@ -31,7 +31,7 @@ bool declaresGlobals(const Compiler& c) { return contextProperties(c.symbols.com
 // declared at `at` and returns the frame offset of their lowest byte; past
 // 32,767 bytes the compile stops.
 int32_t allocateLocal(Compiler& c, int64_t bytes, SourcePosition at) {
-  int32_t& localsSize = c.frame.localsSize;
+  int32_t& localsSize = c.body.localsSize;
   if (localsSize + bytes > kLocalDataMax) {
     reportAtPosition(c, Msg::LocalDataTooLarge, at);
     bytes = 0;
@@ -52,7 +52,7 @@ int32_t reserveGlobal(Compiler& c, int64_t bytes) {
 // statement start.
 void releaseStatementTemps(Compiler& c) {
   resetStatementTemps(c);
-  c.frame.temps.tempOffset = c.frame.localsSize;
+  c.body.temps.tempOffset = c.body.localsSize;
 }
 
 // At the top level the global data a declaration list appended counts for
@@ -358,7 +358,7 @@ void declareRegisterSet(Compiler& c) {
   set.flags = 0;
   set.size = kRegisterSetSize;
   set.members = &newMemberScope(c, global);
-  set.address = global ? c.code.codeLength : -c.frame.localsSize - kRegisterSetSize;
+  set.address = global ? c.code.codeLength : -c.body.localsSize - kRegisterSetSize;
   nextToken(c);
   for (int i = 0; i < static_cast<int>(std::size(kRegisterNames)); ++i) declareRegister(c, set, i);
 }

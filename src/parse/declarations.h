@@ -29,9 +29,6 @@ inline constexpr int32_t kRegisterSetSize = 40;
 
 // Declaration state that outlives one declaration.
 struct DeclarationState {
-  // The procedure whose declaration started last; `return` reads its result
-  // type. It is not cleared when the body ends.
-  Symbol* currentProcedure = nullptr;
   // On inside `dll` (and `binary`) blocks: no bodies, other passing kinds,
   // every procedure redeclaration is an error.
   bool externalMode = false;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/opcodes.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {
@@ -158,7 +158,7 @@ TEST_F(DeclarationTest, LocalOffsets) {
   EXPECT_EQ(local("r").members->last->address, -24);
   EXPECT_EQ(local("K").aux, 3);
   EXPECT_EQ(local("z").address, -64);
-  EXPECT_EQ(c.frame.localsSize, 64);
+  EXPECT_EQ(c.body.localsSize, 64);
   // The string starts empty at run time: INITSTR -20.
   EXPECT_EQ(code(), (Bytes{FRAME, 0, 0, INITSTR, 0xEC, 0xFF}));
 }
@@ -190,7 +190,7 @@ TEST_F(DeclarationTest, LocalRegisterSetAtTheLimit) {
   // 32,731 bytes before the set: nine registers fit, the tenth does not.
   openBody("string s[1] integer i[8182] register r", "t.si");
   EXPECT_TRUE(endsRun([&] { compileLocalDeclarations(c); }));
-  EXPECT_EQ(c.frame.localsSize, 32767);
+  EXPECT_EQ(c.body.localsSize, 32767);
 }
 
 // Initial values of locals are assignments compiled into the body.

@@ -8,7 +8,7 @@
 
 #include "compiler.h"
 #include "driver/startup.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 namespace {
@@ -27,17 +27,9 @@ struct Outcome {
 // constants are compiled there and cut off again), reading /work/main.s (or
 // the main file named) as the top-level loop would: every `#` goes to
 // handleDirective, every other token is taken as compiled text.
-class PreprocessorTest : public ::testing::Test {
+class PreprocessorTest : public ::testing::Test, protected FreshCompiler {
  protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
-  void SetUp() override {
-    c.options.quiet = true;
-    startRun(c);
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
-  }
+  void SetUp() override { startRun(c); }
 
   Outcome run(const std::string& source, const std::string& mainName = "/work/main.s") {
     platform.addFile(mainName, source);

@@ -136,7 +136,7 @@ int32_t readResultWord(Compiler& c) {
 void compileBody(Compiler& c, Symbol& procedure) {
   c.symbols.compileContext = CompileContext::procedure;
   procedure.flags |= kFlagDefinition | kFlagValueSet;
-  procedure.address = c.fixups.bodyStart;
+  procedure.address = c.body.bodyStart;
   printText(c, ".");  // one dot per procedure on the console line
   c.diag.lineOpen = true;
   resetTemps(c);
@@ -165,7 +165,7 @@ void compileBodyAndEnd(Compiler& c, Symbol& procedure, std::string_view name, in
   if (withBody) addLineEntry(c);
   endOfBody(c, name, resultType);
   if (withBody) {
-    int32_t stack = c.frame.localsSize + c.frame.temps.maxTemp;
+    int32_t stack = c.body.localsSize + c.body.temps.maxTemp;
     writeMapLine(c, kKindProcedure, name, c.declarations.bodySize, stack);
   }
   if (withBody && c.options.debugInfo) {
@@ -189,11 +189,11 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   bool existed = false;
   Symbol& procedure = declareGlobalEntity(c, kKindProcedure, resultType, existed);
   if (!pascal) procedure.flags |= kFlagDefaultConvention;
-  d.currentProcedure = &procedure;
   procedure.procNumber = c.symbols.procedureNumber;
   procedure.sourceRecord = c.token.sourceRecord;
   bool sameList = readParameterBlock(c, procedure);
   beginBody(c, procedure.size);
+  c.body.currentProcedure = &procedure;
   if (existed && (d.externalMode || !sameList))
     reportAtPosition(c, Msg::Redeclaration, at, {written});
   compileBodyAndEnd(c, procedure, written, resultType);
@@ -397,7 +397,7 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
   if (c.symbols.compileContext == CompileContext::procedure) {
     SourcePosition endAt = tokenPosition(c);
     checkEndName(c, name);
-    const Symbol* procedure = c.declarations.currentProcedure;
+    const Symbol* procedure = c.body.currentProcedure;
     bool fallsOff = !lastOpIs(c, RET) || localFixupTargets(c, c.code.codeLength);
     if (procedure != nullptr && procedure->dataType != 0 && fallsOff) {
       reportAtPosition(c, Msg::ReturnValueExpected, endAt);
@@ -412,9 +412,9 @@ int32_t endOfBody(Compiler& c, std::string_view name, int32_t resultType) {
   bool collect = c.options.debugInfo && !c.declarations.externalMode && !c.symbols.forwardMode;
   closeScope(c, false, collect ? DebugRecords::collect : DebugRecords::skip);
   resolveFixups(c, false);
-  finishFrame(c, c.fixups.paramBytes != 0 ? 3 : 0);
-  c.declarations.bodySize = c.code.codeLength - c.fixups.bodyStart;
-  return c.fixups.bodyStart;
+  finishFrame(c, c.body.paramBytes != 0 ? 3 : 0);
+  c.declarations.bodySize = c.code.codeLength - c.body.bodyStart;
+  return c.body.bodyStart;
 }
 
 void checkEndName(Compiler& c, std::string_view name) {

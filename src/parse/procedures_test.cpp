@@ -5,7 +5,7 @@
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "parse/declarations.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {
@@ -152,7 +152,7 @@ TEST(ProcedureSymbols, ParameterListAndBlockSize) {
   Symbol& p = s.global("P");
   EXPECT_EQ(p.size, 12);
   EXPECT_EQ(p.parameterList, (std::vector<int32_t>{2, 0, 0x12, 7, 0xC28, 16}));
-  EXPECT_EQ(s.c.declarations.currentProcedure, &p);
+  EXPECT_EQ(s.c.body.currentProcedure, &p);
 }
 
 // Parameter lists read on their own: offsets from the last parameter on.
@@ -232,7 +232,7 @@ TEST(EndOfBody, ReturnValueRuleAndTheFinalRet) {
     s.openBody("end");
     Symbol procedure;
     procedure.dataType = k.resultType;
-    s.c.declarations.currentProcedure = &procedure;
+    s.c.body.currentProcedure = &procedure;
     int32_t id = k.jumpToEnd ? emitJump(s.c, JMPF, -1, false) : 0;
     emitOp(s.c, RET);
     if (k.jumpToEnd) bindPlaceholder(s.c, id, s.c.code.codeLength);

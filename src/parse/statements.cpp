@@ -67,8 +67,8 @@ bool atWord(const Compiler& c, std::string_view word) {
 
 // Something that leaves every enclosing loop: return, halt, goto.
 void noteBodyExit(Compiler& c) {
-  c.statements.exitTaken = true;
-  c.statements.bodyExitTaken = true;
+  c.body.exitTaken = true;
+  c.body.bodyExitTaken = true;
 }
 
 // The loop targets of the enclosing statement, kept while a loop's body is
@@ -82,21 +82,21 @@ struct SavedLoop {
 // Opens a loop: `continue` goes to `continueTarget`, `break` to a fresh
 // placeholder.
 SavedLoop enterLoop(Compiler& c, bool endless, int32_t continueTarget) {
-  FixupState& fixups = c.fixups;
-  SavedLoop saved{fixups.breakChain, fixups.continueTarget, c.statements.inEndlessLoop};
-  fixups.continueTarget = continueTarget;
-  fixups.breakChain = newPlaceholder(c, fixups.localFixups);
-  c.statements.inEndlessLoop = endless;
+  BodyState& body = c.body;
+  SavedLoop saved{body.breakChain, body.continueTarget, body.inEndlessLoop};
+  body.continueTarget = continueTarget;
+  body.breakChain = newPlaceholder(c, body.localFixups);
+  body.inEndlessLoop = endless;
   return saved;
 }
 
 // Closes a loop: its breaks land here; the enclosing targets come back.
 void leaveLoop(Compiler& c, const SavedLoop& saved) {
-  FixupState& fixups = c.fixups;
-  bindPlaceholder(c, fixups.breakChain, c.code.codeLength);
-  fixups.breakChain = saved.breakChain;
-  fixups.continueTarget = saved.continueTarget;
-  c.statements.inEndlessLoop = saved.inEndlessLoop;
+  BodyState& body = c.body;
+  bindPlaceholder(c, body.breakChain, c.code.codeLength);
+  body.breakChain = saved.breakChain;
+  body.continueTarget = saved.continueTarget;
+  body.inEndlessLoop = saved.inEndlessLoop;
 }
 
 // assignmentTarget -> name ['.' member]
@@ -192,7 +192,7 @@ void compileStatement(Compiler& c) {
 // whose body this is. Key-assignment and command-map bodies return no
 // value, whatever procedure was declared before them.
 int32_t returnType(const Compiler& c) {
-  const Symbol* procedure = c.declarations.currentProcedure;
+  const Symbol* procedure = c.body.currentProcedure;
   if (!contextProperties(c.symbols.compileContext).returnsValue || procedure == nullptr) return 0;
   return procedure->dataType;
 }
@@ -217,7 +217,7 @@ void compileReturnValue(Compiler& c) {
 void compileReturnCleanup(Compiler& c) {
   nextToken(c);
   emitPush(c);
-  TempState& temps = c.frame.temps;
+  TempState& temps = c.body.temps;
   int32_t savedBase = temps.tempBase;
   temps.tempBase = temps.tempTop;
   compileStatementList(c);
@@ -231,11 +231,11 @@ void compileReturnCleanup(Compiler& c) {
 // recursion, so that a long `elseif` chain does not deepen the stack; every
 // branch that is followed by another jumps to the one end of the chain.
 void compileIfBranches(Compiler& c) {
-  int32_t end = -1;  // the placeholder of the chain's end, once a branch jumps there
+  int32_t end = kNewPlaceholder;  // the placeholder of the chain's end, once a branch jumps there
   for (;;) {
     nextToken(c);
     compileCondition(c);
-    int32_t skip = emitJump(c, JMPF, -1, true);
+    int32_t skip = emitJump(c, JMPF, kNewPlaceholder, true);
     compileStatementList(c);
     if (c.token.code == TK_ELSEIF) {
       end = emitJump(c, JMP, end, false);
@@ -250,7 +250,7 @@ void compileIfBranches(Compiler& c) {
     } else {
       bindPlaceholder(c, skip, c.code.codeLength);
     }
-    if (end != -1) bindPlaceholder(c, end, c.code.codeLength);
+    if (end != kNewPlaceholder) bindPlaceholder(c, end, c.code.codeLength);
     return;
   }
 }
@@ -262,7 +262,7 @@ int32_t emitCountTest(Compiler& c) {
   emitOp(c, LDLIT0);
   emitOp(c, SWAP);
   emitOp(c, LT);
-  return emitJump(c, JMPF, -1, false);
+  return emitJump(c, JMPF, kNewPlaceholder, false);
 }
 
 // The value of a loop variable: a by-reference parameter's slot holds its
@@ -328,7 +328,7 @@ int32_t emitForTest(Compiler& c, const ForLoop& loop) {
   emitLoadVar(c, false, loop.limit);
   if (!loop.downto) emitOp(c, SWAP);
   emitOp(c, LT);
-  return emitJump(c, JMPT, -1, false);
+  return emitJump(c, JMPT, kNewPlaceholder, false);
 }
 
 // The step: the variable moves by the step (or by one) and the new value
@@ -377,7 +377,7 @@ void compileWhenValue(Compiler& c, const Operand& selector, Operand& value, When
 void compileWhenRange(Compiler& c, const Operand& selector, Operand& low, WhenJumps& jumps) {
   emitComparison(c, selector, low, Bound::lower);
   emitOp(c, NOT);
-  jumps.skip = emitJump(c, JMPF, -1, true);
+  jumps.skip = emitJump(c, JMPF, kNewPlaceholder, true);
   jumps.skipPending = true;
   emitOp(c, DUP);
   nextToken(c);
@@ -442,7 +442,7 @@ bool isStatementListEnd(const Compiler& c) {
 // `loop` and `repeat` have no line entry of their own (a `repeat` records
 // its `until`).
 void compileStatementList(Compiler& c) {
-  NestingLevel level(c, c.statements.listDepth);
+  NestingLevel level(c, c.body.listDepth);
   while (!isStatementListEnd(c)) {
     resetStatementTemps(c);
     if (c.token.code != TK_LOOP && c.token.code != TK_REPEAT) addLineEntry(c);
@@ -495,18 +495,18 @@ void compileHalt(Compiler& c) {
 // A break leaves only its own loop: it counts as the exit of a `loop` only
 // when that is the innermost loop around it.
 void compileBreak(Compiler& c) {
-  if (c.fixups.breakChain != 0) {
-    emitJump(c, JMP, c.fixups.breakChain, false);
+  if (c.body.breakChain != 0) {
+    emitJump(c, JMP, c.body.breakChain, false);
   } else {
     reportAtToken(c, Msg::BreakOutsideLoop);
   }
   nextToken(c);
-  if (c.statements.inEndlessLoop) c.statements.exitTaken = true;
+  if (c.body.inEndlessLoop) c.body.exitTaken = true;
 }
 
 void compileContinue(Compiler& c) {
-  if (c.fixups.continueTarget != 0) {
-    emitJump(c, JMP, c.fixups.continueTarget, false);
+  if (c.body.continueTarget != 0) {
+    emitJump(c, JMP, c.body.continueTarget, false);
   } else {
     reportAtToken(c, Msg::BreakOutsideLoop);
   }
@@ -515,13 +515,13 @@ void compileContinue(Compiler& c) {
 
 // The value of a procedure is the accumulator at RET.
 void compileReturn(Compiler& c) {
-  c.fixups.plainJumps = true;
+  c.body.plainJumps = true;
   nextToken(c);
   expectLParen(c);
   compileReturnValue(c);
   if (c.options.siMode && c.token.code == TK_COMMA) compileReturnCleanup(c);
   expectRParen(c);
-  c.fixups.plainJumps = false;
+  c.body.plainJumps = false;
   emitOp(c, RET);
   noteBodyExit(c);
 }
@@ -536,10 +536,10 @@ void compileWhile(Compiler& c) {
   SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
   nextToken(c);
   compileCondition(c);
-  int32_t exit = emitJump(c, JMPF, -1, true);
+  int32_t exit = emitJump(c, JMPF, kNewPlaceholder, true);
   compileStatementList(c);
   expectKeyword(c, TK_ENDWHILE);
-  emitJump(c, JMP, c.fixups.continueTarget, false);
+  emitJump(c, JMP, c.body.continueTarget, false);
   bindPlaceholder(c, exit, c.code.codeLength);
   leaveLoop(c, saved);
 }
@@ -547,7 +547,7 @@ void compileWhile(Compiler& c) {
 // A `continue` inside `repeat` belongs to the enclosing loop.
 void compileRepeat(Compiler& c) {
   int32_t top = addMarker(c, JMPF, -1, c.code.codeLength);
-  SavedLoop saved = enterLoop(c, false, c.fixups.continueTarget);
+  SavedLoop saved = enterLoop(c, false, c.body.continueTarget);
   nextToken(c);
   compileStatementList(c);
   addLineEntry(c);
@@ -560,7 +560,7 @@ void compileRepeat(Compiler& c) {
 // A loop that nothing inside leaves gets a note. A return, halt or goto in
 // it also leaves the loops around it; its own breaks do not.
 void compileLoop(Compiler& c) {
-  StatementState& s = c.statements;
+  BodyState& s = c.body;
   bool savedExit = s.exitTaken;
   bool savedBodyExit = s.bodyExitTaken;
   SavedLoop saved = enterLoop(c, true, addMarker(c, kAddressFixup, -1, c.code.codeLength));
@@ -571,7 +571,7 @@ void compileLoop(Compiler& c) {
   compileStatementList(c);
   if (!s.exitTaken) reportAtPosition(c, Msg::InfiniteLoop, at);
   expectKeyword(c, TK_ENDLOOP);
-  emitJump(c, JMP, c.fixups.continueTarget, false);
+  emitJump(c, JMP, c.body.continueTarget, false);
   leaveLoop(c, saved);
   s.exitTaken = savedExit || s.bodyExitTaken;
   s.bodyExitTaken = savedBodyExit || s.bodyExitTaken;
@@ -581,7 +581,7 @@ void compileLoop(Compiler& c) {
 // needs no entry test. `continue` restarts the body without counting down.
 void compileDo(Compiler& c) {
   nextToken(c);
-  int32_t savedBase = c.frame.temps.tempBase;
+  int32_t savedBase = c.body.temps.tempBase;
   int32_t counter = allocIntegerTemp(c);
   Operand count;
   compileNumericValue(c, count);
@@ -598,17 +598,17 @@ void compileDo(Compiler& c) {
   emitLoadVar(c, false, counter);
   emitOp(c, DEC);
   emitStoreVar(c, false, counter);
-  emitJump(c, JMPT, c.fixups.continueTarget, false);
+  emitJump(c, JMPT, c.body.continueTarget, false);
   if (skip != 0) bindPlaceholder(c, skip, c.code.codeLength);
   leaveLoop(c, saved);
-  c.frame.temps.tempBase = savedBase;
+  c.body.temps.tempBase = savedBase;
 }
 
 // The start value is assigned once; limit and step are evaluated once,
 // before the first test. A `continue` runs the step and then the test, as
 // the end of the body does.
 void compileFor(Compiler& c) {
-  int32_t savedBase = c.frame.temps.tempBase;
+  int32_t savedBase = c.body.temps.tempBase;
   nextToken(c);
   ForLoop loop;
   if (!compileForStart(c, loop)) return;
@@ -617,21 +617,21 @@ void compileFor(Compiler& c) {
   loadLoopVariable(c, *loop.variable);
   int32_t test = addMarker(c, kAddressFixup, -1, c.code.codeLength);
   int32_t exit = emitForTest(c, loop);
-  SavedLoop saved = enterLoop(c, false, newPlaceholder(c, c.fixups.localFixups));
+  SavedLoop saved = enterLoop(c, false, newPlaceholder(c, c.body.localFixups));
   compileStatementList(c);
   expectKeyword(c, TK_ENDFOR);
-  bindPlaceholder(c, c.fixups.continueTarget, c.code.codeLength);
+  bindPlaceholder(c, c.body.continueTarget, c.code.codeLength);
   emitForStep(c, loop);
   emitJump(c, JMP, test, false);
   bindPlaceholder(c, exit, c.code.codeLength);
   leaveLoop(c, saved);
-  c.frame.temps.tempBase = savedBase;
+  c.body.temps.tempBase = savedBase;
 }
 
 // The selector stays on the stack while the `when` lists are tested, and
 // is popped exactly once on every path. A `case` opens no loop.
 void compileCase(Compiler& c) {
-  TempState& temps = c.frame.temps;
+  TempState& temps = c.body.temps;
   int32_t savedBase = temps.tempBase;
   nextToken(c);
   Operand selector;

@@ -13,21 +13,6 @@ namespace orc {
 struct Compiler;
 struct Operand;
 
-struct StatementState {
-  int listDepth = 0;  // statement lists being compiled, one inside the other
-  // Something inside the `loop` being compiled leaves it: a `break` of that
-  // loop itself, or a `return`, `halt` or `goto` anywhere inside it. A
-  // `loop` whose body sets neither gets the note "Possibly infinite loop".
-  bool exitTaken = false;
-  // A `return`, `halt` or `goto` was compiled inside the innermost `loop`:
-  // these leave every enclosing loop too, while a `break` leaves only its
-  // own.
-  bool bodyExitTaken = false;
-  // The innermost loop around the current statement is a `loop`, so a
-  // `break` here leaves it.
-  bool inEndlessLoop = false;
-};
-
 // statementList -> { statement }
 // Compiles statements until the current token ends the list in the current
 // compile context; the terminating token stays current.

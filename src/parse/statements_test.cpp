@@ -5,7 +5,7 @@
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/operand.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {
@@ -117,13 +117,13 @@ TEST(ReturnStatement, ValueOnlyInProcedureBodies) {
     Symbol procedure;
     procedure.kind = kKindProcedure;
     procedure.dataType = k.resultType;
-    s.c.declarations.currentProcedure = &procedure;
+    s.c.body.currentProcedure = &procedure;
     s.c.symbols.compileContext = static_cast<CompileContext>(k.context);
     EXPECT_EQ(s.endsRun([&] { compileReturn(s.c); }), k.ends);
     if (k.ends) continue;
     EXPECT_EQ(s.code(), join({{FRAME, 0, 0}, k.bytes}));
-    EXPECT_TRUE(s.c.statements.exitTaken);
-    EXPECT_FALSE(s.c.fixups.plainJumps);
+    EXPECT_TRUE(s.c.body.exitTaken);
+    EXPECT_FALSE(s.c.body.plainJumps);
   }
 }
 

@@ -119,7 +119,7 @@ void compileCommandMap(Compiler& c) {
   Symbol& symbol = declareGlobalEntity(c, kKindCmdMap, 0, existed);
   while (c.token.code != TK_END && c.token.code != TK_LBRACKET && c.token.code != TK_EOF) compileOption(c, map);
   while (c.token.code != TK_END && c.token.code != TK_EOF) compileEntry(c, map, name);
-  int32_t stack = c.frame.localsSize + c.frame.temps.maxTemp;
+  int32_t stack = c.body.localsSize + c.body.temps.maxTemp;
   if (codeRoom(c, kCommandMapHeadSize + 3 * static_cast<int>(map.commands.size()))) {
     symbol.address = c.code.codeLength;
     writeRecord(c, map);

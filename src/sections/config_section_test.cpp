@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {

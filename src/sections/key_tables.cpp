@@ -63,7 +63,7 @@ bool bindKeyPair(KeyLevel& level, KeyList keys, int32_t value, int32_t size) {
 // Binds the body just ended to `keys` in the current list. A body of less
 // than 2 bytes (a lone RET) binds nothing; a rejected binding leaves no code.
 void addKeyBinding(Compiler& c, KeyList keys, SourcePosition at) {
-  int32_t start = c.fixups.bodyStart;
+  int32_t start = c.body.bodyStart;
   if (c.code.codeLength - start < kDirectCallBodySize) return;
   int32_t value = bodyValue(c);
   int32_t size = c.code.codeLength - start;
@@ -131,7 +131,7 @@ void compileKeydefBlock(Compiler& c) {
 }
 
 int32_t bodyValue(Compiler& c) {
-  int32_t start = c.fixups.bodyStart;
+  int32_t start = c.body.bodyStart;
   int32_t size = c.code.codeLength - start;
   if (start < 0 || size <= 0) return start + kCodeBindingBase;
   std::span<const uint8_t> body(c.code.bytes.data() + start, static_cast<size_t>(size));

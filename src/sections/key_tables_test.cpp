@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "output/config_image.h"
-#include "parse/parse_test_support.h"
+#include "support/session.h"
 
 namespace orc {
 namespace {

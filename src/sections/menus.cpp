@@ -100,7 +100,7 @@ bool compileNumericBody(Compiler& c, int32_t& value) {
   if (!isNumeric(op)) reportAtPosition(c, Msg::NumericExpected, at);
   if (op.isConstant != 0) {
     value = op.value;
-    truncateCode(c, c.fixups.bodyStart);
+    truncateCode(c, c.body.bodyStart);
     return true;
   }
   endItemBody(c);
@@ -119,7 +119,7 @@ void compileHistoryOption(Compiler& c, MenuHeader& h) {
     return;
   }
   h.flagsA |= kMenuHistoryComputed;
-  h.historyBody = c.fixups.bodyStart;
+  h.historyBody = c.body.bodyStart;
 }
 
 // command '=' call: the menu's default command, bound as a key's body is.
@@ -130,7 +130,7 @@ void compileDefaultCommand(Compiler& c, MenuHeader& h) {
   emitOp(c, RET);
   h.hasDefaultCommand = true;
   h.defaultCommand = bodyValue(c);
-  h.defaultCommandSize = c.code.codeLength - c.fixups.bodyStart;
+  h.defaultCommandSize = c.code.codeLength - c.body.bodyStart;
 }
 
 // keydef '=' name
@@ -202,7 +202,7 @@ void takeHotkey(MenuItem& item, const std::string& written, bool isMenuBar) {
 // The binding value and size of the item body just ended.
 void takeCommand(Compiler& c, MenuItem& item) {
   item.command = bodyValue(c);
-  item.commandSize = c.code.codeLength - c.fixups.bodyStart;
+  item.commandSize = c.code.codeLength - c.body.bodyStart;
   item.itemFlags |= kItemHasCommand;
 }
 
@@ -268,7 +268,7 @@ void compileItemFlags(Compiler& c, MenuItem& item) {
     item.itemFlags = presence | static_cast<uint32_t>(value);
     return;
   }
-  item.flagsBody = c.fixups.bodyStart;
+  item.flagsBody = c.body.bodyStart;
   item.itemFlags = presence | kItemFlagsComputed;
 }
 
@@ -450,7 +450,7 @@ void compileMenu(Compiler& c) {
   redirectGlobalFixups(c, menu.address, c.code.codeLength);
   menu.address = c.code.codeLength;
   menu.flags |= kFlagDefinition | kFlagValueSet;
-  int32_t stack = c.frame.localsSize + c.frame.temps.maxTemp;
+  int32_t stack = c.body.localsSize + c.body.temps.maxTemp;
   writeMenuRecord(c, menu.name);
   if (h.width > kMenuWidthWarning) reportAtPosition(c, Msg::MenuWidthTooLarge, at);
   c.menus.menus.push_back({name, c.code.codeLength - start, stack});

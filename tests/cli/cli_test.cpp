@@ -16,22 +16,17 @@
 #include <iterator>
 #include <string>
 
+#include "support/binary_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class Cli : public ::testing::Test {
  protected:
-  fs::path folder;
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("orc32-cli-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+  orc::TempFolder temp{"orc32-cli"};
+  const fs::path& folder = temp.path();
+  void write(const std::string& name, const std::string& text) { temp.write(name, text); }
 
  public:
   int runHere(const std::string& arguments, std::string& output) { return run(arguments, output); }
@@ -40,16 +35,9 @@ class Cli : public ::testing::Test {
   // Runs orc32 with `arguments` in the folder; returns the exit code and
   // fills `output` with what it printed.
   int run(const std::string& arguments, std::string& output) {
-    // A run that hangs is ended (and fails) rather than holding the suite.
-    std::string command =
-        "cd '" + folder.string() + "' && timeout 60 '" + ORC_BINARY + "' " + arguments + " </dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    output.clear();
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    orc::BinaryRun result = orc::runBinary(temp, ORC_BINARY, arguments, orc::ErrorStream::merged);
+    output = result.out;
+    return result.exitCode;
   }
 };
 

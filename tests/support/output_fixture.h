@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "compiler.h"
-#include "support/memory_platform.h"
+#include "support/fresh_compiler.h"
 
 namespace orc {
 
-class OutputFixture : public ::testing::Test {
+class OutputFixture : public ::testing::Test, protected FreshCompiler {
  protected:
-  MemoryPlatform platform;
-  Compiler c{platform};
-
   void SetUp() override {
-    c.options.quiet = true;
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.names.sourceName = "/work/t.s";
     predeclareProcedures(c);
   }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/binary_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,31 +23,17 @@ const std::string kEmptyMacro = std::string("\xFF\xFFQorix\xAB\x30\x00", 10) + s
 
 class OrcdumpTool : public ::testing::Test {
  protected:
-  fs::path folder;
+  orc::TempFolder temp{"orcdump"};
+  const fs::path& folder = temp.path();
   std::string out;
   std::string err;
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("orcdump-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-  }
-  static std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void write(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
   // Runs orcdump with `arguments` in the folder; fills `out` and `err`.
   int run(const std::string& arguments) {
-    std::string command = "cd '" + folder.string() + "' && '" + ORCDUMP_BINARY + "' " + arguments +
-                          " >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    out = slurp(folder / "stdout.txt");
-    err = slurp(folder / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    orc::BinaryRun result = orc::runBinary(temp, ORCDUMP_BINARY, arguments, orc::ErrorStream::apart);
+    out = result.out;
+    err = result.err;
+    return result.exitCode;
   }
 };
 

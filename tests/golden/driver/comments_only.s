@@ -1,2 +1,2 @@
 // orc32: -m
-// A source of only comments: the reader runs to its end and the map stays.
+// A source of only comments holds no item: 326 at its end is fatal, and the map goes.

@@ -13,6 +13,7 @@
 #include "driver/compile.h"
 #include "driver/startup.h"
 #include "support/code_bytes.h"
+#include "support/fresh_compiler.h"
 #include "support/memory_platform.h"
 
 namespace orc::parse_test {
@@ -29,16 +30,10 @@ inline Bytes text(std::string_view characters) { return Bytes(characters.begin()
 // one source as a run does and keeps the compiler's state for inspection;
 // openBody() only starts reading a source, for tests that drive one
 // declaration.
-struct Session {
-  MemoryPlatform platform;
-  std::unique_ptr<Compiler> owner = std::make_unique<Compiler>(platform);
-  Compiler& c = *owner;
+struct Session : FreshCompiler {
   int exitCode = -1;
 
-  Session() {
-    c.options.quiet = true;
-    startRun(c);
-  }
+  Session() { startRun(c); }
 
   void compile(const std::string& source, const std::string& name = "t.s") {
     platform.addFile("/work/" + name, source);
@@ -54,8 +49,6 @@ struct Session {
   // parameters.
   void openBody(const std::string& source, const std::string& name = "t.s") {
     platform.addFile("/work/" + name, source);
-    c.code.bytes.assign(kCodeBufferSize, 0);
-    c.code.codeCapacity = kCodeBufferSize;
     c.diag.lineOpen = true;
     ASSERT_EQ(openSource(c, name, 0, 0, 0), 1);
     nextToken(c);
