@@ -194,7 +194,7 @@ TEST_F(Cli, AFileSizeLimitIsADiskFullWithNoPartialOutput) {
   std::string bigCode = "proc Main()\n";
   for (int i = 0; i < 100; ++i) bigCode += "  Message(\"" + std::string(60, 'a' + i % 26) + "\")\n";
   write("code.s", bigCode + "end\n");
-  std::string bigMap;
+  std::string bigMap = "#warning DeclaredButNeverUsed 0\n";  // the console goes to a file under the limit too
   for (int i = 0; i < 200; ++i) bigMap += "proc Procedure" + std::to_string(i) + "()\nend\n";
   write("map.s", bigMap);
   for (const char* name : {"code", "map"}) {
