@@ -194,4 +194,70 @@ int closeRun(Compiler& c) {
   return d.exitSeverity;
 }
 
+int createExclusiveFile(Compiler& c, const std::string& path, const std::string& permissionsOf) {
+  FileTable& t = c.files;
+  if (t.fileTop >= kFileSlots - 1) {
+    reportHere(c, Msg::TooManyFilesOpen);
+    return -1;
+  }
+  int handle = c.platform.createExclusive(path, permissionsOf);
+  if (handle < 0) return -1;
+  int slot = ++t.fileTop;
+  t.slots[slot] = FileSlot{path, true, handle, false};
+  return slot;
+}
+
+long fileSizeOf(Compiler& c, int slot) {
+  if (!validSlot(c, slot)) return -1;
+  FileSlot& s = c.files.slots[slot];
+  long size = s.isOpen ? c.platform.fileSize(s.handle) : -1;
+  if (size < 0 || c.platform.seekFile(s.handle, 0) != 0) {
+    reportHere(c, Msg::SeekError, {s.name});
+    return -1;
+  }
+  return size;
+}
+
+bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length) {
+  if (!validSlot(c, slot)) return false;
+  FileSlot& s = c.files.slots[slot];
+  size_t done = 0;
+  while (s.isOpen && done < length) {
+    long got = c.platform.readFile(s.handle, data + done, length - done);
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  if (done == length) return true;
+  reportHere(c, Msg::ErrorReadingFile, {s.name});
+  return false;
+}
+
+namespace {
+
+// Removes a work file that will not be used, trying once more after a failure.
+void dropWorkFile(Compiler& c, const std::string& path) {
+  if (c.platform.eraseFile(path) == EraseResult::failed) c.platform.eraseFile(path);
+}
+
+}  // namespace
+
+bool replaceWithWorkFile(Compiler& c, int slot, const std::string& target) {
+  if (!validSlot(c, slot)) return false;
+  FileSlot& s = c.files.slots[slot];
+  // Every step is taken before any report: a report may end the run, and the
+  // work file must be gone by then.
+  bool synced = s.isOpen && c.platform.syncFile(s.handle);
+  bool closed = s.isOpen && c.platform.closeFile(s.handle);
+  s.isOpen = false;
+  s.eraseOnClose = false;
+  s.handle = -1;
+  bool renamed = synced && closed && c.platform.renameFile(s.name, target);
+  if (renamed) return true;
+  dropWorkFile(c, s.name);
+  if (!synced) reportHere(c, Msg::ErrorWritingFile, {s.name});
+  else if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
+  else reportHere(c, Msg::ErrorRenaming, {s.name, target});
+  return false;
+}
+
 }  // namespace orc

@@ -48,6 +48,20 @@ bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length);
 bool writeMapText(Compiler& c, std::string_view text);
 bool eraseFile(Compiler& c, const std::string& path);
 bool renameSlotFile(Compiler& c, int fromSlot, int toSlot);
+// Creates `path` in the next slot only when no file of that name exists,
+// with the permission bits of the file `permissionsOf`. A failure gives the
+// slot back and reports nothing: the caller tries another name.
+int createExclusiveFile(Compiler& c, const std::string& path, const std::string& permissionsOf);
+// The size of an open file, the position left at its start; -1 after
+// message 310.
+long fileSizeOf(Compiler& c, int slot);
+// Reads exactly `length` bytes; false after message 309.
+bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length);
+// Puts a completely written work file in the place of `target`: flushes it
+// to the disk, closes it and renames it over `target` in one step, so that
+// `target` is at every moment either its old or its complete new self. On a
+// failure the work file is erased before the failure is reported.
+bool replaceWithWorkFile(Compiler& c, int slot, const std::string& target);
 // Closes every slot from the top down to slot 0 (the run's finish).
 void closeAllFiles(Compiler& c);
 // The run's closing work, done once, at the end of a compile or where the

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compiler.h"
+#include "output/burn_in.h"
 #include "sections/packer.h"
 #include "output/debug_info.h"
 
@@ -112,8 +113,10 @@ void writeCompiledMacroFile(Compiler& c) {
   if (c.diag.errorCount != 0) return;
   finishPublics(c);  // normally done at the end of the global scope; the head must be right
   prepareHeaders(c);
-  // Burning in is not built yet: a run asked for it must not end as a success.
-  if (c.options.burnIn) reportHere(c, Msg::NotSupported, {c.options.separateFiles ? "-s" : "-b"});
+  if (c.options.burnIn) {
+    burnIn(c);
+    return;
+  }
   writeMacroFile(c);
 }
 

@@ -254,13 +254,11 @@ TEST_F(CompiledFile, NothingIsWrittenAfterAnError) {
   EXPECT_FALSE(platform.hasFile("/work/t.mac"));
 }
 
-// Burning in itself is not built yet: the run says so and fails.
 TEST_F(CompiledFile, BurnInPreparesTheAreaButWritesNoFile) {
   c.options.burnIn = true;
   c.symbols.entryPoints[2]->address = 7;
   setCode({151});
-  ASSERT_FALSE(finish(false));
-  EXPECT_NE(platform.console().find("'-b' is not supported by this version of the compiler"), std::string::npos);
+  ASSERT_TRUE(finish(false));
   EXPECT_FALSE(platform.hasFile("/work/t.mac"));
   EXPECT_EQ(c.output.config[kEntryAddressOffset + 8], 7);
   EXPECT_EQ(c.output.config[kCodeSizeOffset], 1);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/binary_run.h"
+#include "support/fake_editor.h"
 
 namespace {
 
@@ -292,6 +293,33 @@ TEST_F(Cli, TheMenuWithRedirectedOutputShowsTheUsage) {
   std::string output;
   EXPECT_EQ(run("", output), 0);
   EXPECT_NE(output.find("? - Show command-line parameters\n\n\n\nSyntax:  ORC32"), std::string::npos) << output;
+}
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Cli, BurnInReplacesTheEditorWholeAndKeepsItsPermissions) {
+  fs::create_directories(folder / "kve");
+  std::string original = orc::fakeEditorExecutable();
+  std::ofstream(folder / "kve/kvw32.exe", std::ios::binary) << original;
+  fs::permissions(folder / "kve/kvw32.exe", fs::perms(0750));
+  write("kbd.ui", "proc Main()\n  BackSpace()\nend\n");
+  std::string output;
+  EXPECT_EQ(run("-q -bkve/kvw32.exe kbd", output), 0) << output;
+  EXPECT_NE(output.find("Installation successful! Interface burned into editor."), std::string::npos) << output;
+  std::string burned = readBytes(folder / "kve/kvw32.exe");
+  EXPECT_GT(burned.size(), original.size());
+  EXPECT_EQ(burned.substr(0, orc::kFakeEditorAreaAt), original.substr(0, orc::kFakeEditorAreaAt));
+  EXPECT_EQ(fs::status(folder / "kve/kvw32.exe").permissions() & fs::perms::all, fs::perms(0750));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "kve"), fs::directory_iterator()), 1);
+  EXPECT_EQ(run("-q -bkve/kvw32.exe kbd", output), 0) << output;
+  EXPECT_EQ(readBytes(folder / "kve/kvw32.exe").size(), burned.size());
+  // The separate files instead, into a folder given with its separator.
+  EXPECT_EQ(run("-q -skve/ kbd", output), 0) << output;
+  EXPECT_EQ(readBytes(folder / "kve/kveui.dat").substr(2, 5), "Qorix");
+  EXPECT_EQ(readBytes(folder / "kve/kvw32.exe").size(), burned.size());
 }
 
 }  // namespace

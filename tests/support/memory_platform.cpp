@@ -40,6 +40,7 @@ std::vector<std::string> MemoryPlatform::fileNames() const {
 bool MemoryPlatform::fails(Operation operation, const std::string& path) {
   if (!faultFolder.empty() && operation != Operation::time && path.rfind(faultFolder, 0) != 0) return false;
   int call = calls[operation]++;
+  if (failAlways.count(operation)) return true;
   auto planned = failCall.find(operation);
   return planned != failCall.end() && planned->second == call;
 }

@@ -31,6 +31,7 @@ class MemoryPlatform final : public Platform {
   // byte cannot be short); a failed find finds nothing.
   enum class Operation { open, seek, read, shortRead, create, write, shortWrite, sync, close, rename, erase, time, find, count };
   std::map<Operation, int> failCall;
+  std::set<Operation> failAlways;  // every call of these fails
   std::map<Operation, int> calls;
   std::string faultFolder;  // when set, only calls on files in this folder (full path, ending in '/') count
   std::set<std::string> failOpen;    // full paths whose open fails
