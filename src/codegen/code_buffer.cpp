@@ -283,7 +283,7 @@ void patchCodeLong(Compiler& c, int32_t position, uint32_t value) {
   patchU16(c.code.bytes, static_cast<size_t>(position) + 2, value >> 16);
 }
 
-void divertCode(Compiler& c, std::vector<uint8_t>&& scratch, CodeDiversion& saved) {
+void divertCode(Compiler& c, RawBytes&& scratch, CodeDiversion& saved) {
   CodeBuffer& code = c.code;
   saved.bytes = std::move(code.bytes);
   saved.codeLength = code.codeLength;
@@ -295,9 +295,9 @@ void divertCode(Compiler& c, std::vector<uint8_t>&& scratch, CodeDiversion& save
   code.lastOpPos = -1;
 }
 
-std::vector<uint8_t> restoreCode(Compiler& c, CodeDiversion& saved) {
+RawBytes restoreCode(Compiler& c, CodeDiversion& saved) {
   CodeBuffer& code = c.code;
-  std::vector<uint8_t> scratch = std::move(code.bytes);
+  RawBytes scratch = std::move(code.bytes);
   scratch.resize(static_cast<size_t>(code.codeLength));
   code.bytes = std::move(saved.bytes);
   code.codeLength = saved.codeLength;

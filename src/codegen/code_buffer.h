@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/raw_bytes.h"
+
 namespace orc {
 
 struct Compiler;
@@ -17,7 +19,7 @@ struct Symbol;
 inline constexpr int kCodeBufferSize = 65504;
 
 struct CodeBuffer {
-  std::vector<uint8_t> bytes;  // allocated by the driver before the compile
+  RawBytes bytes;  // allocated by the driver before the compile, not zero-filled
   int codeLength = 0;
   int codeCapacity = 0;        // the size finally obtained
   int lastOpPos = -1;          // start of the last instruction; -1 after a truncation
@@ -80,7 +82,7 @@ void patchCodeLong(Compiler& c, int32_t position, uint32_t value);
 // The four fields of the code buffer, kept aside while the emitters write
 // into a scratch buffer of another room (the text packer).
 struct CodeDiversion {
-  std::vector<uint8_t> bytes;
+  RawBytes bytes;
   int codeLength = 0;
   int codeCapacity = 0;
   int lastOpPos = -1;
@@ -88,9 +90,9 @@ struct CodeDiversion {
 
 // Points the emitters at `scratch`, whose size is their capacity, writing from
 // its start; the code buffer waits in `saved`.
-void divertCode(Compiler& c, std::vector<uint8_t>&& scratch, CodeDiversion& saved);
+void divertCode(Compiler& c, RawBytes&& scratch, CodeDiversion& saved);
 // Puts the code buffer back and returns the scratch bytes, cut to the length
 // the emitters reached.
-std::vector<uint8_t> restoreCode(Compiler& c, CodeDiversion& saved);
+RawBytes restoreCode(Compiler& c, CodeDiversion& saved);
 
 }  // namespace orc

@@ -294,19 +294,19 @@ TEST_F(CodeBufferTest, ATemporaryBeyondTheI16FrameRangeIsReportedNotWrapped) {
 TEST_F(CodeBufferTest, EmittersCanBeDivertedIntoAScratchBuffer) {
   emitLoadInt(c, 1);
   CodeDiversion saved;
-  divertCode(c, Bytes(3, 0), saved);
+  divertCode(c, RawBytes(3, 0), saved);
   EXPECT_EQ(c.code.lastOpPos, -1);
   emitByte(c, 0xAB);
   emitWord(c, 0x0201);
-  std::vector<uint8_t> scratch = restoreCode(c, saved);
-  EXPECT_EQ(scratch, (Bytes{0xAB, 0x01, 0x02}));
+  RawBytes scratch = restoreCode(c, saved);
+  EXPECT_EQ(Bytes(scratch.begin(), scratch.end()), (Bytes{0xAB, 0x01, 0x02}));
   EXPECT_EQ(code(), Bytes{LDLIT1});
   EXPECT_EQ(c.code.codeCapacity, kCodeBufferSize);
   EXPECT_EQ(c.code.lastOpPos, 0);
   emitPush(c);  // the peephole sees the restored buffer again
   EXPECT_EQ(code(), Bytes{PUSHLIT1});
 
-  divertCode(c, Bytes(2, 0), saved);
+  divertCode(c, RawBytes(2, 0), saved);
   EXPECT_TRUE(endsRun([&] { emitLong(c, 1); }));  // the scratch buffer's own capacity
 }
 

@@ -42,7 +42,7 @@ bool namesSeveralSources(Compiler& c, const std::vector<std::string>& arguments,
 void allocateCodeBuffer(Compiler& c) {
   for (size_t request = kCodeBufferSize;; request /= 2) {
     try {
-      c.code.bytes.assign(request, 0);
+      c.code.bytes.resize(request);
       c.code.codeCapacity = static_cast<int>(request);
       return;
     } catch (const std::bad_alloc&) {
@@ -108,8 +108,7 @@ int compileOneFile(Compiler& c) {
   c.files.mainSourceSlot = openSource(c, n.sourceName, 0, 0, 0);
   printProgressLine(c, "");
   printFileLine(c, 0);
-  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
-  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);
+  completeOutputNames(c);
   createMapFile(c);
   compileSource(c);
   runEndPasses(c);

@@ -45,6 +45,33 @@ TEST(Driver, CommandLineProblemsShowTheUsageText) {
   }
 }
 
+// A compile of an exactly spelled source searches the folder only for the
+// output, which does not exist yet, and for nothing else: the map name is
+// completed only when a map is made, and no date is turned into local time
+// while none is written.
+TEST(Driver, ExactSpellingsNeedNoFolderSearch) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool outputExists;
+    int scans;
+  } cases[] = {
+      {{"foo.s"}, false, 1},
+      {{"foo.s"}, true, 0},
+      {{"-m", "foo.s"}, false, 2},
+      {{"FOO.S"}, true, 1},  // no exact spelling: the search finds foo.s
+  };
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    platform.addFile("foo.s", "proc Main() end\n", 86400 * 365 * 20);
+    if (test.outputExists) platform.addFile("foo.mac", "old");
+    RunResult run = runOrc(platform, test.arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_EQ(platform.folderScans, test.scans) << test.arguments[0] << " " << test.outputExists;
+    EXPECT_EQ(platform.localTimeCalls, 0);
+    EXPECT_NE(run.console.find("Writing output to file '/work/foo.mac'"), std::string::npos) << run.console;
+  }
+}
+
 TEST(Driver, ShowDefinesListsTheStartingValues) {
   MemoryPlatform platform;
   RunResult run = runOrc(platform, {"-q", "-dNEWNAME=5", "--show_defines"});

@@ -19,14 +19,21 @@ uint16_t dosTime(const LocalTime& t) {
                                static_cast<uint32_t>(t.second / 2));
 }
 
+DosStamp dosStamp(const Compiler& c, int64_t modified) {
+  if (modified == kNoTimeStamp) return {};
+  LocalTime local = c.platform.toLocalTime(modified);
+  return {dosDate(local), dosTime(local)};
+}
+
+namespace {
+
+bool isPlainFile(const FindEntry& entry) { return !entry.isHidden && !entry.isSystem && !entry.isDirectory; }
+
+}  // namespace
+
 size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size_t position) {
-  while (position < results.size() &&
-         (results[position].isHidden || results[position].isSystem || results[position].isDirectory))
-    ++position;
-  if (position == results.size()) return position;
-  LocalTime local = c.platform.toLocalTime(results[position].modified);
-  c.names.foundDate = dosDate(local);
-  c.names.foundTime = dosTime(local);
+  while (position < results.size() && !isPlainFile(results[position])) ++position;
+  if (position < results.size()) c.names.foundModified = results[position].modified;
   return position;
 }
 
@@ -34,8 +41,14 @@ namespace {
 
 // Gives the file-name part of `path` its spelling on disk, letter case
 // included, as a directory search gives it; an exact spelling wins over a
-// case-blind one. The chosen file's DOS date and time are recorded.
+// case-blind one, so it is looked up first and the directory is searched
+// only when it is not there. The chosen file's time stamp is recorded.
 void takeDiskSpelling(Compiler& c, std::string& path) {
+  FindEntry exact;
+  if (c.platform.findExact(path, exact) && isPlainFile(exact)) {
+    c.names.foundModified = exact.modified;
+    return;
+  }
   std::vector<FindEntry> found = c.platform.findFiles(path);
   size_t cut = fileNamePos(path);
   std::string_view wanted = std::string_view(path).substr(cut);
@@ -48,9 +61,7 @@ void takeDiskSpelling(Compiler& c, std::string& path) {
     if (spelling == nullptr && equalsNoCase(found[i].name, wanted)) spelling = &found[i];
   }
   if (spelling == nullptr) return;
-  LocalTime local = c.platform.toLocalTime(spelling->modified);
-  c.names.foundDate = dosDate(local);
-  c.names.foundTime = dosTime(local);
+  c.names.foundModified = spelling->modified;
   path = path.substr(0, cut) + spelling->name;
 }
 

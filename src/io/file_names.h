@@ -12,6 +12,14 @@ namespace orc {
 
 struct Compiler;
 
+inline constexpr int64_t kNoTimeStamp = -1;  // no file was found
+
+// A last-write time as the editor's files store it: local DOS date and time.
+struct DosStamp {
+  uint16_t date = 0;
+  uint16_t time = 0;
+};
+
 // Names are kept whole in memory, however long; only file formats with a
 // fixed-size name field cut them.
 struct FileNames {
@@ -20,10 +28,12 @@ struct FileNames {
   std::string headerName;
   std::string mapName;
   std::string editorName;
-  // Last-write date and time of the file last accepted by acceptFindResult,
-  // as local DOS date and time.
-  uint16_t foundDate = 0;
-  uint16_t foundTime = 0;
+  bool outputNamesComplete = false;  // set by completeOutputNames
+  // Last-write time of the file last accepted by acceptFindResult or given
+  // its spelling, in seconds since the epoch; turned into a local date only
+  // where one is written (dosStamp), so a compile that writes none never
+  // reads the time zone.
+  int64_t foundModified = kNoTimeStamp;
 };
 
 // Completes `target` in place: a full path, the default extension unless the
@@ -37,9 +47,11 @@ bool hasSiExtension(std::string_view path);
 // Gives sourceName its default extension and fixes siMode.
 void completeSourceName(Compiler& c);
 // Walks past hidden, system and directory results starting at `position`;
-// records the accepted result's DOS date and time. Returns the position of the
+// records the accepted result's time stamp. Returns the position of the
 // accepted result, or results.size() when there is none.
 size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size_t position);
+// The local DOS date and time of a time stamp; zeros for kNoTimeStamp.
+DosStamp dosStamp(const Compiler& c, int64_t modified);
 // Packs a local time as DOS date and time.
 uint16_t dosDate(const LocalTime& t);
 uint16_t dosTime(const LocalTime& t);

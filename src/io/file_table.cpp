@@ -57,10 +57,16 @@ int createFile(Compiler& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::create, 0, 0, 0);
 }
 
-void openCompiledFile(Compiler& c) {
+void completeOutputNames(Compiler& c) {
   FileNames& n = c.names;
   completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
   if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);
+  n.outputNamesComplete = true;
+}
+
+void openCompiledFile(Compiler& c) {
+  FileNames& n = c.names;
+  if (!n.outputNamesComplete) completeOutputNames(c);
   int slot = openFileHere(c, n.outputName, 'w');
   c.files.compiledSlot = slot;
   if (slot >= 0) c.files.slots[slot].eraseOnClose = true;
@@ -68,8 +74,8 @@ void openCompiledFile(Compiler& c) {
 }
 
 void createMapFile(Compiler& c) {
-  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false);
   if (!c.options.makeMap) return;
+  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false);
   FileSlot& slot = c.files.slots[0];
   slot = FileSlot{};
   slot.handle = c.platform.openFile(c.names.mapName, 'w');

@@ -36,6 +36,9 @@ int openFile(Compiler& c, const std::string& path, char mode, int file, int line
 int openFileHere(Compiler& c, const std::string& path, char mode);
 // As openFileHere, a failure being message 306.
 int createFile(Compiler& c, const std::string& path, char mode);
+// Completes the output name (and under bindOutput the header's) from the
+// source name, once a compile.
+void completeOutputNames(Compiler& c);
 // Creates the compiled macro file, marked erase-on-close, and says so.
 void openCompiledFile(Compiler& c);
 // Under makeMap: creates the map file in slot 0, marked erase-on-close.

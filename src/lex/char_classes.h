@@ -100,6 +100,15 @@ constexpr bool isNameChar(int ch) {
   return cls == CharClass::letter || cls == CharClass::digit;
 }
 
+// For each byte: its upper-case form when it continues a name, else 0. One
+// look-up both ends a name and gives the character its hash takes.
+inline constexpr std::array<uint8_t, 256> kFoldedNameChars = [] {
+  std::array<uint8_t, 256> table{};
+  for (int ch = 0; ch < 256; ++ch)
+    if (isNameChar(ch)) table[static_cast<size_t>(ch)] = static_cast<uint8_t>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+  return table;
+}();
+
 static_assert(static_cast<int>(CharClass::lineEnd) == kCharClassCount - 1);
 static_assert(charClass('!') == CharClass::invalid && charClass('@') == CharClass::invalid &&
               charClass('\\') == CharClass::invalid && charClass('`') == CharClass::invalid &&

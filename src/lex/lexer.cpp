@@ -1,18 +1,22 @@
 #include "lex/lexer.h"
 
+#include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "compiler.h"
 #include "lex/char_classes.h"
 #include "lex/numbers.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/name_hash.h"
 #include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
 
-// The keyword table is created with flags 1: an insert looks for the key
-// first, so a word entered twice stays one entry.
+// The table of words added while compiling (`defined` in a `#if`) is
+// created with flags 1: an insert looks for the key first, so a word
+// entered twice stays one entry.
 constexpr int32_t kKeywordTableFlags = 1;
 
 constexpr bool isKeywordCode(int code) {
@@ -33,6 +37,13 @@ constexpr bool keywordListIsOrdered() {
 static_assert(std::size(kKeywords) == kKeywordCount);
 static_assert(keywordListIsOrdered());
 static_assert(TK_PROTECTED - TK_BY + 1 + 7 == kKeywordCount, "every keyword code has its keyword");
+
+// The keywords by their name hash, laid out at compile time.
+constexpr std::string_view keywordName(size_t i) { return kKeywords[i].spelling; }
+constexpr bool anyKeyword(size_t) { return true; }
+constexpr auto kKeywordIndex = buildNameHashIndex<512>(std::size(kKeywords), keywordName, anyKeyword);
+static_assert(everyNameFindsItself(kKeywordIndex, std::size(kKeywords), keywordName, anyKeyword));
+static_assert(kKeywordIndex.longestProbe <= 8);
 
 int current(const Compiler& c) { return currentChar(c.reader); }
 bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
@@ -56,12 +67,32 @@ void reportInvalidCharacter(Compiler& c) {
   reportAtToken(c, Msg::InvalidCharacter, {std::string_view(shown), code});
 }
 
+// The number of leading bytes of `bytes` of which `test` holds.
+template <typename Test>
+size_t runLength(std::span<const uint8_t> bytes, Test test) {
+  size_t run = 0;
+  while (run < bytes.size() && test(bytes[run])) ++run;
+  return run;
+}
+
+bool isBlank(int ch) { return kCharClasses[static_cast<size_t>(ch)] == CharClass::blank; }
+
+// Passes over the current character and the run of bytes after it in the
+// buffer of which `test` holds; the first one that fails becomes current
+// (read into the buffer first when the run reaches its end).
+template <typename Test>
+void skipRun(Compiler& c, Test test) {
+  size_t run = runLength(bufferedAhead(c.reader), test);
+  if (run > 0) consumeBuffered(c.reader, run);
+  advanceChar(c.reader, c);
+}
+
 // Blanks are passed over; line ends are counted by the reader.
 void skipBlanks(Compiler& c) {
   for (;;) {
     CharClass cls = charClass(current(c));
     if (cls == CharClass::blank) {
-      advanceChar(c.reader, c);
+      skipRun(c, isBlank);
     } else if (cls == CharClass::lineEnd) {
       endOfLine(c);
     } else {
@@ -145,7 +176,7 @@ void scanName(Compiler& c) {
     scanPredefinedConstant(c);
     return;
   }
-  c.token.code = lookupKeyword(c, text);
+  c.token.code = keywordCode(c, text, c.token.hash);
 }
 
 // number -> digit { letter | digit | '_' }, converted with base 0; text that
@@ -185,7 +216,7 @@ void scanString(Compiler& c) {
 
 // `//` comment: the rest of the line and its line end.
 void skipLineComment(Compiler& c) {
-  while (!endsLine(current(c))) advanceChar(c.reader, c);
+  while (!endsLine(current(c))) skipRun(c, [](uint8_t ch) { return !isLineEnd(ch); });
   if (current(c) != kEndOfInput) endOfLine(c);
 }
 
@@ -291,7 +322,6 @@ int replayStep(Compiler& c) {
 void buildKeywordTable(Compiler& c) {
   c.keywords.compare = compareNoCase;
   c.keywords.flags = kKeywordTableFlags;
-  for (const Keyword& keyword : kKeywords) addKeyword(c, keyword.spelling, keyword.code);
 }
 
 void addKeyword(Compiler& c, std::string_view word, int code) {
@@ -302,10 +332,15 @@ bool removeKeyword(Compiler& c, std::string_view word) {
   return hashRemove(c.keywords, KeyType::copy, word) == 1;
 }
 
-int lookupKeyword(const Compiler& c, std::string_view name) {
+int keywordCode(const Compiler& c, std::string_view name, uint32_t hash) {
+  int record = findInNameHashIndex(kKeywordIndex, hash, name, keywordName);
+  if (record >= 0) return kKeywords[record].code;
+  if (c.keywords.entryCount == 0) return TK_IDENT;
   const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
   return entry != nullptr ? entry->valueInteger : TK_IDENT;
 }
+
+int lookupKeyword(const Compiler& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
 
 int nextToken(Compiler& c) {
   if (c.lex.pushbackState != 0) return replayStep(c);
@@ -320,14 +355,29 @@ int nextToken(Compiler& c) {
 
 void readName(Compiler& c, int limit) {
   Token& t = c.token;
-  int kept = 0;
+  size_t kept = 0;
+  size_t room = static_cast<size_t>(std::min(limit, kTokenTextMax));
+  uint32_t hash = kNameHashSeed;  // nameHash of the kept text, as it grows
   for (int ch = current(c); isNameChar(ch); ch = current(c)) {
-    if (kept < limit && kept < kTokenTextMax) t.text[static_cast<size_t>(kept++)] = static_cast<char>(ch);
+    // The current character and the run of name characters after it in
+    // the buffer are taken in one loop; the text keeps what fits.
+    std::span<const uint8_t> ahead = bufferedAhead(c.reader);
+    size_t run = 0;
+    for (uint8_t next = static_cast<uint8_t>(ch);;) {
+      if (kept < room) {
+        t.text[kept++] = static_cast<char>(next);
+        hash = hash * 33u + kFoldedNameChars[next];
+      }
+      if (run == ahead.size() || kFoldedNameChars[ahead[run]] == 0) break;
+      next = ahead[run++];
+    }
+    if (run > 0) consumeBuffered(c.reader, run);
     advanceChar(c.reader, c);
   }
-  finishText(t, kept);
+  finishText(t, static_cast<int>(kept));
   t.code = TK_IDENT;
   t.value = 0;
+  t.hash = hash;
 }
 
 void readKeyLiteral(Compiler& c) {

@@ -50,15 +50,18 @@ inline constexpr Keyword kKeywords[] = {
 inline constexpr int kKeywordCount = 66;
 inline constexpr std::string_view kDefinedWord = "defined";
 
-// Fills the keyword table with the 66 keywords (case-blind, token codes as
-// values). Called once when a compile starts.
+// Readies the table of keywords added while compiling; the 66 keywords
+// themselves are laid out at compile time. Called once when a compile starts.
 void buildKeywordTable(Compiler& c);
 // The token code of a keyword (any letter case), or TK_IDENT for any other
-// name. Only entries holding a copy of their key count, as the lexer and the
-// expression compiler expect.
+// name: the 66 first, then the added words. Only added entries holding a
+// copy of their key count, as the lexer and the expression compiler expect.
 int lookupKeyword(const Compiler& c, std::string_view name);
-// Enters or removes a word of the keyword table (`defined` while a `#if`
-// condition is read).
+// The same with the name's hash (nameHash) already computed, as the lexer
+// has it for every name it reads.
+int keywordCode(const Compiler& c, std::string_view name, uint32_t hash);
+// Enters or removes an added keyword (`defined` while a `#if` condition is
+// read).
 void addKeyword(Compiler& c, std::string_view word, int code);
 bool removeKeyword(Compiler& c, std::string_view word);
 

@@ -1,4 +1,5 @@
 #include "lex/lexer.h"
+#include "symbols/name_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,23 @@ TEST_F(LexerTest, NamesDifferingAfterThe64thCharacterAreOne) {
   EXPECT_EQ(c.token.length, 64);
 }
 
+// The hash taken while a name is read is that of its kept text in upper
+// case, the one the name tables are laid out by: across letter case, at
+// 64 characters, and for a name that the read buffer's end splits.
+TEST_F(LexerTest, NamesCarryTheHashOfTheirKeptText) {
+  std::string head = "Total TOTAL " + std::string(70, 'q') + " _x1 ";
+  // The last name starts 5 bytes before the end of the first read.
+  open(head + std::string(kReadChunk - 5 - head.size(), ' ') + "Split_9Name");
+  std::vector<std::string> names;
+  while (nextToken(c) != TK_EOF) {
+    ASSERT_EQ(c.token.code, TK_IDENT) << c.token.view();
+    EXPECT_EQ(c.token.hash, nameHash(c.token.view())) << c.token.view();
+    names.emplace_back(c.token.view());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Total", "TOTAL", std::string(64, 'q'), "_x1", "Split_9Name"}));
+  EXPECT_EQ(nameHash("Total"), nameHash("TOTAL"));
+}
+
 TEST_F(LexerTest, NumberTokensHaveLengthZeroAndKeepTheirText) {
   open("0FFh");
   EXPECT_EQ(nextToken(c), TK_NUMBER);
@@ -243,8 +261,7 @@ TEST_F(LexerTest, DirectiveNameFollowsTheHash) {
 
 TEST_F(LexerTest, KeywordTableHoldsEveryKeywordInAnyCase) {
   open("");
-  EXPECT_EQ(c.keywords.entryCount, 66u);
-  EXPECT_EQ(c.keywords.bucketCount, 64u);
+  EXPECT_EQ(c.keywords.entryCount, 0u);  // the 66 are laid out at compile time
   for (const Keyword& keyword : kKeywords) {
     std::string upper(keyword.spelling);
     for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');

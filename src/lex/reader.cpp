@@ -11,11 +11,9 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
   ReaderState& r = c.reader;
   IncludedFile record;
   record.path = path;
-  c.names.foundDate = 0;
-  c.names.foundTime = 0;
+  c.names.foundModified = kNoTimeStamp;
   completeFileName(c, record.path, path, ".s", false);
-  record.date = c.names.foundDate;
-  record.time = c.names.foundTime;
+  record.modified = c.names.foundModified;
   record.parent = c.diag.currentSourceRecord;
   r.includedFiles.push_back(std::move(record));
   c.diag.currentSourceRecord = static_cast<int>(r.includedFiles.size());
@@ -62,7 +60,7 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
 
   SourceState& s = c.reader.sources[slot];
   s = SourceState{};
-  s.buffer.assign(kReadBufferSize, 0);
+  s.buffer.resize(kReadBufferSize);
   s.fileIndex = static_cast<int>(c.diag.sourceNames.size()) - 1;
   s.line = 1;
   s.atLineStart = true;
@@ -103,7 +101,7 @@ void popSource(Compiler& c) {
   }
   int slot = r.currentSlot;
   closeFile(c, slot);
-  c.reader.sources[slot].buffer = std::vector<uint8_t>();
+  c.reader.sources[slot].buffer = RawBytes();
   if (c.files.fileTop == slot) --c.files.fileTop;
   // The next file down the stack that is being read continues.
   int below = slot - 1;

@@ -5,10 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "io/file_names.h"
 #include "io/file_table.h"
+#include "platform/raw_bytes.h"
 
 namespace orc {
 
@@ -17,8 +20,7 @@ struct Compiler;
 // One file opened for reading, as the debugger information lists them.
 struct IncludedFile {
   std::string path;    // full path in the spelling on disk
-  uint16_t date = 0;   // local DOS date and time of the last write
-  uint16_t time = 0;
+  int64_t modified = kNoTimeStamp;  // last write (see dosStamp); none when not found
   int32_t parent = 0;  // 1-based record of the including file; 0 for none
 };
 
@@ -28,7 +30,7 @@ inline constexpr int kEndOfInput = 256;    // the character after the last one
 
 // The source reader's state of one file being read.
 struct SourceState {
-  std::vector<uint8_t> buffer;  // kReadBufferSize bytes while the file is read
+  RawBytes buffer;  // kReadBufferSize bytes while the file is read, not zero-filled
   int bufferPos = 0;
   int bufferLen = 0;
   bool lastChunk = false;       // a read brought nothing: no further read
@@ -80,6 +82,23 @@ inline void advanceChar(ReaderState& r, Compiler& c) {
     return;
   }
   nextChar(c);
+}
+// The bytes of the buffer after the current character, for the lexer's
+// loops over a run of characters (blanks, a name, a comment): they look
+// ahead here and consume the run at once. Empty when no file is read.
+inline std::span<const uint8_t> bufferedAhead(const ReaderState& r) {
+  const SourceState* s = r.current;
+  if (s == nullptr || r.currentSlot < 0 || s->bufferPos >= s->bufferLen) return {};
+  return {s->buffer.data() + s->bufferPos, static_cast<size_t>(s->bufferLen - s->bufferPos)};
+}
+// Consumes the current character and count - 1 of the bytes bufferedAhead
+// gave (count at most their number): the last of them becomes current. No
+// line end may be among them.
+inline void consumeBuffered(ReaderState& r, size_t count) {
+  SourceState* s = r.current;
+  s->bufferPos += static_cast<int>(count);
+  s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos - 1)];
+  s->column += static_cast<int>(count);
 }
 // The current character, or kEndOfInput when no file is being read.
 inline int currentChar(const ReaderState& r) { return r.current ? r.current->currentChar : kEndOfInput; }

@@ -27,6 +27,7 @@ struct Token {
   int length = 0;
   int code = 0;           // TK_... code
   uint32_t value = 0;     // numbers, characters, keyword and built-in payloads
+  uint32_t hash = 0;      // nameHash of a name's text, set by readName
   int fileIndex = 0;      // position in the source-name list
   int line = 0;
   int column = 0;

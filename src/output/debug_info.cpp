@@ -81,7 +81,8 @@ std::vector<std::string> debugRecordTexts(const Compiler& c) {
   std::vector<std::string> out{countsRecord(c)};
   int32_t number = 0;
   for (const IncludedFile& file : c.reader.includedFiles) {
-    out.push_back(formatMessage("%4x%4lx%4lx%s", {++number, uint32_t{file.date}, uint32_t{file.time}, file.path}));
+    DosStamp stamp = dosStamp(c, file.modified);  // the time zone is read here, and only here
+    out.push_back(formatMessage("%4x%4lx%4lx%s", {++number, uint32_t{stamp.date}, uint32_t{stamp.time}, file.path}));
     // A record's length is one byte: a longer text would make the debugger
     // read the rest of it as records. A long path loses its last characters.
     if (out.back().size() > kDebugRecordMax) out.back().resize(kDebugRecordMax);

@@ -105,7 +105,7 @@ TEST(DebugLines, NothingIsCollectedOrWrittenWithoutTheOption) {
 TEST(DebugRecords, ALongPathIsCutToTheLengthByte) {
   MemoryPlatform platform;
   Compiler c(platform);
-  c.reader.includedFiles.push_back({"/" + std::string(300, 'p') + ".s", 0x5A21, 0x6000, 0});
+  c.reader.includedFiles.push_back({"/" + std::string(300, 'p') + ".s", 1735732800, 0});  // 2025-01-01 12:00
   std::vector<std::string> records = debugRecordTexts(c);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], "   0   0   0   0   1");

@@ -197,7 +197,6 @@ Symbol& declareProcedureNamed(Compiler& c, int32_t resultType, std::string& writ
   if (existed && (d.externalMode || !sameList))
     reportAtPosition(c, Msg::Redeclaration, at, {written});
   compileBodyAndEnd(c, procedure, written, resultType);
-  c.platform.yieldTimeSlice();  // long compiles leave the machine some time
   return procedure;
 }
 

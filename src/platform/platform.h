@@ -27,6 +27,7 @@ struct LocalTime {
 
 enum class EraseResult { erased, notFound, failed };
 
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -58,6 +59,10 @@ class Platform {
   // Every entry of the directory part of `pattern` whose name matches the
   // last part, which may hold '*' and '?'; letter case is not significant.
   virtual std::vector<FindEntry> findFiles(const std::string& pattern) = 0;
+  // The entry named exactly `path` (the same spelling, no wildcards), as
+  // findFiles would give it; false when there is none. One look-up, however
+  // large the directory.
+  virtual bool findExact(const std::string& path, FindEntry& entry) = 0;
   virtual LocalTime toLocalTime(int64_t modified) = 0;
   // The current system time in UTC; false when it cannot be had.
   virtual bool currentTime(LocalTime& utc) = 0;
@@ -70,7 +75,6 @@ class Platform {
 
   // Environment and processes.
   virtual const char* environment(const char* name) = 0;
-  virtual void yieldTimeSlice() = 0;
   virtual int processId() = 0;
   // Starts this same program again (its own executable, never one found
   // along the search path) with `arguments` as its argument list, each

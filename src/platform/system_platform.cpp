@@ -1,7 +1,6 @@
 // The POSIX implementation of the platform.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -209,6 +208,18 @@ class SystemPlatform final : public Platform {
     return found;
   }
 
+  bool findExact(const std::string& given, FindEntry& entry) override {
+    std::string path = withSlashes(given);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    entry.name = path.substr(fileNamePos(path));
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    entry.isHidden = !entry.name.empty() && entry.name[0] == '.';
+    entry.isSystem = false;
+    entry.modified = static_cast<int64_t>(st.st_mtime);
+    return !entry.name.empty();
+  }
+
   LocalTime toLocalTime(int64_t modified) override {
     time_t seconds = static_cast<time_t>(modified);
     struct tm parts;
@@ -266,7 +277,6 @@ class SystemPlatform final : public Platform {
 
   const char* environment(const char* name) override { return std::getenv(name); }
 
-  void yieldTimeSlice() override { ::sched_yield(); }
 
   int processId() override { return static_cast<int>(::getpid()); }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/paths.h"
+#include "symbols/name_hash.h"
 
 namespace orc {
 namespace {
@@ -138,29 +139,6 @@ constexpr NameIndex<N> buildNameIndex(const Record (&records)[N]) {
 
 constexpr auto kCommandIndex = buildNameIndex(kCommands);
 constexpr auto kVariableIndex = buildNameIndex(kVariables);
-
-// The binary search within the range of the name's first letter, on the
-// upper-case forms; a restricted record counts only in `siMode`.
-template <typename Record, size_t N>
-constexpr const Record* findInTable(const Record (&records)[N], const NameIndex<N>& index,
-                                    std::string_view name, bool siMode) {
-  if (name.empty() || name[0] == '_') return nullptr;
-  char first = lowerAscii(name[0]);
-  if (first < 'a' || first > 'z') return nullptr;
-  int low = index.firstLetter[static_cast<size_t>(first - 'a')];
-  int high = index.firstLetter[static_cast<size_t>(first - 'a' + 1)] - 1;
-  while (low <= high) {
-    int middle = low + (high - low) / 2;
-    int order = compareUpperCase(index.lowerNames[static_cast<size_t>(middle)].data(), name);
-    if (order == 0) {
-      const Record& found = records[middle];
-      return found.restricted != 0 && !siMode ? nullptr : &found;
-    }
-    if (order < 0) low = middle + 1;
-    else high = middle - 1;
-  }
-  return nullptr;
-}
 
 // ---- Checks of the command table ------------------------------------------
 
@@ -407,6 +385,54 @@ constexpr int firstBadConstant() {
 static_assert(std::size(kConstants) == 432);
 static_assert(firstBadConstant() == -1);
 
+// ---- Hash indexes of the names, laid out at compile time --------------------
+
+// Slots for `count` names: a power of two, at least four times as many, so
+// that few searches step past their first slot.
+constexpr size_t indexSlots(size_t count) {
+  size_t slots = 1;
+  while (slots < 4 * count) slots *= 2;
+  return slots;
+}
+
+// Only names that begin with a letter are ever looked up.
+constexpr bool beginsWithLetter(std::string_view name) {
+  char first = lowerAscii(name.empty() ? '\0' : name[0]);
+  return first >= 'a' && first <= 'z';
+}
+
+constexpr std::string_view commandName(size_t i) { return kCommands[i].name; }
+constexpr bool commandIndexed(size_t i) { return beginsWithLetter(kCommands[i].name); }
+constexpr std::string_view variableName(size_t i) { return kVariables[i].name; }
+constexpr bool variableIndexed(size_t i) { return beginsWithLetter(kVariables[i].name); }
+constexpr std::string_view constantName(size_t i) { return kConstants[i].name; }
+constexpr bool constantIndexed(size_t) { return true; }
+
+constexpr auto kCommandHashIndex =
+    buildNameHashIndex<indexSlots(std::size(kCommands))>(std::size(kCommands), commandName, commandIndexed);
+constexpr auto kVariableHashIndex =
+    buildNameHashIndex<indexSlots(std::size(kVariables))>(std::size(kVariables), variableName, variableIndexed);
+constexpr auto kConstantHashIndex =
+    buildNameHashIndex<indexSlots(std::size(kConstants))>(std::size(kConstants), constantName, constantIndexed);
+
+static_assert(everyNameFindsItself(kCommandHashIndex, std::size(kCommands), commandName, commandIndexed));
+static_assert(everyNameFindsItself(kVariableHashIndex, std::size(kVariables), variableName, variableIndexed));
+static_assert(everyNameFindsItself(kConstantHashIndex, std::size(kConstants), constantName, constantIndexed));
+static_assert(kCommandHashIndex.longestProbe <= 12 && kVariableHashIndex.longestProbe <= 12 &&
+              kConstantHashIndex.longestProbe <= 12);
+
+// The record of `name` through its table's hash index; a restricted record
+// counts only in `siMode`.
+template <typename Record, size_t N, size_t Slots, typename NameOf>
+const Record* findByHash(const Record (&records)[N], const NameHashIndex<Slots>& index, NameOf nameOf,
+                         std::string_view name, bool siMode) {
+  if (!beginsWithLetter(name)) return nullptr;
+  int record = findInNameHashIndex(index, nameHash(name), name, nameOf);
+  if (record < 0) return nullptr;
+  const Record& found = records[record];
+  return found.restricted != 0 && !siMode ? nullptr : &found;
+}
+
 }  // namespace
 
 std::span<const BuiltinCommand> builtinCommands() { return kCommands; }
@@ -425,17 +451,16 @@ std::span<const int16_t, 27> commandLetterIndex() { return kCommandIndex.firstLe
 std::span<const int16_t, 27> variableLetterIndex() { return kVariableIndex.firstLetter; }
 
 const BuiltinCommand* findBuiltinCommand(std::string_view name, bool siMode) {
-  return findInTable(kCommands, kCommandIndex, name, siMode);
+  return findByHash(kCommands, kCommandHashIndex, commandName, name, siMode);
 }
 
 const ConfigVariable* findConfigVariable(std::string_view name, bool siMode) {
-  return findInTable(kVariables, kVariableIndex, name, siMode);
+  return findByHash(kVariables, kVariableHashIndex, variableName, name, siMode);
 }
 
 const PredefinedConstant* findPredefinedConstant(std::string_view name) {
-  for (const PredefinedConstant& constant : kConstants)
-    if (constant.length == name.size() && equalsIgnoringCase(constant.name, name)) return &constant;
-  return nullptr;
+  int record = findInNameHashIndex(kConstantHashIndex, nameHash(name), name, constantName);
+  return record >= 0 ? &kConstants[record] : nullptr;
 }
 
 int32_t settingWordIndex(const ConfigVariable& variable) { return wordOf(variable); }

@@ -3,11 +3,12 @@
 #include <charconv>
 
 #include "platform/paths.h"
+#include "symbols/name_hash.h"
 
 namespace orc {
 namespace {
 
-constexpr uint32_t kHashSeed = 5381;
+constexpr uint32_t kHashSeed = kNameHashSeed;
 
 
 // An entry matches when its key type is the wanted one and its key is equal:
@@ -114,10 +115,8 @@ int compareNoCase(std::string_view a, std::string_view b) {
 }
 
 uint32_t hashName(std::string_view text, uint32_t bucketCount, uint32_t& fullHash) {
-  uint32_t hash = kHashSeed;
-  for (char ch : text) hash = hash * 33 + static_cast<unsigned char>(upperAscii(ch));
-  fullHash = hash;
-  return hash & (bucketCount - 1);
+  fullHash = nameHash(text);
+  return fullHash & (bucketCount - 1);
 }
 
 uint32_t hashInteger(int32_t key, uint32_t bucketCount, uint32_t& fullHash) {

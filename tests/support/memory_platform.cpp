@@ -175,6 +175,7 @@ void MemoryPlatform::setPermissions(const std::string& path, int bits) {
 bool MemoryPlatform::isDirectory(const std::string& path) { return directories_.count(resolve(path)) != 0; }
 
 std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
+  ++folderScans;
   std::string full = key(pattern);
   if (fails(Operation::find, full)) return {};
   size_t cut = fileNamePos(full);
@@ -193,8 +194,21 @@ std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
   return found;
 }
 
+bool MemoryPlatform::findExact(const std::string& path, FindEntry& entry) {
+  std::string full = key(path);
+  auto file = files_.find(full);
+  bool directory = file == files_.end() && directories_.count(full) != 0;
+  if (file == files_.end() && !directory) return false;
+  std::string name = full.substr(fileNamePos(full));
+  entry = FindEntry{name, directory, !name.empty() && name[0] == '.', false,
+                    directory ? 0 : file->second.modified};
+  ++exactLookups;
+  return !name.empty();
+}
+
 // Test times are taken as UTC, so results do not depend on the machine.
 LocalTime MemoryPlatform::toLocalTime(int64_t modified) {
+  ++localTimeCalls;
   int64_t days = modified / 86400, rest = modified % 86400;
   LocalTime t;
   t.hour = static_cast<int>(rest / 3600);

@@ -48,6 +48,9 @@ class MemoryPlatform final : public Platform {
   void setPermissions(const std::string& path, int bits);
   std::vector<std::string> erased;   // every path erased, in order
   int readCalls = 0;
+  int exactLookups = 0;              // findExact calls that found an entry
+  int folderScans = 0;               // findFiles calls
+  int localTimeCalls = 0;            // toLocalTime calls (the time zone is read)
 
   int openFile(const std::string& path, char mode) override;
   long readFile(int handle, uint8_t* data, size_t size) override;
@@ -67,13 +70,13 @@ class MemoryPlatform final : public Platform {
   std::string currentDirectory() override { return "/work"; }
   bool isDirectory(const std::string& path) override;
   std::vector<FindEntry> findFiles(const std::string& pattern) override;
+  bool findExact(const std::string& path, FindEntry& entry) override;
   LocalTime toLocalTime(int64_t modified) override;
   void writeConsole(std::string_view text) override { console_.append(text); }
   void flushConsole() override {}
   bool stdoutIsTerminal() override { return terminal; }
   bool readConsoleLine(std::string& line) override;
   const char* environment(const char* name) override;
-  void yieldTimeSlice() override {}
 
   std::map<std::string, std::string> environmentValues;
 

@@ -1,0 +1,72 @@
+// The generated benchmark sources compile to the same bytes as when their
+// sums were taken (bench/output_sums.sha256): a change made for speed must
+// not change a compiled file. A change meant to alter the compiled code
+// takes the sums again, from the build before the change and after it
+// alike. And the benchmark itself runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "source_generator.h"
+#include "support/sha256.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int runQuiet(const std::string& command) {
+  int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Bench : public ::testing::Test {
+ protected:
+  fs::path folder;
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("orc32-bench-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+};
+
+// Each line of the sums file: "<sum>  <name>.mac <bytes> <seed>".
+TEST_F(Bench, GeneratedSourcesCompileToTheRecordedBytes) {
+  std::ifstream sums(fs::path(ORC_SOURCE_DIR) / "bench" / "output_sums.sha256");
+  std::string sum, name;
+  size_t bytes;
+  uint32_t seed;
+  int checked = 0;
+  while (sums >> sum >> name >> bytes >> seed) {
+    std::string stem = name.substr(0, name.size() - 4);
+    std::ofstream(folder / (stem + ".s"), std::ios::binary) << orc::bench::generateSource(bytes, seed);
+    std::string command = "cd '" + folder.string() + "' && '" + ORC_BINARY + "' " + stem + ".s";
+    EXPECT_EQ(runQuiet(command), 0) << name;
+    EXPECT_EQ(orc::test::sha256Hex(readFile(folder / name)), sum) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no sums read";
+}
+
+TEST_F(Bench, TheBenchmarkRunsOnASmallInput) {
+  std::string build = fs::path(ORC_BINARY).parent_path().string();
+  std::string command = "bash '" + std::string(ORC_SOURCE_DIR) + "/bench/run.sh' '" + build + "' --quick";
+  EXPECT_EQ(runQuiet(command), 0) << command;
+}
+
+}  // namespace
