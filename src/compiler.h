@@ -70,7 +70,6 @@ struct Compiler {
   KeyTableState keys;
   ConfigState config;
   BlockState blocks;
-  CommandMapState commandMaps;
   MenuState menus;
   // output
   OutputState output;

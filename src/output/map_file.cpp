@@ -97,6 +97,7 @@ void writeMapFile(Compiler& c) {
     addTo(totals[kKindKeyDef], table.bytes);
   }
   addTo(totals[kKindProcedure], static_cast<uint32_t>(c.keys.keyBodyBytes));
+  addTo(totals[kKindMenu], static_cast<uint32_t>(c.menus.keyNameBytes));  // key names finishMenus appended
   text += summaryText(c, totals);
   writeMapText(c, text);
 }

@@ -9,6 +9,7 @@
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "compiler.h"
+#include "parse/map_lines.h"
 #include "lex/lexer.h"
 #include "parse/procedures.h"
 #include "parse/statements.h"
@@ -126,7 +127,7 @@ void compileCommandMap(Compiler& c) {
   }
   symbol.flags |= kFlagsDefined;
   checkEndName(c, name);
-  c.commandMaps.maps.push_back({name, c.code.codeLength - start, stack});
+  writeMapLine(c, kKindCmdMap, name, c.code.codeLength - start, stack);
 }
 
 }  // namespace orc

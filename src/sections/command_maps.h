@@ -28,17 +28,6 @@ inline constexpr int32_t kCommandMapHeadSize = 16;
 // One count byte per entry in the editor's record: at most 64 entries.
 inline constexpr size_t kCommandMapEntriesMax = 64;
 
-// What one command map took (the map file lists it).
-struct CommandMapRecord {
-  std::string name;
-  int32_t codeSize = 0;   // bytes from the block's start to the record's end
-  int32_t stackSize = 0;  // frame of the last entry body
-};
-
-struct CommandMapState {
-  std::vector<CommandMapRecord> maps;
-};
-
 // commandMap -> cmdmap name { option '=' value } { '[' command ']' statementList } end [name]
 // option -> default | prologue | epilogue | startup | cleanup | flags | keydef
 void compileCommandMap(Compiler& c);

@@ -10,6 +10,7 @@
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "compiler.h"
+#include "parse/map_lines.h"
 #include "lex/key_names.h"
 #include "lex/lexer.h"
 #include "parse/preprocessor.h"
@@ -453,7 +454,7 @@ void compileMenu(Compiler& c) {
   int32_t stack = c.body.localsSize + c.body.temps.maxTemp;
   writeMenuRecord(c, menu.name);
   if (h.width > kMenuWidthWarning) reportAtPosition(c, Msg::MenuWidthTooLarge, at);
-  c.menus.menus.push_back({name, c.code.codeLength - start, stack});
+  writeMapLine(c, kKindMenu, name, c.code.codeLength - start, stack);  // still public under -a
   c.symbols.publicMode = false;
 }
 

@@ -116,18 +116,10 @@ struct MenuKeyRecord {
   int32_t commandSize = 0;
 };
 
-// What one menu took (the map file lists it).
-struct MenuMapRecord {
-  std::string name;
-  int32_t codeSize = 0;   // bytes from the block's start to the record's end
-  int32_t stackSize = 0;  // frame of the last item body
-};
-
 struct MenuState {
   MenuHeader header;
   std::vector<MenuItem> items;
   std::vector<MenuKeyRecord> keyRecords;
-  std::vector<MenuMapRecord> menus;
   int32_t keyNameBytes = 0;  // bytes finishMenus appended (the map's "Menu:" total)
 };
 
