@@ -87,6 +87,34 @@ TEST_P(Golden, MatchesItsExpectation) {
   EXPECT_EQ(actual, readText(expectPath)) << source;
 }
 
+// Everything a run gives: the exit code, the console and every file.
+std::string wholeRun(const fs::path& source, bool withMapAndDebugInformation) {
+  MemoryPlatform platform;
+  addCaseFiles(platform, source);
+  std::vector<std::string> arguments = caseArguments(readText(source));
+  if (withMapAndDebugInformation) arguments.insert(arguments.end(), {"-m", "-v"});
+  arguments.push_back(source.filename().string());
+  RunResult run = runOrc(platform, arguments);
+  std::string all = "exit " + std::to_string(run.exitCode) + "\n" + run.console;
+  for (const std::string& name : platform.fileNames()) all += "--- " + name + "\n" + platform.fileContents(name);
+  return all;
+}
+
+// The same source and options give the same bytes in every output, every
+// run: nothing of the memory the compiler happened to get, no time but the
+// ones the formats hold, gets into a file.
+TEST_P(Golden, GivesTheSameBytesEveryRun) {
+  for (bool withMap : {false, true}) {
+    std::string first = wholeRun(GetParam(), withMap);
+    {
+      // The memory freed before the second run holds other bytes: a byte
+      // that the compiler writes without setting it would differ.
+      std::vector<std::string> clutter(64, std::string(4096, '\xa5'));
+    }
+    EXPECT_EQ(wholeRun(GetParam(), withMap), first) << GetParam() << (withMap ? " -m -v" : "");
+  }
+}
+
 std::string caseName(const ::testing::TestParamInfo<fs::path>& info) {
   fs::path root = fs::path(ORC_SOURCE_DIR) / "tests" / "golden";
   std::string name = fs::relative(info.param, root).replace_extension("").generic_string();

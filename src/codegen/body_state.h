@@ -42,6 +42,7 @@ struct BodyState {
   // The innermost loop around the current statement is a `loop`, so a
   // `break` here leaves it.
   bool inEndlessLoop = false;
+  int listDepth = 0;  // statement lists being compiled, one inside the other
 };
 
 }  // namespace orc

@@ -12,6 +12,7 @@
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
+#include "lex/nesting.h"
 #include "lex/char_classes.h"
 #include "lex/key_names.h"
 #include "codegen/comparisons.h"
@@ -817,6 +818,7 @@ int32_t compileExpression(Compiler& c, Operand& op) {
 }
 
 int32_t compilePrimary(Compiler& c, Operand& op) {
+  NestingLevel level(c, c.expressions.primaryDepth);  // every nested expression passes here
   op.start = c.code.codeLength;
   op.isConstant = 1;
   op.type = kTypeNone;

@@ -56,6 +56,7 @@ struct ExpressionState {
   // assignment inside an expression clears it. Conditions test it: a
   // condition that is only an assignment compares nothing.
   bool valueExpression = false;
+  int primaryDepth = 0;  // primaries being compiled, one inside the other
 };
 
 }  // namespace orc

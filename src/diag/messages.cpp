@@ -70,6 +70,16 @@ void printDigits(std::string& out, int value, int width) {
   out += digits;
 }
 
+// Appends `text` with every control byte but the line end, and DEL, shown as
+// '?': a message quotes source text, and a byte from a source must not move
+// the cursor, clear the screen or end the line on the user's terminal.
+void appendPrintable(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    auto byte = static_cast<unsigned char>(ch);
+    out += (byte < 0x20 && ch != '\n') || byte == 0x7F ? '?' : ch;
+  }
+}
+
 }  // namespace
 
 const WarningEntry* findWarning(std::string_view name) {
@@ -130,8 +140,9 @@ void printFileLine(Compiler& c, int file) {
   endOpenLine(c);
   const std::vector<std::string>& names = c.diag.sourceNames;
   size_t index = file > 0 && static_cast<size_t>(file) < names.size() ? static_cast<size_t>(file) : 0;
-  c.platform.writeConsole("File: ");
-  if (index < names.size()) c.platform.writeConsole(names[index]);
+  std::string line = "File: ";
+  if (index < names.size()) appendPrintable(line, names[index]);
+  c.platform.writeConsole(line);
   c.diag.lineOpen = true;
   c.diag.lastFileShown = file;
 }
@@ -186,7 +197,7 @@ static void printMessage(Compiler& c, int number, int file, int line, int column
   std::string position = formatMessage(" (%ld,%ld)", {line, column});
   position.resize(12, ' ');
   out += position;
-  out += text;
+  appendPrintable(out, text);
   out += '\n';
   endOpenLine(c);
   c.platform.writeConsole(out);

@@ -117,6 +117,17 @@ TEST_F(ReportTest, FileLinesFollowTheFileOfEachMessage) {
   EXPECT_EQ(c.diag.errorCount, 0);
 }
 
+// Source text quoted in a message (a directive's text, a file name) reaches
+// the terminal without its control bytes; bytes from 0x80 up stay.
+TEST_F(ReportTest, ControlBytesOfQuotedTextAreShownAsQuestionMarks) {
+  c.diag.sourceNames = {"main.s", "in\x1b[2Jc.s"};
+  static const char text[] = "Error directive: a\0b\rc\x1b[31md\x7f\x01\xe9";
+  report(350, 1, 1, 1, std::string(text, sizeof text - 1));
+  EXPECT_EQ(platform.console(),
+            "File: in?[2Jc.s\n"
+            "Error   2350  (1,1)      Error directive: a?b?c?[31md??\xe9\n");
+}
+
 TEST_F(ReportTest, SwitchedOffWarningsAreNeitherPrintedNorCounted) {
   EXPECT_TRUE(setWarningSwitch(c, "declaredbutneverused", false));
   report(1, 0, 1, 1, "'x' declared but never used");

@@ -62,7 +62,6 @@ void runEndPasses(Compiler& c) {
   if (c.options.debugInfo) addFinalVariableRecord(c);
   resolveFixups(c, true);
   finishMenus(c);
-  if (c.files.mapSlot >= 0) c.files.slots[static_cast<size_t>(c.files.mapSlot)].eraseOnClose = false;
 }
 
 // The outputs, once the end passes are done.
@@ -74,6 +73,10 @@ void writeOutputs(Compiler& c) {
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
+  // The map stays after a compile with errors, but not after a run that a
+  // fatal error ended, the writing of the map or of the compiled file
+  // included: until here it is marked, and the run's finish erases it.
+  if (c.files.mapSlot >= 0) closeOutput(c, c.files.mapSlot);
 }
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }

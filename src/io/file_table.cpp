@@ -95,12 +95,11 @@ bool closeFile(Compiler& c, int slot) {
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
   s.isOpen = false;
-  bool ok = true;
-  if (!c.platform.closeFile(s.handle)) {
-    reportHere(c, Msg::ErrorClosingFile, {s.name});
-    ok = false;
-  }
+  bool closed = c.platform.closeFile(s.handle);
   s.handle = -1;
+  // A marked file goes before a failed close is reported: the report may
+  // end the run, and the slot is closed already.
+  bool ok = true;
   if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) {
     s.eraseOnClose = false;
     if (c.platform.eraseFile(s.name) != EraseResult::erased) {
@@ -109,7 +108,23 @@ bool closeFile(Compiler& c, int slot) {
     }
   }
   s.eraseOnClose = false;
-  return ok;
+  if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
+  return ok && closed;
+}
+
+bool closeOutput(Compiler& c, int slot) {
+  if (!validSlot(c, slot)) return false;
+  FileSlot& s = c.files.slots[slot];
+  if (!s.isOpen) return true;
+  s.isOpen = false;
+  bool closed = c.platform.closeFile(s.handle);
+  s.handle = -1;
+  // Data may be lost when a close fails: the file is not kept.
+  if (closed) s.eraseOnClose = false;
+  if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) c.platform.eraseFile(s.name);
+  s.eraseOnClose = false;
+  if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
+  return closed;
 }
 
 bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
@@ -166,9 +181,11 @@ int closeRun(Compiler& c) {
     d.finished = true;
     closeAllFiles(c);
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (c.files.compiledSlot == -1 && sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
+    if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
       // After a failed compile no compiled macro file of that name remains,
-      // nor binding files (the ".c" is the output, the ".h" beside it).
+      // nor binding files (the ".c" is the output, the ".h" beside it):
+      // neither old ones nor ones this run completed before a later fatal
+      // error (a failed close of the map).
       for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
         if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
         printMessageLine(c, Msg::ErrorErasingFile, {*name});

@@ -44,6 +44,9 @@ void openCompiledFile(Compiler& c);
 // Under makeMap: creates the map file in slot 0, marked erase-on-close.
 void createMapFile(Compiler& c);
 bool closeFile(Compiler& c, int slot);
+// Closes a completely written output, marked erase-on-close until now, and
+// keeps it; when the close fails the file is erased and message 307 reported.
+bool closeOutput(Compiler& c, int slot);
 bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length);
 bool writeMapText(Compiler& c, std::string_view text);
 bool eraseFile(Compiler& c, const std::string& path);

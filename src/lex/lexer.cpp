@@ -58,10 +58,13 @@ void finishText(Token& token, int length) {
 }
 
 // Message 346 for the character in the token text.
+// A control byte or DEL is shown as '?' (its code follows anyway), so that
+// no NUL, escape or carriage return from a source reaches the terminal.
 void reportInvalidCharacter(Compiler& c) {
   const Token& t = c.token;
   int32_t code = static_cast<unsigned char>(t.text[0]);
-  reportAtToken(c, Msg::InvalidCharacter, {std::string_view(t.text.data()), code});
+  char shown[2] = {code < 0x20 || code == 0x7F ? '?' : t.text[0], '\0'};
+  reportAtToken(c, Msg::InvalidCharacter, {std::string_view(shown), code});
 }
 
 // The number of leading bytes of `bytes` of which `test` holds.

@@ -305,6 +305,14 @@ const MessageCase kMessageCases[] = {
     {"UnknownConstant", "_NoSuch_Thing_", "Error   2203  (1,1)      Unknown keyword '_NoSuch_Thing_'\n", false},
     {"InvalidCharacter", "a  !", "Error   2346  (1,4)      Invalid character '!' (0x21)\n", true},
     {"InvalidHighByte", "\xe9", "Error   2346  (1,1)      Invalid character '\xe9' (0xe9)\n", true},
+    // Control bytes and DEL are shown as '?': they never reach the terminal.
+    {"InvalidNul", std::string("a \0", 3), "Error   2346  (1,3)      Invalid character '?' (0x0)\n", true},
+    {"InvalidEscape", "\x1b[2J", "Error   2346  (1,1)      Invalid character '?' (0x1b)\n", true},
+    {"InvalidControlByte", " \x01", "Error   2346  (1,2)      Invalid character '?' (0x1)\n", true},
+    {"InvalidDelete", "\x7f", "Error   2346  (1,1)      Invalid character '?' (0x7f)\n", true},
+    // A byte-order mark at the start is skipped: columns count after it.
+    {"ByteOrderMarkSkipped", "\xef\xbb\xbf  !", "Error   2346  (1,3)      Invalid character '!' (0x21)\n", true},
+    {"ByteOrderMarkOnlyAtTheStart", "a \xef\xbb\xbf", "Error   2346  (1,3)      Invalid character '\xef' (0xef)\n", true},
     {"StringBrokenByLineEnd", "x 'abc\ndef'", "Error   2330  (1,3)      String not terminated\n", true},
     {"StringAtEndOfInput", "\"abc", "Error   2330  (1,1)      String not terminated\n", true},
     {"StringTooLong", "'" + std::string(1024, 's') + "'", "Error   2330  (1,1)      String not terminated\n", true},

@@ -19,15 +19,33 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
   c.diag.currentSourceRecord = static_cast<int>(r.includedFiles.size());
 }
 
-// Refills the buffer of the top file; false at its end.
-bool refill(Compiler& c, SourceState& s, int handle) {
+// Refills the buffer of the top file; false at its end. Only a read that
+// brings nothing ends the file: a short read may come before more data, and
+// a failed read is reported, never taken for the end of a shorter source.
+bool refill(Compiler& c, SourceState& s, int slot) {
   if (s.lastChunk) return false;
-  long got = c.platform.readFile(handle, s.buffer.data(), kReadChunk);
-  if (got <= 0) return false;  // a read error ends the file like its end
-  if (got < kReadChunk) s.lastChunk = true;
+  long got = c.platform.readFile(c.files.slots[slot].handle, s.buffer.data(), kReadChunk);
+  if (got < 0) reportHere(c, Msg::ErrorReadingFile, {c.files.slots[slot].name});
+  if (got <= 0) {
+    s.lastChunk = true;
+    return false;
+  }
   s.bufferLen = static_cast<int>(got);
   s.bufferPos = 0;
   return true;
+}
+
+// The UTF-8 byte-order mark that some editors write at the start of a file
+// is no part of the source: with its first byte current, it is passed over,
+// and columns count from the byte after it.
+void skipByteOrderMark(Compiler& c, SourceState& s) {
+  constexpr uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
+  if (s.bufferPos != 1 || s.bufferLen < 3 || s.buffer[0] != kMark[0] || s.buffer[1] != kMark[1] ||
+      s.buffer[2] != kMark[2])
+    return;
+  s.bufferPos = 3;
+  s.column = 0;
+  nextChar(c);
 }
 
 }  // namespace
@@ -53,16 +71,21 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
   c.token.column = 0;
   if (!c.options.forceSiMode) c.options.siMode = hasSiExtension(path);
   nextChar(c);
+  skipByteOrderMark(c, s);
   return slot;
 }
 
 void nextChar(Compiler& c) {
   SourceState* s = c.reader.current;
   if (s == nullptr || c.reader.currentSlot < 0) return;
-  if (s->bufferPos >= s->bufferLen && !refill(c, *s, c.files.slots[c.reader.currentSlot].handle)) {
+  if (s->bufferPos >= s->bufferLen && !refill(c, *s, c.reader.currentSlot)) {
     s->currentChar = kEndOfInput;
     s->atEnd = true;
     ++s->column;
+    if (c.reader.holdEnd) {
+      s->popPending = true;
+      return;
+    }
     popSource(c);
     return;
   }
@@ -103,6 +126,13 @@ void popSource(Compiler& c) {
   r.current = &c.reader.sources[below];
   r.currentSlot = below;
   if (!c.options.forceSiMode) c.options.siMode = r.current->savedSiMode;
+  if (r.current->popPending) popSource(c);  // it ended inside the directive that included
+}
+
+void releaseHeldEnd(Compiler& c) {
+  ReaderState& r = c.reader;
+  r.holdEnd = false;
+  if (r.current != nullptr && r.currentSlot >= 0 && r.current->popPending) popSource(c);
 }
 
 void endOfLine(Compiler& c) {

@@ -33,9 +33,10 @@ struct SourceState {
   RawBytes buffer;  // kReadBufferSize bytes while the file is read, not zero-filled
   int bufferPos = 0;
   int bufferLen = 0;
-  bool lastChunk = false;       // a short read happened: no further read
+  bool lastChunk = false;       // a read brought nothing: no further read
   int currentChar = 0;          // 0-255, or kEndOfInput
   bool atEnd = false;
+  bool popPending = false;      // ended while a directive held it on the stack
   int fileIndex = 0;            // position in the source-name list
   int line = 0;
   int column = 0;
@@ -49,6 +50,10 @@ struct ReaderState {
   SourceState endState;            // what stays current once the main file has ended
   std::array<SourceState, kFileSlots> sources{};  // by file-table slot
   std::vector<IncludedFile> includedFiles;
+  // Set while an `#include` directive is read: a file that ends inside the
+  // directive stays on the stack until the included file has been pushed
+  // above it, so that the include depth counts it.
+  bool holdEnd = false;
 };
 
 // Pushes `path` and reads its first character. Returns the new include depth,
@@ -61,6 +66,9 @@ void nextChar(Compiler& c);
 void endOfLine(Compiler& c);
 // Ends the top file; reading continues in the including file.
 void popSource(Compiler& c);
+// Ends holdEnd: a file held at its end is popped now, unless a file pushed
+// since then is being read (it is popped when that one ends).
+void releaseHeldEnd(Compiler& c);
 // Copies the rest of the current line (at most size - 1 characters) into
 // `out` and consumes the line end.
 void readLine(Compiler& c, std::string& out, size_t size);

@@ -86,10 +86,9 @@ TEST_F(ReaderTest, AnEmptyFileIsAtTheEndAtOnce) {
   EXPECT_TRUE(c.reader.current->atEnd);
 }
 
-TEST_F(ReaderTest, ReadsStopAfterTheFirstShortChunk) {
-  // One full chunk needs one more read that brings nothing; a longer file
-  // ends with its short second chunk.
-  for (auto [size, reads] : {std::pair{16383, 2}, std::pair{16384, 2}, std::pair{16382, 1}}) {
+TEST_F(ReaderTest, ReadsGoOnUntilOneBringsNothing) {
+  // A short chunk may be followed by more: only an empty read ends the file.
+  for (auto [size, reads] : {std::pair{16383, 2}, std::pair{16384, 3}, std::pair{16382, 2}}) {
     MemoryPlatform local;
     Compiler fresh{local};
     fresh.options.quiet = true;

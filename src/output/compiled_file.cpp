@@ -82,7 +82,7 @@ void writeMacroFile(Compiler& c) {
   c.output.packedText = packLines(LineList{c.textLines.entries, c.textLines.count}).bytes;
   if (!writeHeader(c) || !writeSections(c)) return;
   if (c.options.debugInfo && !writeDebugInformation(c)) return;
-  c.files.slots[static_cast<size_t>(c.files.compiledSlot)].eraseOnClose = false;
+  closeOutput(c, c.files.compiledSlot);
 }
 
 }  // namespace

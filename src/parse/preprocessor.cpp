@@ -38,12 +38,17 @@ int findDirective(std::string_view name) {
 
 // include -> '#include' fileName: the included file is read from here on;
 // the rest of this line follows when it ends.
+// A file that ends right after the name stays on the stack below the
+// included one, so that an include cycle meets the depth limit.
 void includeFile(Compiler& c) {
+  c.reader.holdEnd = true;
   nextToken(c);
   SourcePosition at = tokenPosition(c);
   std::string name;
   readFileName(c, name, true);
+  c.reader.holdEnd = false;
   openSource(c, name, at.file, at.line, at.column);
+  releaseHeldEnd(c);
   nextToken(c);
 }
 

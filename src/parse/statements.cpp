@@ -13,6 +13,7 @@
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"
+#include "lex/nesting.h"
 #include "lex/lexer.h"
 #include "parse/preprocessor.h"
 #include "parse/declarations.h"
@@ -224,27 +225,33 @@ void compileReturnCleanup(Compiler& c) {
   emitOp(c, POP);
 }
 
-// ifBranch -> condition statementList [elseif ... | else statementList]
-// With `if` or `elseif` current; each `elseif` is compiled by a recursive
-// call, so the chain shares the one `endif` of its `if`.
-void compileIfBranch(Compiler& c) {
-  nextToken(c);
-  compileCondition(c);
-  int32_t skip = emitJump(c, JMPF, kNewPlaceholder, true);
-  compileStatementList(c);
-  if (c.token.code == TK_ELSEIF) {
-    int32_t end = emitJump(c, JMP, kNewPlaceholder, false);
-    bindPlaceholder(c, skip, c.code.codeLength);
-    compileIfBranch(c);
-    bindPlaceholder(c, end, c.code.codeLength);
-  } else if (c.token.code == TK_ELSE) {
+// ifBranches -> condition statementList { elseif condition statementList }
+//               [else statementList]
+// With `if` current. The branches follow one another in a loop, not by
+// recursion, so that a long `elseif` chain does not deepen the stack; every
+// branch that is followed by another jumps to the one end of the chain.
+void compileIfBranches(Compiler& c) {
+  int32_t end = kNewPlaceholder;  // the placeholder of the chain's end, once a branch jumps there
+  for (;;) {
     nextToken(c);
-    int32_t end = emitJump(c, JMP, kNewPlaceholder, false);
-    bindPlaceholder(c, skip, c.code.codeLength);
+    compileCondition(c);
+    int32_t skip = emitJump(c, JMPF, kNewPlaceholder, true);
     compileStatementList(c);
-    bindPlaceholder(c, end, c.code.codeLength);
-  } else {
-    bindPlaceholder(c, skip, c.code.codeLength);
+    if (c.token.code == TK_ELSEIF) {
+      end = emitJump(c, JMP, end, false);
+      bindPlaceholder(c, skip, c.code.codeLength);
+      continue;
+    }
+    if (c.token.code == TK_ELSE) {
+      nextToken(c);
+      end = emitJump(c, JMP, end, false);
+      bindPlaceholder(c, skip, c.code.codeLength);
+      compileStatementList(c);
+    } else {
+      bindPlaceholder(c, skip, c.code.codeLength);
+    }
+    if (end != kNewPlaceholder) bindPlaceholder(c, end, c.code.codeLength);
+    return;
   }
 }
 
@@ -435,6 +442,7 @@ bool isStatementListEnd(const Compiler& c) {
 // `loop` and `repeat` have no line entry of their own (a `repeat` records
 // its `until`).
 void compileStatementList(Compiler& c) {
+  NestingLevel level(c, c.body.listDepth);
   while (!isStatementListEnd(c)) {
     resetStatementTemps(c);
     if (c.token.code != TK_LOOP && c.token.code != TK_REPEAT) addLineEntry(c);
@@ -519,7 +527,7 @@ void compileReturn(Compiler& c) {
 }
 
 void compileIf(Compiler& c) {
-  compileIfBranch(c);
+  compileIfBranches(c);
   expectKeyword(c, TK_ENDIF);
 }
 

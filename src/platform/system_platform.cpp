@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,10 @@ std::string resolveOnDisk(std::string_view given) {
 
 class SystemPlatform final : public Platform {
  public:
+  // A file-size limit (ulimit -f) would otherwise kill the run in the middle
+  // of a write and leave the output half written; ignored, it makes the
+  // write come back short, which the file table reports and cleans up.
+  SystemPlatform() { std::signal(SIGXFSZ, SIG_IGN); }
   ~SystemPlatform() override { flushConsole(); }
 
   int openFile(const std::string& path, char mode) override {
@@ -85,7 +90,18 @@ class SystemPlatform final : public Platform {
     if (mode == 'w') flags = O_RDWR | O_CREAT | O_TRUNC;
     else if (mode != 'r') flags = O_RDWR;
     std::string real = mode == 'w' ? resolveForCreate(path) : resolveOnDisk(path);
-    return ::open(real.c_str(), flags | O_CLOEXEC, 0666);
+    // Opened without waiting (a FIFO would wait for its other end), then
+    // refused unless it is a regular file: a folder or a device read as an
+    // empty or endless source, and an output is erased when the run fails.
+    int handle = ::open(real.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (handle < 0) return -1;
+    struct stat st;
+    bool regular = ::fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
+      ::close(handle);
+      return -1;
+    }
+    return handle;
   }
 
   long readFile(int handle, uint8_t* data, size_t size) override {
@@ -99,6 +115,8 @@ class SystemPlatform final : public Platform {
     while (done < size) {
       ssize_t put = ::write(handle, data + done, size - done);
       if (put < 0 && errno == EINTR) continue;
+      // A full disk or the size limit is a short write: the caller says "Disk full".
+      if (put < 0 && (errno == ENOSPC || errno == EFBIG)) break;
       if (put < 0) return done == 0 ? -1 : static_cast<long>(done);
       if (put == 0) break;
       done += static_cast<size_t>(put);

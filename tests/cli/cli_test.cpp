@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +28,11 @@ class Cli : public ::testing::Test {
   orc::TempFolder temp{"orc32-cli"};
   const fs::path& folder = temp.path();
   void write(const std::string& name, const std::string& text) { temp.write(name, text); }
+
+ public:
+  int runHere(const std::string& arguments, std::string& output) { return run(arguments, output); }
+
+ protected:
   // Runs orc32 with `arguments` in the folder; returns the exit code and
   // fills `output` with what it printed.
   int run(const std::string& arguments, std::string& output) {
@@ -139,6 +148,76 @@ TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {
   EXPECT_EQ(run("-q 'inc\\keys'", output), 0) << output;
   // The file-name part takes its spelling on disk.
   EXPECT_NE(output.find("/inc/Keys.s"), std::string::npos) << output;
+}
+
+// A folder, a device, a FIFO or a socket is no source: it would read as an
+// empty file, or wait for ever.
+TEST_F(Cli, OnlyRegularFilesAreSourcesOrIncludes) {
+  fs::create_directories(folder / "sub.s");
+  ASSERT_EQ(::mkfifo((folder / "fifo.s").c_str(), 0600), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string sockPath = (folder / "sock.s").string();
+  ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+  sockPath.copy(address.sun_path, sockPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (std::string name : {"sub.s", "/dev/null", "/dev/zero", "fifo.s", "sock.s"}) {
+    write("main.s", "proc Main()\nend\n#include \"" + name + "\"\n");
+    std::string output;
+    EXPECT_EQ(run("-q main.s", output), 2) << name << "\n" << output;
+    EXPECT_NE(output.find("Error   2305  (3,10)     Error opening file '"), std::string::npos) << name << "\n" << output;
+    EXPECT_FALSE(fs::exists(folder / "main.mac")) << name;
+    if (name[0] == '/') continue;  // on the command line, a leading '/' starts an option
+    EXPECT_EQ(run("-q " + name, output), 2) << name << "\n" << output;
+    EXPECT_NE(output.find("Error   2305  (0,0)      Error opening file '"), std::string::npos) << name << "\n" << output;
+  }
+  ::close(sock);
+}
+
+// Runs orc32 under a file-size limit of `bytes`, as `ulimit -f` sets it.
+int runWithSizeLimit(Cli& cli, rlim_t bytes, const std::string& arguments, std::string& output) {
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  int code = cli.runHere(arguments, output);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  return code;
+}
+
+// A file-size limit is a full disk: the run says so, fails, and leaves no
+// part of a file behind. The first source makes a large compiled file and a
+// small map, which is written first and still goes; the second makes a map
+// too large.
+TEST_F(Cli, AFileSizeLimitIsADiskFullWithNoPartialOutput) {
+  std::string bigCode = "proc Main()\n";
+  for (int i = 0; i < 100; ++i) bigCode += "  Message(\"" + std::string(60, 'a' + i % 26) + "\")\n";
+  write("code.s", bigCode + "end\n");
+  std::string bigMap = "#warning DeclaredButNeverUsed 0\n";  // the console goes to a file under the limit too
+  for (int i = 0; i < 200; ++i) bigMap += "proc Procedure" + std::to_string(i) + "()\nend\n";
+  write("map.s", bigMap);
+  for (const char* name : {"code", "map"}) {
+    std::string output;
+    EXPECT_EQ(runWithSizeLimit(*this, 4096, std::string("-q -m ") + name + ".s", output), 2) << name << "\n" << output;
+    EXPECT_NE(output.find("Disk full"), std::string::npos) << name << "\n" << output;
+    EXPECT_FALSE(fs::exists(folder / (std::string(name) + ".mac"))) << name;
+    EXPECT_FALSE(fs::exists(folder / (std::string(name) + ".map"))) << name;
+    ASSERT_EQ(run(std::string("-q -m ") + name + ".s", output), 0) << output;
+    EXPECT_GT(fs::file_size(folder / (std::string(name) + (name[0] == 'c' ? ".mac" : ".map"))), 4096u) << name;
+  }
+}
+
+// An output name that is not a regular file is refused, so that a failed
+// compile cannot erase a FIFO (or a device) of that name.
+TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
+  ASSERT_EQ(::mkfifo((folder / "out.map").c_str(), 0600), 0);
+  write("main.s", "proc Main()\n  x = 1\nend\n");
+  std::string output;
+  EXPECT_EQ(run("-q -mout.map main.s", output), 2) << output;
+  EXPECT_NE(output.find("Error creating file '"), std::string::npos) << output;
+  EXPECT_TRUE(fs::is_fifo(folder / "out.map"));
 }
 
 TEST_F(Cli, ABatchCompilesEachFileInAChildAndFailsWhenOneFails) {

@@ -44,8 +44,9 @@ BinaryRun runBinary(const TempFolder& folder, const std::string& binary, const s
   std::string outPath = folder.path().string() + ".out";
   std::string errPath = folder.path().string() + ".err";
   std::string streams = " >'" + outPath + "' 2>" + (errors == ErrorStream::merged ? "&1" : "'" + errPath + "'");
-  std::string command = "cd '" + folder.path().string() + "' && '" + binary + "' " + arguments + " </dev/null" +
-                        streams;
+  // A run that hangs is ended (and fails) rather than holding the suite.
+  std::string command = "cd '" + folder.path().string() + "' && timeout 60 '" + binary + "' " + arguments +
+                        " </dev/null" + streams;
   int status = std::system(command.c_str());
   BinaryRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

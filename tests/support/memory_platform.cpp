@@ -31,6 +31,12 @@ std::string MemoryPlatform::fileContents(const std::string& path) const {
 
 void MemoryPlatform::addDirectory(const std::string& path) { directories_.insert(key(path)); }
 
+std::vector<std::string> MemoryPlatform::fileNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : files_) names.push_back(entry.first);
+  return names;
+}
+
 bool MemoryPlatform::fails(Operation operation, const std::string& path) {
   if (!faultFolder.empty() && operation != Operation::time && path.rfind(faultFolder, 0) != 0) return false;
   int call = calls[operation]++;
@@ -79,6 +85,7 @@ long MemoryPlatform::readFile(int handle, uint8_t* data, size_t size) {
   if (h == nullptr || fails(Operation::read, h->path)) return -1;
   const std::string& contents = files_[h->path].contents;
   size_t count = h->position < contents.size() ? std::min(size, contents.size() - h->position) : 0;
+  if (fails(Operation::shortRead, h->path) && count > 1) count /= 2;
   for (size_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(contents[h->position + i]);
   h->position += count;
   return static_cast<long>(count);
@@ -170,6 +177,7 @@ bool MemoryPlatform::isDirectory(const std::string& path) { return directories_.
 std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
   ++folderScans;
   std::string full = key(pattern);
+  if (fails(Operation::find, full)) return {};
   size_t cut = fileNamePos(full);
   std::string directory = full.substr(0, cut);
   std::string namePattern = full.substr(cut);

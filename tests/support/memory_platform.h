@@ -18,6 +18,8 @@ class MemoryPlatform final : public Platform {
   bool hasFile(const std::string& path) const;
   std::string fileContents(const std::string& path) const;
   void addDirectory(const std::string& path);
+  // Every file's full path, in order.
+  std::vector<std::string> fileNames() const;
   const std::string& console() const { return console_; }
   void clearConsole() { console_.clear(); }
   void feedInput(std::vector<std::string> lines) { input_ = std::move(lines); }
@@ -25,7 +27,9 @@ class MemoryPlatform final : public Platform {
   // Fault injection. Every call of the file and process operations below is
   // counted; `failCall` makes one call of one operation fail (its count, from
   // 0), so that a test can fail each call of a run in turn.
-  enum class Operation { open, seek, read, create, write, shortWrite, sync, close, rename, erase, time, count };
+  // A shortRead or shortWrite delivers half of what was asked (a read of one
+  // byte cannot be short); a failed find finds nothing.
+  enum class Operation { open, seek, read, shortRead, create, write, shortWrite, sync, close, rename, erase, time, find, count };
   std::map<Operation, int> failCall;
   std::set<Operation> failAlways;  // every call of these fails
   std::map<Operation, int> calls;

@@ -1,0 +1,59 @@
+#include "fuzz_targets.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "driver/run.h"
+#include "output/dump.h"
+#include "runner/run.h"
+#include "support/memory_platform.h"
+
+namespace orc {
+namespace {
+
+// Enough steps for every loop a small input can hold to show itself, few
+// enough to keep a run far below the fuzzer's time limit.
+constexpr uint64_t kFuzzRunSteps = 200'000;
+
+int compileOnce(const std::string& source, bool withOutputs) {
+  MemoryPlatform platform;
+  platform.addFile("fuzz.s", source);
+  platform.addFile("inc.s", "integer included\n");
+  std::vector<std::string> arguments{"orc32", "-q"};
+  if (withOutputs) {
+    arguments.push_back("-m");
+    arguments.push_back("-v");
+  }
+  arguments.push_back("fuzz.s");
+  int code = runCompiler(platform, arguments);
+  if (code < 0 || code > 2) std::abort();  // no other exit code exists
+  // A compile that ends with errors leaves no compiled file.
+  if (code == 2 && platform.hasFile("fuzz.mac")) std::abort();
+  if (code != 2 && !platform.hasFile("fuzz.mac")) std::abort();
+  return code;
+}
+
+}  // namespace
+
+int fuzzCompile(const uint8_t* data, size_t size) {
+  std::string source(reinterpret_cast<const char*>(data), size);
+  compileOnce(source, false);
+  return compileOnce(source, true);
+}
+
+int fuzzDump(const uint8_t* data, size_t size) {
+  DumpResult result = dumpCompiledMacro(std::span<const uint8_t>(data, size));
+  return result.error.empty() ? 0 : 1;
+}
+
+int fuzzRun(const uint8_t* data, size_t size) {
+  RunOptions options;
+  options.maxSteps = kFuzzRunSteps;
+  options.text = "first line\nsecond line\n";
+  RunOutcome outcome = runMacro(std::span<const uint8_t>(data, size), options);
+  if (outcome.exitCode != kRunFinished && outcome.exitCode != kRunFault && outcome.exitCode != kRunNotSimulated)
+    std::abort();
+  return outcome.exitCode;
+}
+
+}  // namespace orc

@@ -1,0 +1,20 @@
+#pragma once
+// The fuzz targets' bodies, shared by the fuzzers (fuzz/*_fuzzer.cpp) and by
+// the ordinary tests, which replay the seeds and every input that ever made
+// one of them crash or hang (fuzz/regressions/<target>/).
+#include <cstddef>
+#include <cstdint>
+
+namespace orc {
+
+// Compiles the bytes as a source on the memory platform, once plainly and
+// once with a map and debugger information, and checks that both runs end
+// with an exit code of 0, 1 or 2. Returns that code of the second run.
+int fuzzCompile(const uint8_t* data, size_t size);
+// Takes the bytes apart as a compiled macro file.
+int fuzzDump(const uint8_t* data, size_t size);
+// Runs the bytes as a compiled macro file, as orcrun does, with a step
+// limit that keeps one run short; checks that it ends with orcrun's codes.
+int fuzzRun(const uint8_t* data, size_t size);
+
+}  // namespace orc

@@ -1,0 +1,2 @@
+// The same cycle with line ends after the includes.
+#include "inc/cycle_c.s"
