@@ -222,6 +222,17 @@ int programCount() {
   return value != nullptr ? std::atoi(value) : kDefaultPrograms;
 }
 
+// Compiles a generated program and runs its Main; a compile that writes no
+// file or a run that does not finish fails the test, naming the seed.
+void compileAndRun(const std::string& source, uint32_t seed, RunOutcome& run) {
+  MemoryPlatform platform;
+  platform.addFile("/work/p.s", source);
+  RunResult compile = runOrc(platform, {"-q", "p.s"});
+  ASSERT_TRUE(platform.hasFile("/work/p.mac")) << "seed " << seed << "\n" << compile.console << source;
+  run = runCompiled(platform.fileContents("/work/p.mac"), RunOptions{});
+  ASSERT_EQ(run.exitCode, kRunFinished) << "seed " << seed << ": " << run.error << "\n" << source;
+}
+
 // One program: locals set to random values, then kCasesPerProgram lines,
 // each printing an integer or a string expression between brackets.
 void checkProgram(uint32_t seed) {
@@ -248,12 +259,8 @@ void checkProgram(uint32_t seed) {
     expected += "]\n";
   }
   source += "end\n";
-  MemoryPlatform platform;
-  platform.addFile("/work/p.s", source);
-  RunResult compile = runOrc(platform, {"-q", "p.s"});
-  ASSERT_TRUE(platform.hasFile("/work/p.mac")) << "seed " << seed << "\n" << compile.console << source;
-  RunOutcome run = runCompiled(platform.fileContents("/work/p.mac"), RunOptions{});
-  ASSERT_EQ(run.exitCode, kRunFinished) << "seed " << seed << ": " << run.error << "\n" << source;
+  RunOutcome run;
+  ASSERT_NO_FATAL_FAILURE(compileAndRun(source, seed, run));
   if (run.output == expected) return;
   // Name the first line that differs, with its source.
   size_t line = 0, at = 0;
@@ -502,12 +509,8 @@ void checkStatements(uint32_t seed) {
   source += "end\n";
   std::string expected;
   execute(program, vars, expected);
-  MemoryPlatform platform;
-  platform.addFile("/work/p.s", source);
-  RunResult compile = runOrc(platform, {"-q", "p.s"});
-  ASSERT_TRUE(platform.hasFile("/work/p.mac")) << "seed " << seed << "\n" << compile.console << source;
-  RunOutcome run = runCompiled(platform.fileContents("/work/p.mac"), RunOptions{});
-  ASSERT_EQ(run.exitCode, kRunFinished) << "seed " << seed << ": " << run.error << "\n" << source;
+  RunOutcome run;
+  ASSERT_NO_FATAL_FAILURE(compileAndRun(source, seed, run));
   ASSERT_EQ(run.output, expected) << "seed " << seed << "\n" << source;
 }
 

@@ -90,13 +90,20 @@ void createMapFile(Compiler& c) {
   c.files.mapSlot = 0;
 }
 
+// Closes the slot's handle and marks the slot closed; false when the close
+// failed.
+static bool releaseHandle(Compiler& c, FileSlot& s) {
+  s.isOpen = false;
+  bool closed = c.platform.closeFile(s.handle);
+  s.handle = -1;
+  return closed;
+}
+
 bool closeFile(Compiler& c, int slot) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
-  s.isOpen = false;
-  bool closed = c.platform.closeFile(s.handle);
-  s.handle = -1;
+  bool closed = releaseHandle(c, s);
   // A marked file goes before a failed close is reported: the report may
   // end the run, and the slot is closed already.
   bool ok = true;
@@ -116,9 +123,7 @@ bool closeOutput(Compiler& c, int slot) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
-  s.isOpen = false;
-  bool closed = c.platform.closeFile(s.handle);
-  s.handle = -1;
+  bool closed = releaseHandle(c, s);
   // Data may be lost when a close fails: the file is not kept.
   if (closed) s.eraseOnClose = false;
   if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) c.platform.eraseFile(s.name);

@@ -77,6 +77,18 @@ std::string resolveOnDisk(std::string_view given) {
   return resolved;
 }
 
+// The fields of a broken-down time as the compiler keeps them.
+LocalTime fromParts(const struct tm& parts) {
+  LocalTime time;
+  time.year = parts.tm_year + 1900;
+  time.month = parts.tm_mon + 1;
+  time.day = parts.tm_mday;
+  time.hour = parts.tm_hour;
+  time.minute = parts.tm_min;
+  time.second = parts.tm_sec;
+  return time;
+}
+
 class SystemPlatform final : public Platform {
  public:
   // A file-size limit (ulimit -f) would otherwise kill the run in the middle
@@ -223,27 +235,15 @@ class SystemPlatform final : public Platform {
   LocalTime toLocalTime(int64_t modified) override {
     time_t seconds = static_cast<time_t>(modified);
     struct tm parts;
-    LocalTime result;
-    if (::localtime_r(&seconds, &parts) == nullptr) return result;
-    result.year = parts.tm_year + 1900;
-    result.month = parts.tm_mon + 1;
-    result.day = parts.tm_mday;
-    result.hour = parts.tm_hour;
-    result.minute = parts.tm_min;
-    result.second = parts.tm_sec;
-    return result;
+    if (::localtime_r(&seconds, &parts) == nullptr) return LocalTime{};
+    return fromParts(parts);
   }
 
   bool currentTime(LocalTime& utc) override {
     time_t seconds = ::time(nullptr);
     struct tm parts;
     if (seconds == static_cast<time_t>(-1) || ::gmtime_r(&seconds, &parts) == nullptr) return false;
-    utc.year = parts.tm_year + 1900;
-    utc.month = parts.tm_mon + 1;
-    utc.day = parts.tm_mday;
-    utc.hour = parts.tm_hour;
-    utc.minute = parts.tm_min;
-    utc.second = parts.tm_sec;
+    utc = fromParts(parts);
     return true;
   }
 
