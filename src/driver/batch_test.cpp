@@ -122,8 +122,9 @@ struct JobsCase {
 MemoryPlatform& setUpBatch(MemoryPlatform& platform, const JobsCase& test) {
   platform.addFile("list", "l1\n-s l2.ui\nl3\n");
   for (int i = 1; i <= 12; ++i) {
-    platform.childOutputs.push_back("out " + std::to_string(i) + "\n");
-    platform.childErrors.push_back(i % 3 == 0 ? "err " + std::to_string(i) + "\n" : "");
+    std::string number = std::to_string(i) += '\n';
+    platform.childOutputs.push_back(std::string("out ") += number);
+    platform.childErrors.push_back(i % 3 == 0 ? std::string("err ") += number : std::string());
   }
   platform.childDurations = test.durations;
   platform.childExitCodes = test.exitCodes;
@@ -184,15 +185,17 @@ TEST(Options, TheJobCount) {
       {"--jobs=-2", 0}, {"--jobs=+2", 0}, {"--jobs=2x", 0}, {"--jobs=two", 0},
   };
   Arguments arguments = {"-q", ""};
-  for (int i = 0; i < 70; ++i) arguments.push_back("s" + std::to_string(i));
+  for (int i = 0; i < 70; ++i) arguments.push_back(std::string("s") += std::to_string(i));
   for (const Case& test : cases) {
     MemoryPlatform platform;
     arguments[1] = test.option;
     RunResult run = runOrc(platform, arguments);
     if (test.mostRunning == 0) {
       EXPECT_EQ(run.exitCode, 2) << test.option;
-      EXPECT_EQ(run.console.rfind("Error   2201  (0,0)      Invalid option '" + std::string(test.option) + "'\n", 0), 0u)
-          << run.console;
+      std::string message = "Error   2201  (0,0)      Invalid option '";
+      message += test.option;
+      message += "'\n";
+      EXPECT_EQ(run.console.rfind(message, 0), 0u) << run.console;
       EXPECT_TRUE(platform.children.empty()) << test.option;
     } else {
       EXPECT_EQ(run.exitCode, 0) << test.option;

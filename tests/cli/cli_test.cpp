@@ -244,7 +244,11 @@ TEST_F(Cli, ABatchWithJobsPrintsWhatOneJobPrints) {
   std::string deep(240, 'd');  // every gcc-format line carries the long path
   fs::create_directories(folder / deep);
   std::string many;
-  for (int i = 0; i < 300; ++i) many += "helpdef H" + std::to_string(i) + "\n  \"x\"\nend\n";
+  for (int i = 0; i < 300; ++i) {
+    many += "helpdef H";
+    many += std::to_string(i);
+    many += "\n  \"x\"\nend\n";
+  }
   write(deep + "/many.s", many);
   write("a.s", "$ a\n");
   write("bad.s", "proc Main() undefined_thing end\n");
