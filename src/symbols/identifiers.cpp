@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "compiler.h"
 #include "platform/paths.h"
@@ -138,9 +139,9 @@ Symbol& allocateSymbol(SymbolPool& pool) {
   std::vector<Symbol>& records = pool.blocks[block];
   size_t at = pool.used % kSymbolBlock;
   ++pool.used;
-  if (at < records.size()) {
-    records[at] = Symbol{};  // a record released with its scope
-    return records[at];
+  if (at < records.size()) {  // a record released with its scope, made afresh in place
+    std::destroy_at(&records[at]);
+    return *std::construct_at(&records[at]);
   }
   return records.emplace_back();  // within the reserved block: no record moves
 }
