@@ -396,7 +396,11 @@ void emitGoto(Compiler& c, uint8_t op) {
 }
 
 void beginBody(Compiler& c, int32_t paramSize) {
-  c.body = BodyState{};  // frees the previous body's records
+  // A fresh state; the local table's storage is kept for the next body.
+  std::vector<FixupRecord> records = std::move(c.body.localFixups.records);
+  records.clear();
+  c.body = BodyState{};
+  c.body.localFixups.records = std::move(records);
   BodyState& body = c.body;
   body.bodyStart = c.code.codeLength;
   body.bodyToken = c.token.code;

@@ -81,7 +81,7 @@ void growIndex(NameIndex& index) {
 }
 
 // The entry of `name`, or null when the compile has not met it.
-NameEntry* findEntry(NameIndex& index, std::string_view name, uint32_t hash) {
+inline NameEntry* findEntry(NameIndex& index, std::string_view name, uint32_t hash) {
   if (index.slots.empty()) return nullptr;
   size_t mask = index.slots.size() - 1;
   for (size_t slot = slotOf(hash, index.slots.size());; slot = (slot + 1) & mask) {
@@ -93,9 +93,8 @@ NameEntry* findEntry(NameIndex& index, std::string_view name, uint32_t hash) {
   }
 }
 
-// The entry of `name`, made when the compile meets it for the first time.
-NameEntry& entryOf(NameIndex& index, std::string_view name, uint32_t hash) {
-  if (NameEntry* found = findEntry(index, name, hash)) return *found;
+// A new entry for `name`, which the index does not hold yet.
+NameEntry& addEntry(NameIndex& index, std::string_view name, uint32_t hash) {
   if ((index.entries.size() + 1) * 2 > index.slots.size()) growIndex(index);
   size_t mask = index.slots.size() - 1;
   size_t slot = slotOf(hash, index.slots.size());
@@ -105,6 +104,12 @@ NameEntry& entryOf(NameIndex& index, std::string_view name, uint32_t hash) {
   entry.hash = hash;
   index.slots[slot] = {hash, static_cast<int32_t>(index.entries.size())};
   return entry;
+}
+
+// The entry of `name`, made when the compile meets it for the first time.
+NameEntry& entryOf(NameIndex& index, std::string_view name, uint32_t hash) {
+  NameEntry* found = findEntry(index, name, hash);
+  return found != nullptr ? *found : addEntry(index, name, hash);
 }
 
 // The built-in command `entry` names, looked up once per name.
