@@ -181,16 +181,20 @@ inline void passLineEnd(Compiler& c) {
   endOfLine(c);
 }
 
-// A token begins at the current character of the current source.
-void markTokenStart(Compiler& c) {
+// A token begins at the current character of the current source, a byte
+// of a file's buffer.
+inline void markTokenStartInBuffer(Compiler& c, const SourceState* source) {
   const ReaderState& r = c.reader;
-  const SourceState* source = r.current;
-  if (source == nullptr) return;
   Token& t = c.token;
   t.fileIndex = source->fileIndex;
   t.line = source->line;
   t.column = static_cast<int>(r.cursor - source->base) - source->lineOrigin;
   t.sourceRecord = c.diag.currentSourceRecord;
+}
+
+// The same anywhere: nothing is marked while no file is read.
+void markTokenStart(Compiler& c) {
+  if (c.reader.current != nullptr) markTokenStartInBuffer(c, c.reader.current);
 }
 
 // A character that stands for itself: its class gives the code; the
@@ -344,7 +348,7 @@ inline void readNameText(Compiler& c, int limit) {
   return static_cast<uint32_t>(number.value);
 }
 
-void scanNumber(Compiler& c) {
+[[gnu::always_inline]] inline void scanNumber(Compiler& c) {
   ReaderState& r = c.reader;
   Token& t = c.token;
   const uint8_t* start = r.cursor;
@@ -642,7 +646,7 @@ int nextToken(Compiler& c) {
   // A CR, an LF before the sentinel, the sentinel or a comment: the
   // general loop goes on.
   if (cls >= CharClass::blank && (cls == CharClass::lineEnd || p == r.limit)) return scanFromCursor(c);
-  markTokenStart(c);
+  markTokenStartInBuffer(c, r.current);  // a byte before the sentinel: a file is read
   if (!scanToken(c, cls)) return scanFromCursor(c);
   r.atLineStart = false;  // read only while a file is
   return c.token.code;
