@@ -27,6 +27,9 @@ struct LocalTime {
 
 enum class EraseResult { erased, notFound, failed };
 
+// Thrown by the endRun of a platform that runs inside another program (the
+// tests' in-memory one) and caught at the run's one entry point.
+struct RunEnded {};
 
 class Platform {
  public:
@@ -84,6 +87,13 @@ class Platform {
   // Waits for a child of startChild; the result is its exit code, 2 when it
   // did not end normally (a signal).
   virtual int waitChild(long child) = 0;
+
+  // The end of a run that stops short of its usual return (a fatal message,
+  // a command-line error), its closing work done: the system's platform
+  // writes the console output still waiting and ends the process with exit
+  // code `code`, without unwinding the stack; a platform inside another
+  // program throws RunEnded instead.
+  [[noreturn]] virtual void endRun(int code) = 0;
 };
 
 // The real operating system; main() makes the one instance of a run.

@@ -242,6 +242,11 @@ int MemoryPlatform::startChild(const std::vector<std::string>& arguments, long& 
   return 0;
 }
 
+[[noreturn]] void MemoryPlatform::endRun(int code) {
+  endedWith = code;
+  throw RunEnded{};
+}
+
 int MemoryPlatform::waitChild(long child) {
   size_t index = static_cast<size_t>(child - 1);
   return index < childExitCodes.size() ? childExitCodes[index] : 0;
