@@ -1,5 +1,7 @@
 #include "diag/messages.h"
 
+#include <cstdlib>
+
 #include "build_info.h"
 #include "compiler.h"
 #include "platform/paths.h"
@@ -259,6 +261,11 @@ void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs a
   reportMessage(c, message, at.file, at.line, at.column, args);
 }
 
-[[noreturn]] void finishRun(Compiler&) { throw RunEnded{}; }
+[[noreturn]] void finishRun(Compiler& c) {
+  c.platform.endRun(closeRun(c));
+  // endRun does not return; the optimiser cannot see that through the
+  // virtual call.
+  std::abort();
+}
 
 }  // namespace orc
