@@ -1,5 +1,7 @@
 #include "diag/messages.h"
 
+#include <cstdlib>
+
 #include "build_info.h"
 #include "compiler.h"
 #include "platform/paths.h"
@@ -77,9 +79,9 @@ void printDigits(std::string& out, int value, int width) {
 void appendPrintable(std::string& out, std::string_view text) {
   size_t start = out.size();
   out.append(text);
-  for (size_t i = start; i < out.size(); ++i) {
-    auto byte = static_cast<unsigned char>(out[i]);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) out[i] = '?';
+  for (char *p = out.data() + start, *end = out.data() + out.size(); p != end; ++p) {
+    auto byte = static_cast<unsigned char>(*p);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) *p = '?';
   }
 }
 
@@ -259,6 +261,11 @@ void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs a
   reportMessage(c, message, at.file, at.line, at.column, args);
 }
 
-[[noreturn]] void finishRun(Compiler&) { throw RunEnded{}; }
+[[noreturn]] void finishRun(Compiler& c) {
+  c.platform.endRun(closeRun(c));
+  // endRun does not return; the optimiser cannot see that through the
+  // virtual call.
+  std::abort();
+}
 
 }  // namespace orc
