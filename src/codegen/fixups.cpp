@@ -151,17 +151,31 @@ void checkOrder(Compiler& c, const FixupTable& table) {
   }
 }
 
-// Records whose operands do not come in strictly rising code order (reported
-// by checkOrder) are shortened the plain way: every shortening shifts every
-// record at once.
-bool operandsRise(const FixupTable& table) {
-  int32_t previous = std::numeric_limits<int32_t>::min();
+// What one walk over a table finds before it is resolved.
+struct TableScan {
+  bool clean = true;         // checkRanges and checkOrder would report nothing
+  bool operandsRise = true;  // the operands come in strictly rising code order
+};
+
+// The tests of checkRanges and checkOrder and the order of the operands, in
+// one walk: the checks themselves run (and report) only when one fails.
+// Records whose operands do not rise are shortened the plain way: every
+// shortening shifts every record at once.
+TableScan scanTable(const FixupTable& table) {
+  TableScan scan;
+  int32_t previousOrigin = -1;
+  int32_t previousOperand = std::numeric_limits<int32_t>::min();
   for (const FixupRecord& record : table.records) {
-    if (!patches(record)) continue;
-    if (record.origin <= previous) return false;
-    previous = record.origin;
+    if (patches(record)) {
+      if ((isJumpKind(record.kind) && distance(record.origin, record.target) >= kJumpRange) ||
+          record.origin < previousOrigin || record.target < 0)
+        scan.clean = false;
+      if (record.origin <= previousOperand) scan.operandsRise = false;
+      previousOperand = record.origin;
+    }
+    previousOrigin = record.origin;
   }
-  return true;
+  return scan;
 }
 
 // The number of drops before position `x`, given that `known` of them lie
@@ -220,9 +234,9 @@ void shiftGlobalsPastDrops(Compiler& c, const std::vector<int32_t>& dropped) {
 // far all lie before the jump being looked at, so the local records keep
 // their unshortened positions during the pass (each read through
 // afterDrops) and are moved once at its end.
-void shortenJumps(Compiler& c) {
+void shortenJumps(Compiler& c, bool operandsRise) {
   FixupTable& local = c.body.localFixups;
-  if (!operandsRise(local)) {
+  if (!operandsRise) {
     for (FixupRecord& record : local.records) {
       if (!patches(record) || !isNear(record.origin, record.target)) continue;
       int32_t origin = record.origin;
@@ -513,13 +527,16 @@ void resolveFixups(Compiler& c, bool global) {
   if (c.diag.errorCount != 0) return;
   FixupTable& table = global ? c.fixups.globalFixups : c.body.localFixups;
   c.body.bodyShrink = c.code.codeLength - c.body.bodyStart;
-  checkRanges(c, table);
-  checkOrder(c, table);
+  TableScan scan = scanTable(table);
+  if (!scan.clean) {
+    checkRanges(c, table);
+    checkOrder(c, table);
+  }
   if (global) {
     patchAddresses(c);
     return;
   }
-  shortenJumps(c);
+  shortenJumps(c, scan.operandsRise);
   compactBody(c);
 }
 

@@ -152,10 +152,20 @@ int32_t bodyValue(Compiler& c) {
 
 namespace {
 
-// The section while it is written: a buffer of fixed size, filled with 0xFF.
+// The section while it is written: at most `limit` bytes, the storage for
+// them reserved up front. Every byte below `used` is written, so the vector
+// grows by each part just before the part is written (no fill ahead).
 struct SectionBuffer {
   std::vector<uint8_t>& bytes;
+  size_t limit = 0;
   size_t used = 0;
+
+  // Room for `size` bytes from `used`, within the limit.
+  bool fits(size_t size) const { return size <= limit - used; }
+  // The vector covers the `size` bytes from `used` (fits(size) holds).
+  void cover(size_t size) {
+    if (bytes.size() < used + size) bytes.resize(used + size);
+  }
 
   void put(uint8_t value) { bytes[used++] = value; }
   void putWord(size_t at, uint32_t value) { patchU16(bytes, at, value); }
@@ -166,11 +176,13 @@ struct SectionBuffer {
 };
 
 // Asks for the whole buffer and halves the request while it cannot be had.
-void allocateSection(Compiler& c, std::vector<uint8_t>& bytes) {
+// Returns the size reserved.
+size_t allocateSection(Compiler& c, std::vector<uint8_t>& bytes) {
   for (size_t request = kKeyTableBufferSize;; request /= 2) {
     try {
-      bytes.assign(request, 0xFF);
-      return;
+      bytes.clear();
+      bytes.reserve(request);
+      return request;
     } catch (const std::bad_alloc&) {
       if (request <= 33) reportHere(c, Msg::OutOfMemory);
     }
@@ -183,10 +195,11 @@ void allocateSection(Compiler& c, std::vector<uint8_t>& bytes) {
 void writeLevel(Compiler& c, SectionBuffer& b, const KeyLevel& level, uint8_t nameLength, std::string_view name,
                 size_t levelBase) {
   size_t need = 1 + name.size() + 1 + 2 + kKeyEntrySize * level.size();
-  if (need > b.bytes.size() - b.used) {
+  if (!b.fits(need)) {
     reportHere(c, Msg::OutOfMemory);
     return;
   }
+  b.cover(need);
   b.put(nameLength);
   for (char ch : name) b.put(static_cast<uint8_t>(ch));
   b.put(0);
@@ -215,10 +228,11 @@ void writeLevel(Compiler& c, SectionBuffer& b, const KeyLevel& level, uint8_t na
 // section (of its head).
 size_t writeTable(Compiler& c, SectionBuffer& b, const KeyLevel& list, bool keydef) {
   size_t head = b.used;
-  if (b.bytes.size() - b.used < kKeyTableHeadSize) {
+  if (!b.fits(kKeyTableHeadSize)) {
     reportHere(c, Msg::OutOfMemory);
     return head;
   }
+  b.cover(kKeyTableHeadSize);
   b.putWord(0, readU16(b.bytes, 0) + 1u);
   b.used += kKeyTableHeadSize;
   writeLevel(c, b, list, 0, "", b.used);
@@ -268,8 +282,9 @@ bool runsBody(const Compiler& c, const KeyBinding& binding, int32_t value, int32
 // declaration order.
 void buildKeyTables(Compiler& c) {
   KeyTableState& k = c.keys;
-  allocateSection(c, k.section);
-  SectionBuffer b{k.section};
+  size_t limit = allocateSection(c, k.section);
+  SectionBuffer b{k.section, limit};
+  b.cover(kKeyTableCountSize);
   b.putWord(0, 0);
   b.used = kKeyTableCountSize;
   writeTable(c, b, k.lists[0], false);

@@ -72,6 +72,8 @@ bool sameIdentifier(std::string_view a, std::string_view b) {
 void growIndex(NameIndex& index) {
   size_t count = index.slots.empty() ? kFirstSlotCount : index.slots.size() * 2;
   std::vector<NameIndex::Slot> fresh(count);
+  // The entries these slots can take arrive without moving the others.
+  index.entries.reserve(count / 2);
   for (size_t i = 0; i < index.entries.size(); ++i) {
     size_t slot = slotOf(index.entries[i].hash, count);
     while (fresh[slot].entry != 0) slot = (slot + 1) & (count - 1);
