@@ -93,6 +93,7 @@ class MemoryPlatform final : public Platform {
   };
   std::string key(const std::string& path) const;
   std::string resolve(const std::string& path) const;
+  bool holdsFolder(const std::string& full) const;
   // Counts a call of `operation`; true when this call is to fail.
   bool fails(Operation operation, const std::string& path);
   Handle* findHandle(int handle);
