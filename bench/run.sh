@@ -6,8 +6,10 @@
 # valgrind is installed), wall time per compile over repeated runs and
 # peak RSS; then a batch of 1,000 20 KB sources in one folder, compiled one
 # after the other, against bench_copy, a static program that reads and writes
-# the same files, run the same way. --quick shrinks every count so that the
-# tests can check that the benchmark runs.
+# the same files, run the same way; then the same sources as one orc32 batch
+# run (@ list) with one job and with --jobs set to the cores, and the
+# speed-up. --quick shrinks every count so that the tests can check that the
+# benchmark runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
@@ -66,3 +68,14 @@ for ((i = 0; i < files; ++i)); do "$gen" $((20 * 1024)) $((i + 1)) > "f$i.s"; ec
 echo "batch of $files 20 KB sources in one folder, one child at a time:"
 echo "  orc32:   $("$run" 1 ../batch.list -- "$orc32" {})"
 echo "  bench_copy: $("$run" 1 ../batch.list -- "$copy" {})"
+
+# The whole list as one batch run: bench_runner starts orc32 once, on "@list".
+cores=$(nproc)
+echo "@../batch.list" > ../whole.list
+seconds() { sed -n 's/.*total \([0-9.]*\) s.*/\1/p' <<<"$1"; }
+oneJob=$("$run" 1 ../whole.list -- "$orc32" -q {})
+allJobs=$("$run" 1 ../whole.list -- "$orc32" -q --jobs="$cores" {})
+echo "the same $files sources as one batch run (orc32 @list), load average $(cut -d' ' -f1-3 /proc/loadavg):"
+printf '  one job:      %8.3f s\n' "$(seconds "$oneJob")"
+printf '  --jobs=%-5s  %8.3f s  %.2f times faster\n' "$cores" "$(seconds "$allJobs")" \
+  "$(awk -v a="$(seconds "$oneJob")" -v b="$(seconds "$allJobs")" 'BEGIN { print (b > 0 ? a / b : 0) }')"

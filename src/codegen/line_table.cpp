@@ -24,4 +24,11 @@ void shiftLineEntries(Compiler& c, int32_t after, int32_t amount) {
     if (entry.codeOffset > after) entry.codeOffset -= amount;
 }
 
+void dropLineEntriesFrom(Compiler& c, int32_t position) {
+  // Entries are added in code order, so the removed ones are the last.
+  LineTable& s = c.lineTable;
+  while (!s.lineEntries.empty() && s.lineEntries.back().codeOffset >= position) s.lineEntries.pop_back();
+  s.lineEntryCount = static_cast<int32_t>(s.lineEntries.size());
+}
+
 }  // namespace orc

@@ -32,5 +32,9 @@ struct LineTable {
 void addLineEntry(Compiler& c);
 // The debugger's line entries follow the code when it moves down.
 void shiftLineEntries(Compiler& c, int32_t after, int32_t amount);
+// Code from `position` on was taken out again (a key body bound directly to
+// a command or a procedure): its line entries go with it, so that none
+// points at the code that comes next.
+void dropLineEntriesFrom(Compiler& c, int32_t position);
 
 }  // namespace orc

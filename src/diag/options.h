@@ -18,6 +18,7 @@ struct Options {
   bool bindOutput = false;      // -a
   bool noConfigHeader = false;  // -c
   bool altBurnKind = false;     // -~
+  int jobs = 1;                 // --jobs=N: children of a batch run at once
   // Restricted built-ins visible: sources named ".si" (each included file by
   // its own extension), or every source under forceSiMode.
   bool siMode = true;

@@ -1,6 +1,7 @@
 #include "driver/batch.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "compiler.h"
 #include "driver/options.h"
@@ -25,17 +26,87 @@ void raiseSeverity(Compiler& c, int severity) {
   c.diag.exitSeverity = std::max(c.diag.exitSeverity, std::clamp(severity, 0, kErrorSeverity));
 }
 
-// Starts one child with `childArguments` and waits for it; its exit code
-// joins the run's. A child that cannot be started ends the run as failed.
-void runChildCompile(Compiler& c, const std::vector<std::string>& childArguments) {
-  long child = 0;
-  int error = c.platform.startChild(childArguments, child);
-  if (error != 0) {
-    printText(c, formatMessage("error %d on %s\n", {error, childArguments[0]}));
-    raiseSeverity(c, kErrorSeverity);
-    finishRun(c);
+// The children of a batch started with --jobs above 1 that have not been
+// printed yet, in source order; an ended one keeps its output until every
+// child before it has been printed.
+struct ChildQueue {
+  struct Started {
+    long child = 0;
+    bool ended = false;
+    EndedChild result;
+  };
+  std::deque<Started> started;
+  int running = 0;
+};
+
+// A child that cannot be started ends the run as failed, once every child
+// before it has been printed.
+[[noreturn]] void reportStartFailure(Compiler& c, int error, const std::string& program) {
+  printText(c, formatMessage("error %d on %s\n", {error, program}));
+  raiseSeverity(c, kErrorSeverity);
+  finishRun(c);
+}
+
+// Waits for one captured child to end and prints every ended child at the
+// front of the queue. A child the platform cannot account for counts as
+// killed.
+void collectChild(Compiler& c, ChildQueue& queue) {
+  EndedChild ended;
+  bool found = c.platform.waitAnyChild(ended);
+  for (ChildQueue::Started& entry : queue.started) {
+    if (entry.ended || (found && entry.child != ended.child)) continue;
+    entry.ended = true;
+    entry.result = found ? std::move(ended) : EndedChild{entry.child, kErrorSeverity, {}, {}};
+    raiseSeverity(c, entry.result.exitCode);
+    --queue.running;
+    if (found) break;
   }
-  raiseSeverity(c, c.platform.waitChild(child));
+  while (!queue.started.empty() && queue.started.front().ended) {
+    const EndedChild& result = queue.started.front().result;
+    c.platform.writeConsole(result.output);
+    if (!result.errors.empty()) c.platform.writeErrorConsole(result.errors);
+    queue.started.pop_front();
+  }
+  c.platform.flushConsole();
+}
+
+// Waits for every running child and prints them all, in order.
+void waitForChildren(Compiler& c, ChildQueue& queue) {
+  while (queue.running > 0) collectChild(c, queue);
+}
+
+// A burn-in writes into the one editor file (or the two interface files):
+// such a child runs alone.
+bool burnsIn(Compiler& c, const std::vector<std::string>& childArguments) {
+  for (size_t i = 1; i < childArguments.size(); ++i) {
+    const std::string& argument = childArguments[i];
+    char letter = argument.size() > 1 ? static_cast<char>(argument[1] | 0x20) : '\0';
+    if ((letter == 'b' || letter == 's') && isOptionArgument(c, argument)) return true;
+  }
+  return false;
+}
+
+// Runs one child with `childArguments`; its exit code joins the run's. With
+// one job (and for a burn-in) the child prints straight to the console and
+// is waited for. Otherwise it is started once fewer than --jobs children
+// run, with its output captured; it is printed in its turn.
+void runChildCompile(Compiler& c, ChildQueue& queue, const std::vector<std::string>& childArguments) {
+  bool alone = c.options.jobs <= 1 || burnsIn(c, childArguments);
+  if (alone) waitForChildren(c, queue);
+  while (queue.running >= c.options.jobs) collectChild(c, queue);
+  long child = 0;
+  int error = alone ? c.platform.startChild(childArguments, child)
+                    : c.platform.startCapturedChild(childArguments, child);
+  if (error != 0) {
+    waitForChildren(c, queue);
+    reportStartFailure(c, error, childArguments[0]);
+  }
+  if (alone) {
+    raiseSeverity(c, c.platform.waitChild(child));
+    return;
+  }
+  queue.started.push_back(ChildQueue::Started{child, false, {}});
+  ++queue.running;
 }
 
 // The child's argument list: the program name as this run was given it, no
@@ -87,23 +158,31 @@ std::vector<std::string> expandWildcard(Compiler& c, const std::string& pattern)
 
 // An @ list or a wildcard: one child per entry. A list-file line is split
 // into words; a wildcard match reaches its child whole, blanks and all.
-// Options given before the argument are not passed on.
-void runExpandedArgument(Compiler& c, const std::string& program, const std::string& argument) {
+// Options given before the argument are not passed on. The argument is
+// expanded only after every earlier child has ended, so that it sees the
+// files as they are after them and its messages come after their output.
+void runExpandedArgument(Compiler& c, ChildQueue& queue, const std::string& program, const std::string& argument) {
+  waitForChildren(c, queue);
   bool isList = argument[0] == '@';
   std::vector<std::string> entries = isList ? readListFile(c, argument.substr(1)) : expandWildcard(c, argument);
   if (entries.empty()) reportHere(c, Msg::NoFilesMatching, {argument});
   for (const std::string& entry : entries)
-    runChildCompile(c, childArguments(program, isList ? splitAtBlanks(entry) : std::vector<std::string>{entry}));
+    runChildCompile(c, queue, childArguments(program, isList ? splitAtBlanks(entry) : std::vector<std::string>{entry}));
 }
 
 }  // namespace
 
 void runBatch(Compiler& c, const std::vector<std::string>& arguments) {
+  // --jobs counts wherever it stands (the last one wins), before any child.
+  for (size_t i = 1; i < arguments.size(); ++i)
+    if (isJobsOption(arguments[i])) readLongOption(c, std::string_view(arguments[i]).substr(2));
   printLine(c, "Compiling multiple files...");
   const std::string& program = arguments[0];
   PendingOptions pending;
+  ChildQueue queue;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (isJobsOption(argument)) continue;
     if (isOptionArgument(c, argument)) {
       pending.options.push_back(argument);
       if (argument.size() > 1 && (argument[1] == 's' || argument[1] == 'b')) pending.burnInMark = true;
@@ -112,18 +191,20 @@ void runBatch(Compiler& c, const std::vector<std::string>& arguments) {
     bool expands = argument[0] == '@' || hasWildcard(argument);
     if (expands && pending.burnInMark) {
       // Refused, which is a failure of the run whatever the earlier children did.
+      waitForChildren(c, queue);
       printLine(c, "Can't burnin multiple files\n");
       raiseSeverity(c, kErrorSeverity);
       finishRun(c);
     }
     if (expands) {
-      runExpandedArgument(c, program, argument);
+      runExpandedArgument(c, queue, program, argument);
     } else {
       pending.options.push_back(argument);
-      runChildCompile(c, childArguments(program, pending.options));
+      runChildCompile(c, queue, childArguments(program, pending.options));
     }
     pending = PendingOptions{};
   }
+  waitForChildren(c, queue);
   finishRun(c);
 }
 

@@ -8,9 +8,10 @@ namespace orc {
 
 struct Compiler;
 
-// Walks the arguments (the program name first), starts one child per source
-// and waits for each; the run's exit code is the highest of its own and the
-// children's. Never returns.
+// Walks the arguments (the program name first) and starts one child per
+// source: one at a time, or up to --jobs at once with each child's output
+// printed in source order; the run's exit code is the highest of its own and
+// the children's. Never returns.
 [[noreturn]] void runBatch(Compiler& c, const std::vector<std::string>& arguments);
 
 }  // namespace orc

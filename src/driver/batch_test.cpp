@@ -108,6 +108,103 @@ TEST(Batch, AChildThatCannotStartEndsTheRun) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
+// A batch set up the same way, run with one job and with several: each
+// child's (simulated) output, exit code and running time come from the
+// platform, in source order.
+struct JobsCase {
+  const char* name;
+  Arguments arguments;
+  std::vector<int> durations;
+  std::vector<int> exitCodes;
+  int failingStart;  // the start (from 0) from which starting fails, -1 for none
+};
+
+MemoryPlatform& setUpBatch(MemoryPlatform& platform, const JobsCase& test) {
+  platform.addFile("list", "l1\n-s l2.ui\nl3\n");
+  for (int i = 1; i <= 12; ++i) {
+    std::string number = std::to_string(i) += '\n';
+    platform.childOutputs.push_back(std::string("out ") += number);
+    platform.childErrors.push_back(i % 3 == 0 ? std::string("err ") += number : std::string());
+  }
+  platform.childDurations = test.durations;
+  platform.childExitCodes = test.exitCodes;
+  if (test.failingStart >= 0) {
+    platform.childError = 7;
+    platform.childErrorFrom = static_cast<size_t>(test.failingStart);
+  }
+  return platform;
+}
+
+TEST(Batch, WithJobsTheChildrenPrintInSourceOrderAsWithOneJob) {
+  const JobsCase cases[] = {
+      {"later children end first", {"a", "b", "c", "d", "e"}, {9, 1, 3, 1, 2}, {0, 2, 1, 0, 0}, -1},
+      {"a start fails while earlier children run", {"a", "b", "c", "d"}, {5, 1, 1}, {1}, 2},
+      {"a list waits for the children before it", {"a", "b", "@list", "c"}, {4, 1, 1, 1, 1, 1}, {}, -1},
+      {"a burn-in runs alone", {"a", "-bk.exe", "k.ui", "c", "d"}, {6, 1, 1, 1}, {0, 0, 0, 1}, -1},
+      {"nothing matches after running children", {"a", "b", "x*"}, {3, 1}, {}, -1},
+      {"a refused burn-in after running children", {"a", "b", "-b", "@list"}, {3, 1}, {}, -1},
+  };
+  for (const JobsCase& test : cases) {
+    MemoryPlatform sequential, parallel;
+    Arguments arguments = test.arguments;
+    arguments.insert(arguments.begin(), "-q");
+    RunResult one = runOrc(setUpBatch(sequential, test), arguments);
+    arguments.push_back("--jobs=3");  // it counts after the sources too
+    RunResult three = runOrc(setUpBatch(parallel, test), arguments);
+    EXPECT_EQ(three.console, one.console) << test.name;
+    EXPECT_EQ(parallel.errorConsole(), sequential.errorConsole()) << test.name;
+    EXPECT_EQ(three.exitCode, one.exitCode) << test.name;
+    EXPECT_EQ(parallel.children, sequential.children) << test.name;
+    EXPECT_EQ(sequential.capturedStarts, 0) << test.name;
+    EXPECT_GT(parallel.capturedStarts, 0) << test.name;
+    EXPECT_LE(parallel.mostRunning, 3u) << test.name;
+  }
+  // The first case in full: every child's output in order, whatever order
+  // they ended in, and the worst exit code.
+  MemoryPlatform platform;
+  RunResult run = runOrc(setUpBatch(platform, cases[0]), {"-q", "--jobs=3", "a", "b", "c", "d", "e"});
+  EXPECT_EQ(run.console, "Compiling multiple files...\nout 1\nout 2\nout 3\nout 4\nout 5\n");
+  EXPECT_EQ(platform.errorConsole(), "err 3\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(platform.mostRunning, 3u);
+  // The burn-in children (-b given before k.ui, -s on a list line) went
+  // straight to the console, the others were captured.
+  MemoryPlatform burnIn;
+  runOrc(setUpBatch(burnIn, cases[3]), {"-q", "--jobs=3", "a", "-bk.exe", "k.ui", "c", "@list"});
+  EXPECT_EQ(burnIn.children.size(), 6u);
+  EXPECT_EQ(burnIn.capturedStarts, 4);
+}
+
+TEST(Options, TheJobCount) {
+  struct Case {
+    const char* option;
+    size_t mostRunning;  // 0: refused
+  } cases[] = {
+      {"--jobs=1", 1}, {"--jobs=5", 5}, {"--jobs=007", 7}, {"--jobs=64", 64}, {"--jobs=65", 64},
+      {"--jobs=99999999999999999999999", 64}, {"--jobs=0", 0}, {"--jobs=", 0}, {"--jobs", 0},
+      {"--jobs=-2", 0}, {"--jobs=+2", 0}, {"--jobs=2x", 0}, {"--jobs=two", 0},
+  };
+  Arguments arguments = {"-q", ""};
+  for (int i = 0; i < 70; ++i) arguments.push_back(std::string("s") += std::to_string(i));
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    arguments[1] = test.option;
+    RunResult run = runOrc(platform, arguments);
+    if (test.mostRunning == 0) {
+      EXPECT_EQ(run.exitCode, 2) << test.option;
+      std::string message = "Error   2201  (0,0)      Invalid option '";
+      message += test.option;
+      message += "'\n";
+      EXPECT_EQ(run.console.rfind(message, 0), 0u) << run.console;
+      EXPECT_TRUE(platform.children.empty()) << test.option;
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << test.option;
+      EXPECT_EQ(platform.children.size(), 70u) << test.option;
+      EXPECT_EQ(platform.mostRunning, test.mostRunning == 1 ? 0 : test.mostRunning) << test.option;
+    }
+  }
+}
+
 TEST(Options, ASlashArgumentIsAnOptionOnlyWhenItIsNoPath) {
   MemoryPlatform platform;
   platform.addFile("/work/x.s", "$ text\n");

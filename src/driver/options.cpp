@@ -36,6 +36,31 @@ constexpr const char* kUsageLines[] = {
     "-? or /?    - Show Syntax",
 };
 
+// The most children a batch runs at once, whatever --jobs asks: each one
+// holds two pipes of the parent and its output until its turn comes.
+constexpr int kMostJobs = 64;
+
+// The N of --jobs=N: decimal digits only, at least 1; a larger number than
+// kMostJobs counts as kMostJobs.
+bool parseJobCount(std::string_view text, int& jobs) {
+  if (text.empty()) return false;
+  int value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+    value = std::min(value * 10 + (ch - '0'), kMostJobs + 1);
+  }
+  if (value == 0) return false;
+  jobs = std::min(value, kMostJobs);
+  return true;
+}
+
+constexpr std::string_view kJobsOption = "jobs=";
+
+// "jobs" or "jobs=...": the word of a --jobs option, valid or not.
+bool isJobsWord(std::string_view word) {
+  return word == kJobsOption.substr(0, kJobsOption.size() - 1) || word.substr(0, kJobsOption.size()) == kJobsOption;
+}
+
 // Ends a run whose command line was wrong or asked for the usage text.
 [[noreturn]] void endWithUsage(Compiler& c) {
   printUsage(c);
@@ -75,7 +100,8 @@ void readOption(Compiler& c, const std::string& argument) {
 }  // namespace
 
 // --show_defines, --version and --help (both end the run with exit code 0),
-// --diagnostics-format=gcc|json|text; any other "--" word is skipped.
+// --diagnostics-format=gcc|json|text, --jobs=N; any other "--" word is
+// skipped.
 void readLongOption(Compiler& c, std::string_view word) {
   if (equalsNoCase(word, "show_defines")) {
     listPredefinedConstants(c);
@@ -100,6 +126,14 @@ void readLongOption(Compiler& c, std::string_view word) {
     reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
     endWithUsage(c);
   }
+  if (isJobsWord(word) && !parseJobCount(word.substr(std::min(word.size(), kJobsOption.size())), c.options.jobs)) {
+    reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
+    endWithUsage(c);
+  }
+}
+
+bool isJobsOption(std::string_view argument) {
+  return argument.substr(0, 2) == "--" && isJobsWord(argument.substr(2));
 }
 
 void listPredefinedConstants(Compiler& c) {

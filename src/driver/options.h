@@ -18,8 +18,12 @@ bool isOptionArgument(Compiler& c, const std::string& argument);
 // first argument that is not an option. May end the run (-?, errors,
 // --show_defines).
 size_t readOptions(Compiler& c, const std::vector<std::string>& arguments);
-// A "--word" option: --show_defines, --version, --help.
+// A "--word" option: --show_defines, --version, --help, --diagnostics-format=,
+// --jobs=.
 void readLongOption(Compiler& c, std::string_view word);
+// True for "--jobs" and "--jobs=...": the batch's own option, which it reads
+// wherever it stands and hands to no child.
+bool isJobsOption(std::string_view argument);
 // The usage text, after the banner.
 void printUsage(Compiler& c);
 // Lists the predefined constants with their starting values (--show_defines).

@@ -91,6 +91,23 @@ TEST_F(BurnIn, ASourceWithOnlySettingsChangesTheAreaAndAppendsNothing) {
   EXPECT_FALSE(platform.hasFile("/work/kve/kveui.dat"));
 }
 
+// Burned settings mark the area with the kind byte 5, or 0xFE under -~;
+// the interface part's own head keeps 5 either way.
+TEST_F(BurnIn, TheAreaKindByteIsFiveOrTheAlternativeUnderTilde) {
+  platform.addFile("/work/kbd.ui", "config\n  TabWidth = 9\nendconfig\n" + std::string(kInterfaceSource));
+  for (bool alternative : {false, true}) {
+    platform.addFile(kEditor, original);
+    std::vector<std::string> options = {std::string("-b") + kEditor};
+    if (alternative) options.insert(options.begin(), "-~");
+    RunResult run = burn(options);
+    ASSERT_EQ(run.exitCode, 0) << run.console;
+    std::string burned = platform.fileContents(kEditor);
+    EXPECT_EQ(static_cast<uint8_t>(burned[kFakeEditorAreaAt + kKindOffset]),
+              alternative ? kFileKindAltBurnedIn : kFileKindBurnedIn);
+    EXPECT_EQ(static_cast<uint8_t>(burned[original.size() + kKindOffset]), kFileKindBurnedIn);
+  }
+}
+
 TEST_F(BurnIn, TheEditorIsFoundAmongTheCandidatesInTheCurrentFolder) {
   platform.addFile("/work/kv32.exe", original);
   RunResult run = burn({"-b"});

@@ -27,6 +27,14 @@ struct LocalTime {
 
 enum class EraseResult { erased, notFound, failed };
 
+// A child of startCapturedChild that has ended, with everything it printed.
+struct EndedChild {
+  long child = 0;
+  int exitCode = 0;     // as waitChild gives it
+  std::string output;   // its standard output
+  std::string errors;   // its standard error
+};
+
 
 class Platform {
  public:
@@ -72,6 +80,8 @@ class Platform {
   virtual void flushConsole() = 0;
   virtual bool stdoutIsTerminal() = 0;
   virtual bool readConsoleLine(std::string& line) = 0;
+  // Writes to standard error, after everything the console holds so far.
+  virtual void writeErrorConsole(std::string_view text) = 0;
 
   // Environment and processes.
   virtual const char* environment(const char* name) = 0;
@@ -84,6 +94,14 @@ class Platform {
   // Waits for a child of startChild; the result is its exit code, 2 when it
   // did not end normally (a signal).
   virtual int waitChild(long child) = 0;
+  // Starts a child as startChild does, but with standard input from the
+  // null device and its standard output and standard error each going into
+  // a pipe of this process, kept until waitAnyChild hands them out.
+  virtual int startCapturedChild(const std::vector<std::string>& arguments, long& child) = 0;
+  // Waits until one of the captured children has ended (any of them, not
+  // necessarily the oldest), reading the pipes of all of them meanwhile so
+  // that none is held up by a full pipe. False when none is left.
+  virtual bool waitAnyChild(EndedChild& ended) = 0;
 };
 
 // The real operating system; main() makes the one instance of a run.

@@ -1,6 +1,7 @@
 // The POSIX implementation of the platform.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -272,14 +273,14 @@ class SystemPlatform final : public Platform {
   void writeConsole(std::string_view text) override {
     if (pending_.size() + text.size() > kConsoleBuffer) flushConsole();
     if (text.size() > kConsoleBuffer) {
-      writeAll(text);
+      writeAll(1, text);
       return;
     }
     pending_.append(text);
   }
 
   void flushConsole() override {
-    writeAll(pending_);
+    writeAll(1, pending_);
     pending_.clear();
   }
 
@@ -297,19 +298,20 @@ class SystemPlatform final : public Platform {
     }
   }
 
-  const char* environment(const char* name) override { return std::getenv(name); }
+  void writeErrorConsole(std::string_view text) override {
+    flushConsole();
+    writeAll(2, text);
+  }
 
+  const char* environment(const char* name) override { return std::getenv(name); }
 
   int processId() override { return static_cast<int>(::getpid()); }
 
   int startChild(const std::vector<std::string>& arguments, long& child) override {
     if (arguments.empty()) return EINVAL;
     flushConsole();  // the child's lines come after everything printed so far
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
     pid_t id;
-    int error = ::posix_spawn(&id, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
+    int error = spawn(arguments, nullptr, id);
     if (error != 0) return error;
     child = static_cast<long>(id);
     return 0;
@@ -320,6 +322,60 @@ class SystemPlatform final : public Platform {
     while (::waitpid(static_cast<pid_t>(child), &status, 0) < 0)
       if (errno != EINTR) return 2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+  }
+
+  int startCapturedChild(const std::vector<std::string>& arguments, long& child) override {
+    if (arguments.empty()) return EINVAL;
+    // Close-on-exec, so that no other child holds a pipe open and its reader
+    // sees the end only when its own child has ended; the child's copies on
+    // 1 and 2 stay open across the exec.
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return errno;
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+      int error = errno;
+      closeBoth(out);
+      return error;
+    }
+    posix_spawn_file_actions_t actions;
+    int error = ::posix_spawn_file_actions_init(&actions);
+    if (error == 0) {
+      error = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+      pid_t id = 0;
+      if (error == 0) error = spawn(arguments, &actions, id);
+      ::posix_spawn_file_actions_destroy(&actions);
+      if (error == 0) {
+        captured_.push_back(CapturedChild{id, out[0], err[0], {}, {}});
+        child = static_cast<long>(id);
+      }
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    if (error != 0) {
+      ::close(out[0]);
+      ::close(err[0]);
+    }
+    return error;
+  }
+
+  bool waitAnyChild(EndedChild& ended) override {
+    if (captured_.empty()) return false;
+    for (;;) {
+      // A child whose pipes have both reached their end has ended (or is
+      // ending): it is reaped and handed out.
+      for (size_t i = 0; i < captured_.size(); ++i) {
+        CapturedChild& child = captured_[i];
+        if (child.out >= 0 || child.err >= 0) continue;
+        ended.child = static_cast<long>(child.id);
+        ended.exitCode = waitChild(ended.child);
+        ended.output = std::move(child.output);
+        ended.errors = std::move(child.errors);
+        captured_.erase(captured_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+      }
+      readCapturedPipes();
+    }
   }
 
  private:
@@ -334,9 +390,66 @@ class SystemPlatform final : public Platform {
     return resolveOnDisk(real.substr(0, cut)) + real.substr(cut);
   }
 
-  static void writeAll(std::string_view text) {
+  // A running child of startCapturedChild: its pipes (-1 once at their end)
+  // and what has been read from them.
+  struct CapturedChild {
+    pid_t id;
+    int out;
+    int err;
+    std::string output;
+    std::string errors;
+  };
+
+  static int spawn(const std::vector<std::string>& arguments, const posix_spawn_file_actions_t* actions,
+                   pid_t& id) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return ::posix_spawn(&id, "/proc/self/exe", actions, nullptr, argv.data(), environ);
+  }
+
+  static void closeBoth(int (&ends)[2]) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+
+  // Waits until some captured pipe has bytes or has reached its end, and
+  // reads every pipe that is ready.
+  void readCapturedPipes() {
+    std::vector<pollfd> ready;
+    for (const CapturedChild& child : captured_)
+      for (int handle : {child.out, child.err})
+        if (handle >= 0) ready.push_back(pollfd{handle, POLLIN, 0});
+    if (::poll(ready.data(), ready.size(), -1) < 0) {
+      if (errno == EINTR) return;
+      // Cannot watch them all: read the first one, which waits for it alone.
+      ready.resize(1);
+      ready[0].revents = POLLIN;
+    }
+    for (const pollfd& entry : ready)
+      if (entry.revents != 0) readPipe(entry.fd);
+  }
+
+  // One read from a captured pipe; at its end (or on a failure) it is closed.
+  void readPipe(int handle) {
+    for (CapturedChild& child : captured_) {
+      if (handle != child.out && handle != child.err) continue;
+      char buffer[65536];
+      ssize_t got = ::read(handle, buffer, sizeof buffer);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+      if (got > 0) {
+        (handle == child.out ? child.output : child.errors).append(buffer, static_cast<size_t>(got));
+        return;
+      }
+      ::close(handle);
+      (handle == child.out ? child.out : child.err) = -1;
+      return;
+    }
+  }
+
+  static void writeAll(int target, std::string_view text) {
     while (!text.empty()) {
-      ssize_t put = ::write(1, text.data(), text.size());
+      ssize_t put = ::write(target, text.data(), text.size());
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) return;
       text.remove_prefix(static_cast<size_t>(put));
@@ -345,6 +458,7 @@ class SystemPlatform final : public Platform {
 
   std::string pending_;
   std::string currentDirectory_;
+  std::vector<CapturedChild> captured_;
 };
 
 }  // namespace

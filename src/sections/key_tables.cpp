@@ -25,9 +25,10 @@ constexpr int32_t kProcedureCallBodySize = 4;
 constexpr uint32_t kPlaceholderBit = 0x8000;
 
 // Takes the body from `start` to the end of the code out again, with the
-// address references made inside it.
+// address references and the debugger's line entries made inside it.
 void removeBody(Compiler& c, int32_t start) {
   switchOffGlobalFixups(c, start, c.code.codeLength);
+  dropLineEntriesFrom(c, start);
   truncateCode(c, start);
   c.declarations.bodySize = 0;
 }

@@ -258,6 +258,45 @@ TEST_F(Cli, ABatchCompilesEachFileInAChildAndFailsWhenOneFails) {
   EXPECT_NE(output.find("Error   2"), std::string::npos);
 }
 
+// With --jobs the children run at once, but the batch prints the same bytes
+// and ends with the same code as one child after another: failing children,
+// one with more output than a pipe holds, a list, a pattern, a child that
+// cannot open its source.
+TEST_F(Cli, ABatchWithJobsPrintsWhatOneJobPrints) {
+  std::string deep(240, 'd');  // every gcc-format line carries the long path
+  fs::create_directories(folder / deep);
+  std::string many;
+  for (int i = 0; i < 300; ++i) {
+    many += "helpdef H";
+    many += std::to_string(i);
+    many += "\n  \"x\"\nend\n";
+  }
+  write(deep + "/many.s", many);
+  write("a.s", "$ a\n");
+  write("bad.s", "proc Main() undefined_thing end\n");
+  write("warn.s", "proc Main()\n  integer x\n  x = 1 / 0\nend\n");
+  write("list", "-m warn.s\nmissing.s\na.s\n");
+  struct Case {
+    std::string arguments;
+    int exitCode;
+  } cases[] = {
+      {"--diagnostics-format=gcc " + deep + "/many.s a.s bad.s @list 'w*.s' warn.s", 2},
+      {"a.s warn.s -v a.s", 1},
+  };
+  for (const Case& test : cases) {
+    orc::BinaryRun one = orc::runBinary(temp, ORC_BINARY, "--jobs=1 " + test.arguments, orc::ErrorStream::apart);
+    orc::BinaryRun four = orc::runBinary(temp, ORC_BINARY, "--jobs=4 " + test.arguments, orc::ErrorStream::apart);
+    EXPECT_EQ(one.exitCode, test.exitCode) << one.out;
+    EXPECT_EQ(four.exitCode, one.exitCode);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_EQ(four.err, one.err);
+  }
+  std::string output;
+  run("--jobs=1 --diagnostics-format=gcc " + deep + "/many.s a.s", output);
+  EXPECT_GT(output.size(), 65536u);  // more than a pipe holds
+  EXPECT_NE(output.find("orc32: error: Too many warnings/errors\n"), std::string::npos) << output.substr(0, 200);
+}
+
 TEST_F(Cli, AQuotedWildcardSkipsHiddenFilesAndKeepsBlanksInNames) {
   write("my macro.s", "$ blanks\n");
   write(".hidden.s", "$ hidden\n");

@@ -1,5 +1,7 @@
 #include "support/memory_platform.h"
 
+#include <algorithm>
+
 #include "platform/paths.h"
 
 namespace orc {
@@ -247,15 +249,49 @@ const char* MemoryPlatform::environment(const char* name) {
 }
 
 int MemoryPlatform::startChild(const std::vector<std::string>& arguments, long& child) {
-  if (childError != 0) return childError;
+  if (childError != 0 && children.size() >= childErrorFrom) return childError;
   children.push_back(arguments);
   child = static_cast<long>(children.size());
   return 0;
 }
 
-int MemoryPlatform::waitChild(long child) {
+namespace {
+
+template <typename T>
+T entryOr(const std::vector<T>& list, long child, T otherwise) {
   size_t index = static_cast<size_t>(child - 1);
-  return index < childExitCodes.size() ? childExitCodes[index] : 0;
+  return index < list.size() ? list[index] : otherwise;
+}
+
+}  // namespace
+
+int MemoryPlatform::waitChild(long child) {
+  console_ += entryOr(childOutputs, child, std::string());
+  errorConsole_ += entryOr(childErrors, child, std::string());
+  return entryOr(childExitCodes, child, 0);
+}
+
+int MemoryPlatform::startCapturedChild(const std::vector<std::string>& arguments, long& child) {
+  int error = startChild(arguments, child);
+  if (error != 0) return error;
+  ++capturedStarts;
+  running_.push_back(RunningChild{child, tick_ + entryOr(childDurations, child, 1)});
+  mostRunning = std::max(mostRunning, running_.size());
+  return 0;
+}
+
+bool MemoryPlatform::waitAnyChild(EndedChild& ended) {
+  if (running_.empty()) return false;
+  auto first = running_.begin();
+  for (auto it = running_.begin(); it != running_.end(); ++it)
+    if (it->endTick <= first->endTick) first = it;  // the later started on a tie
+  tick_ = first->endTick;
+  ended.child = first->child;
+  ended.exitCode = entryOr(childExitCodes, ended.child, 0);
+  ended.output = entryOr(childOutputs, ended.child, std::string());
+  ended.errors = entryOr(childErrors, ended.child, std::string());
+  running_.erase(first);
+  return true;
 }
 
 }  // namespace orc

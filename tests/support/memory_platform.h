@@ -21,7 +21,10 @@ class MemoryPlatform final : public Platform {
   // Every file's full path, in order.
   std::vector<std::string> fileNames() const;
   const std::string& console() const { return console_; }
-  void clearConsole() { console_.clear(); }
+  void clearConsole() {
+    console_.clear();
+    errorConsole_.clear();
+  }
   void feedInput(std::vector<std::string> lines) { input_ = std::move(lines); }
 
   // Fault injection. Every call of the file and process operations below is
@@ -41,8 +44,20 @@ class MemoryPlatform final : public Platform {
   bool failWrite = false;
   bool terminal = false;
   std::vector<std::vector<std::string>> children;  // argument lists of started children
-  int childError = 0;                // the error number of every start, 0 for success
+  int childError = 0;                // the error number of a start that fails, 0 for success
+  size_t childErrorFrom = 0;         // with childError: the first start (counted from 0) that fails
   std::vector<int> childExitCodes;   // the exit codes of the children in turn; 0 beyond
+  // What the children print in turn (nothing beyond) on standard output and
+  // standard error: a child of startChild prints it when it is waited for,
+  // a captured child hands it out when it ends.
+  std::vector<std::string> childOutputs, childErrors;
+  // How long each child runs, in ticks from its start (1 beyond): captured
+  // children end in the order of their end ticks, the later started first
+  // on a tie, so that equal children end out of order.
+  std::vector<int> childDurations;
+  int capturedStarts = 0;            // startCapturedChild calls that started a child
+  size_t mostRunning = 0;            // the most captured children running at once
+  const std::string& errorConsole() const { return errorConsole_; }
   LocalTime now{2024, 5, 17, 13, 45, 30};  // the system time (UTC)
   int permissions(const std::string& path) const;  // the permission bits of a file
   void setPermissions(const std::string& path, int bits);
@@ -65,6 +80,9 @@ class MemoryPlatform final : public Platform {
   int processId() override { return 4242; }
   int startChild(const std::vector<std::string>& arguments, long& child) override;
   int waitChild(long child) override;
+  int startCapturedChild(const std::vector<std::string>& arguments, long& child) override;
+  bool waitAnyChild(EndedChild& ended) override;
+  void writeErrorConsole(std::string_view text) override { errorConsole_.append(text); }
   EraseResult eraseFile(const std::string& path) override;
   bool renameFile(const std::string& from, const std::string& to) override;
   std::string currentDirectory() override { return "/work"; }
@@ -103,6 +121,13 @@ class MemoryPlatform final : public Platform {
   std::set<std::string> directories_{"/", "/work"};
   std::vector<Handle> handles_;
   std::string console_;
+  std::string errorConsole_;
+  struct RunningChild {
+    long child;
+    long endTick;
+  };
+  std::vector<RunningChild> running_;
+  long tick_ = 0;
   std::vector<std::string> input_;
   size_t inputPos_ = 0;
   long written_ = 0;

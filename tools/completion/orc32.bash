@@ -3,7 +3,7 @@ _orc32() {
   local cur="${COMP_WORDS[COMP_CWORD]}"
   case "$cur" in
     -*)
-      COMPREPLY=($(compgen -W "-b -s -m -d -v -! -? -q -i -a --show_defines --version --help --diagnostics-format=gcc --diagnostics-format=json" -- "$cur"))
+      COMPREPLY=($(compgen -W "-b -s -m -d -v -! -? -q -i -a --show_defines --version --help --diagnostics-format=gcc --diagnostics-format=json --jobs=" -- "$cur"))
       return
       ;;
     @*)
