@@ -42,33 +42,32 @@ namespace {
 // The spellings under which a file of the same name, written on a case-blind
 // file system, most likely sits: the name part in lower, upper or capitalised
 // letters, or as given, each with the extension in lower or upper letters.
-// At most eight, byte-equal ones included; the caller skips repeats.
+// Those equal to the name itself or to an earlier one are left out.
 struct CaseGuesses {
   std::string names[8];
   size_t count = 0;
 };
 
+enum class Letters { lower, upper, capitalised, given };
+
 CaseGuesses caseGuesses(std::string_view name) {
   size_t dot = extensionPos(name);
   if (dot == std::string_view::npos) dot = name.size();
-  std::string_view base = name.substr(0, dot), extension = name.substr(dot);
-  auto mapped = [](std::string_view text, bool upperFirst, bool upperRest) {
-    std::string out(text);
-    for (size_t i = 0; i < out.size(); ++i) {
-      auto ch = static_cast<unsigned char>(out[i]);
-      out[i] = static_cast<char>((i == 0 ? upperFirst : upperRest) ? upperAnsi(ch) : lowerAnsi(ch));
-    }
-    return out;
-  };
-  std::string bases[] = {mapped(base, false, false), mapped(base, true, true), mapped(base, true, false),
-                         std::string(base)};
-  std::string extensions[] = {mapped(extension, false, false), mapped(extension, true, true)};
   CaseGuesses guesses;
-  for (const std::string& b : bases)
-    for (const std::string& e : extensions) {
-      std::string candidate = b;
-      candidate += e;
-      if (candidate != name) guesses.names[guesses.count++] = std::move(candidate);
+  for (Letters base : {Letters::lower, Letters::upper, Letters::capitalised, Letters::given})
+    for (Letters extension : {Letters::lower, Letters::upper}) {
+      std::string& candidate = guesses.names[guesses.count];
+      candidate.assign(name);
+      for (size_t i = 0; i < candidate.size(); ++i) {
+        Letters letters = i < dot ? base : extension;
+        if (letters == Letters::capitalised) letters = i == 0 ? Letters::upper : Letters::lower;
+        auto ch = static_cast<unsigned char>(candidate[i]);
+        if (letters != Letters::given)
+          candidate[i] = static_cast<char>(letters == Letters::upper ? upperAnsi(ch) : lowerAnsi(ch));
+      }
+      if (candidate != name && std::find(guesses.names, guesses.names + guesses.count, candidate) ==
+                                   guesses.names + guesses.count)
+        ++guesses.count;
     }
   return guesses;
 }
@@ -86,7 +85,6 @@ bool mayHaveCaseVariant(Compiler& c, const std::string& path) {
   CaseGuesses guesses = caseGuesses(std::string_view(path).substr(cut));
   std::string candidate = path.substr(0, cut);
   for (size_t i = 0; i < guesses.count; ++i) {
-    if (std::find(guesses.names, guesses.names + i, guesses.names[i]) != guesses.names + i) continue;
     candidate.resize(cut);
     candidate += guesses.names[i];
     if (c.platform.findExact(candidate, entry)) return true;

@@ -33,6 +33,14 @@ std::string withSlashes(std::string_view path) {
   return out;
 }
 
+// `path` with '/' for every '\\': the given string itself when it has none,
+// otherwise `converted`, filled.
+const std::string& slashed(const std::string& path, std::string& converted) {
+  if (path.find('\\') == std::string::npos) return path;
+  converted = withSlashes(path);
+  return converted;
+}
+
 // The entry of `directory` whose name equals `name` without regard to case;
 // the first in byte order when several do, empty when none does.
 std::string caseBlindEntry(const std::string& directory, std::string_view name) {
@@ -113,7 +121,8 @@ class SystemPlatform final : public Platform {
     // stays set. The name as given is tried first: the spelling on disk is
     // looked for only when some part of it is not there.
     flags |= O_CLOEXEC | O_NONBLOCK;
-    std::string real = withSlashes(path);
+    std::string converted;
+    const std::string& real = slashed(path, converted);
     int handle = ::open(real.c_str(), flags, 0666);
     if (handle < 0 && missingPart(errno)) {
       std::string resolved = mode == 'w' ? resolveForCreate(real) : resolveOnDisk(real);
@@ -188,21 +197,26 @@ class SystemPlatform final : public Platform {
   }
 
   // The run never changes its directory: asked once.
-  std::string currentDirectory() override {
+  const std::string& currentDirectory() override {
     if (!currentDirectory_.empty()) return currentDirectory_;
     std::string buffer(256, '\0');
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-      if (errno != ERANGE) return "/";
+      if (errno != ERANGE) {
+        buffer.clear();
+        buffer.push_back('/');
+        break;
+      }
       buffer.resize(buffer.size() * 2);
     }
     buffer.resize(std::strlen(buffer.c_str()));
-    currentDirectory_ = buffer;
-    return buffer;
+    currentDirectory_ = std::move(buffer);
+    return currentDirectory_;
   }
 
   bool isDirectory(const std::string& path) override {
     struct stat st;
-    std::string real = withSlashes(path);
+    std::string converted;
+    const std::string& real = slashed(path, converted);
     if (::stat(real.c_str(), &st) != 0) {
       if (!missingPart(errno)) return false;
       std::string resolved = resolveOnDisk(real);
@@ -244,7 +258,8 @@ class SystemPlatform final : public Platform {
   }
 
   bool findExact(const std::string& given, FindEntry& entry) override {
-    std::string path = withSlashes(given);
+    std::string converted;
+    const std::string& path = slashed(given, converted);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
     entry.name = path.substr(fileNamePos(path));

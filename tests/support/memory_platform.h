@@ -85,7 +85,7 @@ class MemoryPlatform final : public Platform {
   void writeErrorConsole(std::string_view text) override { errorConsole_.append(text); }
   EraseResult eraseFile(const std::string& path) override;
   bool renameFile(const std::string& from, const std::string& to) override;
-  std::string currentDirectory() override { return "/work"; }
+  const std::string& currentDirectory() override { return currentDirectory_; }
   bool isDirectory(const std::string& path) override;
   std::vector<FindEntry> findFiles(const std::string& pattern) override;
   bool findExact(const std::string& path, FindEntry& entry) override;
@@ -120,6 +120,7 @@ class MemoryPlatform final : public Platform {
   std::map<std::string, File> files_;
   std::set<std::string> directories_{"/", "/work"};
   std::vector<Handle> handles_;
+  std::string currentDirectory_ = "/work";
   std::string console_;
   std::string errorConsole_;
   struct RunningChild {
