@@ -1,8 +1,9 @@
 #include "lex/lexer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <iterator>
-#include <span>
 
 #include "compiler.h"
 #include "lex/char_classes.h"
@@ -38,18 +39,116 @@ static_assert(std::size(kKeywords) == kKeywordCount);
 static_assert(keywordListIsOrdered());
 static_assert(TK_PROTECTED - TK_BY + 1 + 7 == kKeywordCount, "every keyword code has its keyword");
 
-// The keywords by their name hash, laid out at compile time.
-constexpr std::string_view keywordName(size_t i) { return kKeywords[i].spelling; }
-constexpr bool anyKeyword(size_t) { return true; }
-constexpr auto kKeywordIndex = buildNameHashIndex<512>(std::size(kKeywords), keywordName, anyKeyword);
-static_assert(everyNameFindsItself(kKeywordIndex, std::size(kKeywords), keywordName, anyKeyword));
-static_assert(kKeywordIndex.longestProbe <= 8);
+// The keywords by their name hash, laid out at compile time: open
+// addressing over 512 slots, each holding a keyword's hash, length, code and
+// upper-case spelling, so that a look-up compares hash and length before any
+// character. Every keyword is made of letters, at most nine.
+constexpr size_t kKeywordSlots = 512;
+constexpr size_t kLongestKeyword = 9;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// Bytes 0-7 of a spelling as one word, byte i where a load from memory puts
+// it.
+constexpr uint64_t packedBytes(std::string_view bytes) {
+  uint64_t word = 0;
+  for (size_t i = 0; i < bytes.size() && i < 8; ++i) {
+    unsigned shift = static_cast<unsigned>(kLittleEndian ? 8 * i : 56 - 8 * i);
+    word |= static_cast<uint64_t>(static_cast<uint8_t>(upperAscii(bytes[i]))) << shift;
+  }
+  return word;
+}
+
+struct KeywordSlot {
+  uint64_t upper = 0;   // bytes 0-7 in upper case, then zeros
+  uint32_t hash = 0;
+  uint8_t length = 0;   // 0: an empty slot
+  uint8_t ninth = 0;    // byte 8 in upper case
+  int16_t code = 0;
+};
+
+constexpr bool onlyLetters(std::string_view word) {
+  for (char ch : word)
+    if (upperAscii(ch) < 'A' || upperAscii(ch) > 'Z') return false;
+  return true;
+}
+
+constexpr auto kKeywordIndex = [] {
+  std::array<KeywordSlot, kKeywordSlots> table{};
+  for (const Keyword& keyword : kKeywords) {
+    std::string_view word = keyword.spelling;
+    uint32_t hash = nameHash(word);
+    size_t slot = nameSlot(hash, kKeywordSlots);
+    while (table[slot].length != 0) slot = (slot + 1) & (kKeywordSlots - 1);
+    table[slot] = {packedBytes(word), hash, static_cast<uint8_t>(word.size()),
+                   static_cast<uint8_t>(word.size() > 8 ? upperAscii(word[8]) : 0), static_cast<int16_t>(keyword.code)};
+  }
+  return table;
+}();
+
+// The keyword `name` spells (any letter case), or null; `hash` is
+// nameHash(name).
+constexpr const KeywordSlot* findKeyword(std::string_view name, uint32_t hash) {
+  for (size_t slot = nameSlot(hash, kKeywordSlots);; slot = (slot + 1) & (kKeywordSlots - 1)) {
+    const KeywordSlot& entry = kKeywordIndex[slot];
+    if (entry.length == 0) return nullptr;
+    if (entry.hash != hash || entry.length != name.size()) continue;
+    if (packedBytes(name) == entry.upper && (name.size() < 9 || upperAscii(name[8]) == entry.ninth))
+      return &entry;
+  }
+}
+
+// The same for a name the lexer has just read into the token text: the
+// text has room for eight bytes whatever its length, and as it holds only
+// letters, digits and underscores, clearing bit 5 of every byte leaves a
+// keyword's letters in upper case and turns nothing else into a letter.
+inline const KeywordSlot* findKeywordInText(const Token& t) {
+  size_t length = static_cast<size_t>(t.length);
+  if (length > kLongestKeyword) return nullptr;
+  uint32_t hash = t.hash;
+  uint64_t word = 0;
+  std::memcpy(&word, t.text.data(), sizeof word);
+  unsigned unused = static_cast<unsigned>(8 * (8 - std::min<size_t>(length, 8)));
+  uint64_t kept = kLittleEndian ? ~uint64_t{0} >> unused : ~uint64_t{0} << unused;
+  word &= kept & 0xDFDFDFDFDFDFDFDFull;
+  for (size_t slot = nameSlot(hash, kKeywordSlots);; slot = (slot + 1) & (kKeywordSlots - 1)) {
+    const KeywordSlot& entry = kKeywordIndex[slot];
+    if (entry.length == 0) return nullptr;
+    if (entry.hash == hash && entry.length == length && entry.upper == word &&
+        (length < 9 || (static_cast<uint8_t>(t.text[8]) & 0xDF) == entry.ninth))
+      return &entry;
+  }
+}
+
+// The code of a word added while compiling, or TK_IDENT.
+[[gnu::noinline]] int findAddedKeyword(const Compiler& c, std::string_view name) {
+  const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
+  return entry != nullptr ? entry->valueInteger : TK_IDENT;
+}
+inline int addedKeywordCode(const Compiler& c, std::string_view name) {
+  return c.keywords.entryCount == 0 ? TK_IDENT : findAddedKeyword(c, name);
+}
+
+constexpr bool everyKeywordFindsItself() {
+  for (const Keyword& keyword : kKeywords) {
+    std::string_view name = keyword.spelling;
+    if (name.empty() || name.size() > kLongestKeyword || !onlyLetters(name)) return false;
+    const KeywordSlot* found = findKeyword(name, nameHash(name));
+    if (found == nullptr || found->code != keyword.code) return false;
+  }
+  return findKeyword("endwhil", nameHash("endwhil")) == nullptr && findKeyword("IF", nameHash("IF")) != nullptr &&
+         findKeyword("ENDCONFIX", nameHash("ENDCONFIX")) == nullptr;
+}
+static_assert(everyKeywordFindsItself());
+static_assert(kNameLimit <= kReadSlack && kNumberTextLimit <= kReadSlack,
+              "a name's text is copied from the buffer in one piece");
 
 int current(const Compiler& c) { return currentChar(c.reader); }
 bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
 bool endsLine(int ch) { return isLineEnd(ch) || ch == kEndOfInput; }
 
-bool atLineStart(const Compiler& c) { return c.reader.current != nullptr && c.reader.current->atLineStart; }
+constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+
+bool atLineStart(const Compiler& c) { return c.reader.current != nullptr && c.reader.atLineStart; }
 
 // Ends the token text after `length` characters.
 void finishText(Token& token, int length) {
@@ -67,55 +166,37 @@ void reportInvalidCharacter(Compiler& c) {
   reportAtToken(c, Msg::InvalidCharacter, {std::string_view(shown), code});
 }
 
-// The number of leading bytes of `bytes` of which `test` holds.
-template <typename Test>
-size_t runLength(std::span<const uint8_t> bytes, Test test) {
-  size_t run = 0;
-  while (run < bytes.size() && test(bytes[run])) ++run;
-  return run;
-}
-
-bool isBlank(int ch) { return kCharClasses[static_cast<size_t>(ch)] == CharClass::blank; }
-
-// Passes over the current character and the run of bytes after it in the
-// buffer of which `test` holds; the first one that fails becomes current
-// (read into the buffer first when the run reaches its end).
-template <typename Test>
-void skipRun(Compiler& c, Test test) {
-  size_t run = runLength(bufferedAhead(c.reader), test);
-  if (run > 0) consumeBuffered(c.reader, run);
-  advanceChar(c.reader, c);
-}
-
-// Blanks are passed over; line ends are counted by the reader.
-void skipBlanks(Compiler& c) {
-  for (;;) {
-    CharClass cls = charClass(current(c));
-    if (cls == CharClass::blank) {
-      skipRun(c, isBlank);
-    } else if (cls == CharClass::lineEnd) {
-      endOfLine(c);
-    } else {
-      return;
-    }
+// Consumes the line end (CR or LF) at the cursor: an LF that the buffer's
+// sentinel does not follow here, anything else by the reader.
+inline void passLineEnd(Compiler& c) {
+  ReaderState& r = c.reader;
+  const uint8_t* next = r.cursor + 1;
+  if (*r.cursor == '\n' && next != r.limit) {
+    ++r.current->line;
+    r.cursor = next;
+    startLineAt(r, next);
+    return;
   }
+  endOfLine(c);
 }
 
 // A token begins at the current character of the current source.
 void markTokenStart(Compiler& c) {
-  const SourceState* source = c.reader.current;
+  const ReaderState& r = c.reader;
+  const SourceState* source = r.current;
   if (source == nullptr) return;
-  c.token.fileIndex = source->fileIndex;
-  c.token.line = source->line;
-  c.token.column = source->column;
-  c.token.sourceRecord = c.diag.currentSourceRecord;
+  Token& t = c.token;
+  t.fileIndex = source->fileIndex;
+  t.line = source->line;
+  t.column = static_cast<int>(r.cursor - source->base) - source->lineStart + 1;
+  t.sourceRecord = c.diag.currentSourceRecord;
 }
 
 // A character that stands for itself: its class gives the code; the
 // character is consumed.
 void scanSingle(Compiler& c, int code) {
   Token& t = c.token;
-  t.text[0] = static_cast<char>(current(c));
+  t.text[0] = static_cast<char>(*c.reader.cursor);
   finishText(t, 1);
   t.code = code;
   t.value = 0;
@@ -125,7 +206,7 @@ void scanSingle(Compiler& c, int code) {
 // `=`/`==`, `.`/`..` and `>`/`>=`: the text keeps only the first character.
 void scanPair(Compiler& c, int code, int second, int pairCode) {
   scanSingle(c, code);
-  if (current(c) != second) return;
+  if (currentChar(c.reader) != second) return;
   c.token.code = pairCode;
   advanceChar(c.reader, c);
 }
@@ -133,13 +214,13 @@ void scanPair(Compiler& c, int code, int second, int pairCode) {
 // `<`, `<=`, `<>`, or TK_KEY with the key name's first character current:
 // a `<` that is the first token of its line opens a key literal, and so does
 // `<>>` there (the key named `>`).
-void scanLess(Compiler& c) {
+[[gnu::noinline]] void scanLess(Compiler& c) {
   bool lineStart = atLineStart(c);
   scanSingle(c, TK_LT);
-  int ch = current(c);
+  int ch = currentChar(c.reader);
   if (ch == '>') {
     advanceChar(c.reader, c);
-    bool keyOfGreater = lineStart && current(c) == '>';
+    bool keyOfGreater = lineStart && currentChar(c.reader) == '>';
     c.token.code = keyOfGreater ? TK_KEY : TK_NE;
     c.lex.keyNameStartsWithGreater = keyOfGreater;
   } else if (lineStart) {
@@ -152,7 +233,7 @@ void scanLess(Compiler& c) {
 
 // `_NAME_`: the name without its underscores is a predefined constant; an
 // unknown one is reported (unless reportUnknown is off) and counts as 0.
-void scanPredefinedConstant(Compiler& c) {
+[[gnu::noinline]] void scanPredefinedConstant(Compiler& c) {
   Token& t = c.token;
   std::array<char, kNameLimit> bare{};
   size_t length = 0;
@@ -167,89 +248,238 @@ void scanPredefinedConstant(Compiler& c) {
   }
 }
 
+// readName for a name that goes on over the end of the buffer or is longer
+// than the text keeps: character by character, reading on at the sentinel.
+[[gnu::noinline]] void readLongName(Compiler& c, size_t room) {
+  ReaderState& r = c.reader;
+  Token& t = c.token;
+  size_t kept = 0;
+  uint32_t hash = kNameHashSeed;  // nameHash of the kept text, as it grows
+  for (;;) {
+    const uint8_t* p = r.cursor;
+    for (uint8_t folded; (folded = kFoldedNameChars[*p]) != 0; ++p) {
+      if (kept == room) continue;
+      t.text[kept++] = static_cast<char>(*p);
+      hash = hash * 33u + folded;
+    }
+    r.cursor = p;
+    if (p != r.limit || !settleAtSentinel(c)) break;
+  }
+  finishText(t, static_cast<int>(kept));
+  t.code = TK_IDENT;
+  t.value = 0;
+  t.hash = hash;
+}
+
+// Copies a name of `length` bytes (at most kReadSlack) from the buffer
+// into the token text. The copy takes 16 or kReadSlack bytes in one piece:
+// a name begins at a real byte, so its buffer has them.
+inline void copyNameText(Token& t, const uint8_t* start, size_t length) {
+  if (length <= 16) {
+    std::memcpy(t.text.data(), start, 16);
+  } else {
+    std::memcpy(t.text.data(), start, kReadSlack);
+  }
+}
+
+// readName's work: a name wholly in the buffer and no longer than the text
+// keeps is hashed in one loop and copied in one piece.
+inline void readNameText(Compiler& c, int limit) {
+  ReaderState& r = c.reader;
+  Token& t = c.token;
+  size_t room = static_cast<size_t>(std::min(limit, kTokenTextMax));
+  const uint8_t* start = r.cursor;
+  const uint8_t* p = start;
+  uint32_t hash = kNameHashSeed;
+  for (uint8_t folded; (folded = kFoldedNameChars[*p]) != 0; ++p) hash = hash * 33u + folded;
+  size_t length = static_cast<size_t>(p - start);
+  if (p == r.limit || length > room || length > static_cast<size_t>(kReadSlack)) {
+    readLongName(c, room);
+    return;
+  }
+  copyNameText(t, start, length);
+  r.cursor = p;
+  finishText(t, static_cast<int>(length));
+  t.code = TK_IDENT;
+  t.value = 0;
+  t.hash = hash;
+}
+
 // name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
 // constant or an identifier.
 void scanName(Compiler& c) {
-  readName(c, kNameLimit);
+  readNameText(c, kNameLimit);
   std::string_view text = c.token.view();
   if (text.front() == '_' && text.back() == '_') {
     scanPredefinedConstant(c);
     return;
   }
-  c.token.code = keywordCode(c, text, c.token.hash);
+  const KeywordSlot* keyword = findKeywordInText(c.token);
+  c.token.code = keyword != nullptr ? keyword->code : addedKeywordCode(c, text);
 }
 
 // number -> digit { letter | digit | '_' }, converted with base 0; text that
-// the conversion leaves over is an invalid number.
-void scanNumber(Compiler& c) {
+// the conversion leaves over is an invalid number. A run of decimal digits
+// is converted while it is scanned, as the conversion would.
+// A number that is more than a run of decimal digits, or reaches the end
+// of the buffer: read as a name and converted.
+[[gnu::noinline]] uint32_t readOtherNumber(Compiler& c) {
   Token& t = c.token;
-  readName(c, kNumberTextLimit);
+  readNameText(c, kNumberTextLimit);
   ParsedNumber number = parseNumber(t.view(), 0);
   if (number.used != static_cast<size_t>(t.length) && !c.lex.skipping) reportAtToken(c, Msg::InvalidNumber);
+  return static_cast<uint32_t>(number.value);
+}
+
+void scanNumber(Compiler& c) {
+  ReaderState& r = c.reader;
+  Token& t = c.token;
+  const uint8_t* start = r.cursor;
+  const uint8_t* p = start;
+  uint32_t value = 0;
+  uint32_t hash = kNameHashSeed;
+  for (uint32_t digit; (digit = static_cast<uint32_t>(*p) - '0') < 10; ++p) {
+    value = value * 10u + digit;
+    hash = hash * 33u + *p;
+  }
+  size_t length = static_cast<size_t>(p - start);
+  if (kFoldedNameChars[*p] == 0 && p != r.limit && length <= static_cast<size_t>(kNumberTextLimit)) {
+    copyNameText(t, start, length);
+    r.cursor = p;
+    finishText(t, static_cast<int>(length));
+    t.hash = hash;
+  } else {
+    value = readOtherNumber(c);
+  }
   t.code = TK_NUMBER;
-  t.value = static_cast<uint32_t>(number.value);
+  t.value = value;
   t.length = 0;
 }
+
+// For each byte, the quotes whose string it ends: 1 for '"', 2 for '\'',
+// both for a line end and for NUL (the sentinel, or a NUL of the string).
+constexpr auto kStringStops = [] {
+  std::array<uint8_t, 256> table{};
+  table['"'] = 1;
+  table['\''] = 2;
+  table['\r'] = table['\n'] = table[kSentinel] = 3;
+  return table;
+}();
 
 // string -> quote { any character but that quote and a line end } quote.
 // No escapes. While skipping, a line end or the end of input ends the string
 // and an over-long body keeps its first characters.
-void scanString(Compiler& c) {
+[[gnu::noinline]] void scanString(Compiler& c) {
+  ReaderState& r = c.reader;
   Token& t = c.token;
-  int quote = current(c);
-  advanceChar(c.reader, c);
-  int length = 0;
-  for (int ch = current(c); ch != quote; ch = current(c)) {
-    bool overLong = length >= kStringLimit && !c.lex.skipping;
-    if (endsLine(ch) || overLong) {
-      if (!c.lex.skipping) reportAtToken(c, Msg::StringNotTerminated);
+  bool skipping = c.lex.skipping;
+  int quote = *r.cursor;
+  uint8_t stops = quote == '"' ? 1 : 2;
+  advanceChar(r, c);
+  size_t length = 0;
+  for (;;) {
+    const uint8_t* p = r.cursor;
+    const uint8_t* end = p;
+    while ((kStringStops[*end] & stops) == 0) ++end;
+    size_t run = static_cast<size_t>(end - p);
+    if (!skipping && length + run > static_cast<size_t>(kStringLimit)) {
+      // The character after the 1,023rd makes the body too long.
+      size_t taken = static_cast<size_t>(kStringLimit) - length;
+      std::memcpy(t.text.data() + length, p, taken);
+      length += taken;
+      r.cursor = p + taken;
+      reportAtToken(c, Msg::StringNotTerminated);
       break;
     }
-    if (length < kTokenTextMax) t.text[static_cast<size_t>(length++)] = static_cast<char>(ch);
-    advanceChar(c.reader, c);
+    size_t kept = std::min(run, static_cast<size_t>(kTokenTextMax) - length);
+    std::memcpy(t.text.data() + length, p, kept);
+    length += kept;
+    r.cursor = end;
+    if (*end == quote) {
+      advanceChar(r, c);
+      break;
+    }
+    if (*end == kSentinel) {
+      if (end == r.limit) {
+        if (settleAtSentinel(c)) continue;
+      } else if (skipping || length < static_cast<size_t>(kStringLimit)) {
+        // A NUL of the string is one of its characters.
+        if (length < static_cast<size_t>(kTokenTextMax)) t.text[length++] = '\0';
+        advanceChar(r, c);
+        continue;
+      }
+    }
+    // A line end, the end of input or a NUL that makes the body too long.
+    if (!skipping) reportAtToken(c, Msg::StringNotTerminated);
+    break;
   }
-  if (current(c) == quote) advanceChar(c.reader, c);
-  finishText(t, length);
+  finishText(t, static_cast<int>(length));
   t.code = TK_STRING;
   t.value = 0;
 }
 
 // `//` comment: the rest of the line and its line end.
 void skipLineComment(Compiler& c) {
-  while (!endsLine(current(c))) skipRun(c, [](uint8_t ch) { return !isLineEnd(ch); });
-  if (current(c) != kEndOfInput) endOfLine(c);
+  ReaderState& r = c.reader;
+  for (;;) {
+    const uint8_t* p = r.cursor;
+    size_t rest = static_cast<size_t>(r.limit - p);
+    const void* lf = std::memchr(p, '\n', rest);
+    size_t upTo = lf != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - p) : rest;
+    const void* cr = std::memchr(p, '\r', upTo);
+    if (cr != nullptr) upTo = static_cast<size_t>(static_cast<const uint8_t*>(cr) - p);
+    r.cursor = p + upTo;
+    if (r.cursor != r.limit) {
+      passLineEnd(c);
+      return;
+    }
+    if (!settleAtSentinel(c)) return;  // the end of input ends the comment
+  }
 }
+
+// The bytes that stop the scan of a block comment: '*', the line ends and
+// NUL (the sentinel, or a NUL of the comment).
+constexpr auto kBlockCommentStops = [] {
+  std::array<bool, 256> table{};
+  table['*'] = table['\r'] = table['\n'] = table[kSentinel] = true;
+  return table;
+}();
 
 // `/*` comment, with the '*' current: everything up to the next `*/`; no
 // nesting. An open comment at the end of input is reported there, naming
 // where it began.
 void skipBlockComment(Compiler& c) {
-  int line = c.reader.current->line;
-  int column = c.reader.current->column;
-  advanceChar(c.reader, c);
+  ReaderState& r = c.reader;
+  int line = r.current->line;
+  int column = currentColumn(r);
+  advanceChar(r, c);
   for (;;) {
-    int ch = current(c);
-    if (ch == kEndOfInput) {
-      const SourceState& end = *c.reader.current;
-      reportMessage(c, Msg::EndOfFileInConstruct, end.fileIndex, end.line, end.column, {"comment", line, column});
-      return;
-    }
-    if (isLineEnd(ch)) {
-      endOfLine(c);
-      continue;
-    }
-    advanceChar(c.reader, c);
-    if (ch == '*' && current(c) == '/') {
-      advanceChar(c.reader, c);
+    const uint8_t* p = r.cursor;
+    while (!kBlockCommentStops[*p]) ++p;
+    r.cursor = p;
+    if (*p == '*') {
+      advanceChar(r, c);
+      if (currentChar(r) == '/') {
+        advanceChar(r, c);
+        return;
+      }
+    } else if (*p != kSentinel) {
+      passLineEnd(c);
+    } else if (p != r.limit) {
+      advanceChar(r, c);  // a NUL of the comment
+    } else if (!settleAtSentinel(c)) {
+      const SourceState& end = *r.current;
+      reportMessage(c, Msg::EndOfFileInConstruct, end.fileIndex, end.line, currentColumn(r),
+                    {"comment", line, column});
       return;
     }
   }
 }
 
 // `/`, or a comment; false when a comment was skipped and no token made.
-bool scanSlash(Compiler& c) {
+[[gnu::noinline]] bool scanSlash(Compiler& c) {
   scanSingle(c, TK_SLASH);
-  int ch = current(c);
+  int ch = currentChar(c.reader);
   if (ch == '/') {
     skipLineComment(c);
     return false;
@@ -263,9 +493,9 @@ bool scanSlash(Compiler& c) {
 
 // A character that starts no token. Reported, it ends the run; while it
 // is not reported it is passed over.
-void scanInvalid(Compiler& c) {
+[[gnu::noinline]] void scanInvalid(Compiler& c) {
   Token& t = c.token;
-  t.text[0] = static_cast<char>(current(c));
+  t.text[0] = static_cast<char>(*c.reader.cursor);
   finishText(t, 1);
   t.code = TK_INVALID;
   t.value = 0;
@@ -281,20 +511,19 @@ void scanEndOfInput(Compiler& c) {
   t.value = 0;
 }
 
-// Runs the scanning routine of the current character's class; false when a
-// comment was skipped instead.
-bool scanToken(Compiler& c) {
-  CharClass cls = charClass(current(c));
+// Runs the scanning routine of a class (the current character's, or the
+// end of input); false when a comment was skipped instead.
+bool scanToken(Compiler& c, CharClass cls) {
   switch (cls) {
+    case CharClass::letter: scanName(c); break;
     case CharClass::equals: scanPair(c, TK_ASSIGN, '=', TK_EQEQ); break;
     case CharClass::dot: scanPair(c, TK_DOT, '.', TK_DOTDOT); break;
     case CharClass::greater: scanPair(c, TK_GT, '=', TK_GE); break;
     case CharClass::less: scanLess(c); break;
-    case CharClass::letter: scanName(c); break;
     case CharClass::digit: scanNumber(c); break;
     case CharClass::quote: scanString(c); break;
     case CharClass::slash: return scanSlash(c);
-    case CharClass::invalid: scanInvalid(c); break;
+    case CharClass::invalid: case CharClass::sentinel: scanInvalid(c); break;
     case CharClass::endOfInput: scanEndOfInput(c); break;
     default: scanSingle(c, kClassTokenCodes[static_cast<size_t>(cls)]); break;
   }
@@ -302,7 +531,7 @@ bool scanToken(Compiler& c) {
 }
 
 // The two steps of the `s[i]` replay: first the number 1, then the saved `]`.
-int replayStep(Compiler& c) {
+[[gnu::noinline]] int replayStep(Compiler& c) {
   LexerState& lex = c.lex;
   Token& t = c.token;
   if (lex.pushbackState == 2) {
@@ -333,11 +562,8 @@ bool removeKeyword(Compiler& c, std::string_view word) {
 }
 
 int keywordCode(const Compiler& c, std::string_view name, uint32_t hash) {
-  int record = findInNameHashIndex(kKeywordIndex, hash, name, keywordName);
-  if (record >= 0) return kKeywords[record].code;
-  if (c.keywords.entryCount == 0) return TK_IDENT;
-  const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
-  return entry != nullptr ? entry->valueInteger : TK_IDENT;
+  const KeywordSlot* keyword = findKeyword(name, hash);
+  return keyword != nullptr ? keyword->code : addedKeywordCode(c, name);
 }
 
 int lookupKeyword(const Compiler& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
@@ -345,40 +571,52 @@ int lookupKeyword(const Compiler& c, std::string_view name) { return keywordCode
 int nextToken(Compiler& c) {
   if (c.lex.pushbackState != 0) return replayStep(c);
   c.lex.keyNameStartsWithGreater = false;
-  do {
-    skipBlanks(c);
+  ReaderState& r = c.reader;
+  const uint8_t* p = r.cursor;
+  for (;;) {
+    // Blanks and line ends are passed over; the sentinel's class is met at
+    // the end of the buffer (read on) or at a NUL of the source.
+    CharClass cls = kCharClasses[*p];
+    if (cls >= CharClass::blank) {
+      if (cls == CharClass::blank) {
+        do ++p;
+        while (kCharClasses[*p] == CharClass::blank);
+        continue;
+      }
+      if (cls == CharClass::lineEnd) {
+        if (*p == '\n' && p + 1 != r.limit) {
+          // An LF inside the buffer, and the indentation after it eight
+          // spaces at a time: the sentinel and its slack follow the buffer.
+          ++r.current->line;
+          startLineAt(r, ++p);
+          for (uint64_t word; std::memcpy(&word, p, sizeof word), word == kEightSpaces;) p += 8;
+        } else {
+          r.cursor = p;
+          endOfLine(c);
+          p = r.cursor;
+        }
+        continue;
+      }
+      if (p == r.limit) {
+        r.cursor = p;
+        if (settleAtSentinel(c)) {
+          p = r.cursor;
+          continue;
+        }
+        cls = CharClass::endOfInput;
+        p = r.cursor;
+      }
+    }
+    r.cursor = p;
     markTokenStart(c);
-  } while (!scanToken(c));
-  if (c.reader.current != nullptr) c.reader.current->atLineStart = false;
+    if (scanToken(c, cls)) break;
+    p = r.cursor;  // a comment was passed over
+  }
+  r.atLineStart = false;  // read only while a file is
   return c.token.code;
 }
 
-void readName(Compiler& c, int limit) {
-  Token& t = c.token;
-  size_t kept = 0;
-  size_t room = static_cast<size_t>(std::min(limit, kTokenTextMax));
-  uint32_t hash = kNameHashSeed;  // nameHash of the kept text, as it grows
-  for (int ch = current(c); isNameChar(ch); ch = current(c)) {
-    // The current character and the run of name characters after it in
-    // the buffer are taken in one loop; the text keeps what fits.
-    std::span<const uint8_t> ahead = bufferedAhead(c.reader);
-    size_t run = 0;
-    for (uint8_t next = static_cast<uint8_t>(ch);;) {
-      if (kept < room) {
-        t.text[kept++] = static_cast<char>(next);
-        hash = hash * 33u + kFoldedNameChars[next];
-      }
-      if (run == ahead.size() || kFoldedNameChars[ahead[run]] == 0) break;
-      next = ahead[run++];
-    }
-    if (run > 0) consumeBuffered(c.reader, run);
-    advanceChar(c.reader, c);
-  }
-  finishText(t, static_cast<int>(kept));
-  t.code = TK_IDENT;
-  t.value = 0;
-  t.hash = hash;
-}
+void readName(Compiler& c, int limit) { readNameText(c, limit); }
 
 void readKeyLiteral(Compiler& c) {
   Token& t = c.token;

@@ -123,6 +123,10 @@ const TokenCase kTokenCases[] = {
     {"DollarWithoutBlank", "$abc", {"TK_DOLLAR bc"}},
     {"DollarAtLineEnd", "$\nx", {"TK_DOLLAR ", "TK_IDENT x"}},
     {"EmptySource", "", {}},
+    // A NUL inside a string or a comment is one of its characters, not the
+    // reader's end of buffer.
+    {"NulInStringAndComments", std::string("'a\0b' /* \0 */ // \0\nq", 20),
+     {"TK_STRING " + std::string("a\0b", 3), "TK_IDENT q"}},
 };
 
 class LexerTokens : public LexerTest, public ::testing::WithParamInterface<TokenCase> {};
@@ -179,6 +183,74 @@ TEST_F(LexerTest, NamesCarryTheHashOfTheirKeptText) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Total", "TOTAL", std::string(64, 'q'), "_x1", "Split_9Name"}));
   EXPECT_EQ(nameHash("Total"), nameHash("TOTAL"));
+}
+
+// Tokens, values, hashes and positions do not depend on where a read of
+// the source ends: every construct is read with the end of the first
+// 16,383-byte read at each of its bytes, on a line that began in that read
+// (with a tab, one column), and compared with the same text read whole.
+TEST(LexerReadEnd, SplitsNoConstruct) {
+  const std::string constructs[] = {
+      "Split_9Name", "12345", "0FFh", "'str ing'", "\"\"", "== ..", "<= >=", "a\r\nb", "x\ry", "p\n\rq",
+      "// comment\nk", "/* c\r\n **/ k", "/* x */", "$ rest of line\nk", "x\n<Alt B> y", "_INCLUSIVE_",
+  };
+  // Each token as "code text value hash line:column"; numbers keep their text.
+  auto read = [](const std::string& source) {
+    MemoryPlatform platform;
+    Compiler c{platform};
+    c.options.quiet = true;
+    buildKeywordTable(c);
+    platform.addFile("/work/t.s", source);
+    std::vector<std::string> out;
+    if (openSource(c, "t.s", 0, 0, 0) != 1) return out;
+    for (;;) {
+      int code = nextToken(c);
+      if (code == TK_KEY) readKeyLiteral(c);
+      if (code == TK_DOLLAR) readRestOfLine(c);
+      Token& t = c.token;
+      out.push_back(formatMessage("%ld %s %lx %lx %ld:%ld", {code, std::string_view(t.text.data()), t.value, t.hash,
+                                                            t.line, t.column}));
+      if (code == TK_EOF) break;
+    }
+    EXPECT_EQ(platform.console(), "") << source;
+    return out;
+  };
+  for (const std::string& construct : constructs) {
+    std::vector<std::string> whole = read("a\t" + construct + "\n z");
+    for (size_t before = 0; before <= construct.size(); ++before) {
+      // The construct begins `before` bytes ahead of the end of the read;
+      // on its first line every column moves by the blanks put in.
+      size_t lead = static_cast<size_t>(kReadChunk) - before;
+      std::string source = "a\t" + std::string(lead - 2, ' ') + construct + "\n z";
+      std::vector<std::string> expected = whole;
+      for (std::string& token : expected) {
+        size_t colon = token.rfind(':');
+        size_t space = token.rfind(' ', colon);
+        if (token.compare(space + 1, colon - space - 1, "1") != 0) continue;
+        int column = std::stoi(token.substr(colon + 1));
+        if (column > 2) token = token.substr(0, colon + 1) + std::to_string(column + static_cast<int>(lead) - 2);
+      }
+      EXPECT_EQ(read(source), expected) << construct << " with " << before << " bytes in the first read";
+    }
+  }
+}
+
+// A line comment, a string or a name that reaches the end of an included
+// file goes on in the including file, where the include stopped.
+TEST(LexerReadEnd, TheEndOfAnIncludedFileIsNoBoundary) {
+  MemoryPlatform platform;
+  Compiler c{platform};
+  c.options.quiet = true;
+  buildKeywordTable(c);
+  platform.addFile("/work/main.s", "xy z\nw");
+  platform.addFile("/work/inc.s", "ab\ncd");
+  ASSERT_EQ(openSource(c, "main.s", 0, 0, 0), 1);
+  nextChar(c);  // the include stopped at 'y'
+  openSource(c, "inc.s", 0, 1, 2);
+  std::vector<std::string> names;
+  while (nextToken(c) != TK_EOF) names.push_back(formatMessage("%s@%ld:%ld", {c.token.view(), c.token.line,
+                                                                               c.token.column}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ab@1:1", "cdy@2:1", "z@1:4", "w@2:1"}));
 }
 
 TEST_F(LexerTest, NumberTokensHaveLengthZeroAndKeepTheirText) {

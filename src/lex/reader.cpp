@@ -1,5 +1,7 @@
 #include "lex/reader.h"
 
+#include <algorithm>
+
 #include "compiler.h"
 
 namespace orc {
@@ -19,9 +21,10 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
   c.diag.currentSourceRecord = static_cast<int>(r.includedFiles.size());
 }
 
-// Refills the buffer of the top file; false at its end. Only a read that
-// brings nothing ends the file: a short read may come before more data, and
-// a failed read is reported, never taken for the end of a shorter source.
+// Refills the buffer of the top file and puts the cursor on its first byte;
+// false at its end. Only a read that brings nothing ends the file: a short
+// read may come before more data, and a failed read is reported, never
+// taken for the end of a shorter source.
 bool refill(Compiler& c, SourceState& s, int slot) {
   if (s.lastChunk) return false;
   long got = c.platform.readFile(c.files.slots[slot].handle, s.buffer.data(), kReadChunk);
@@ -30,29 +33,35 @@ bool refill(Compiler& c, SourceState& s, int slot) {
     s.lastChunk = true;
     return false;
   }
+  s.lineStart -= s.bufferLen;  // the line goes on at the new buffer's start
   s.bufferLen = static_cast<int>(got);
-  s.bufferPos = 0;
+  // The sentinel, and the bytes after it that the lexer's copy of a name
+  // may read: set, so that nothing unset is ever read.
+  std::fill_n(s.buffer.begin() + got, 1 + kReadSlack, kSentinel);
+  c.reader.cursor = s.base;
+  c.reader.limit = s.base + got;
   return true;
 }
 
 // The UTF-8 byte-order mark that some editors write at the start of a file
-// is no part of the source: with its first byte current, it is passed over,
-// and columns count from the byte after it.
-void skipByteOrderMark(Compiler& c, SourceState& s) {
+// is no part of the source: after the first read it is passed over, and
+// columns count from the byte after it.
+void skipByteOrderMark(ReaderState& r, SourceState& s) {
   constexpr uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
-  if (s.bufferPos != 1 || s.bufferLen < 3 || s.buffer[0] != kMark[0] || s.buffer[1] != kMark[1] ||
-      s.buffer[2] != kMark[2])
-    return;
-  s.bufferPos = 3;
-  s.column = 0;
-  nextChar(c);
+  if (s.bufferLen < 3 || s.buffer[0] != kMark[0] || s.buffer[1] != kMark[1] || s.buffer[2] != kMark[2]) return;
+  r.cursor = s.base + 3;
+  s.lineStart = 3;
 }
 
 }  // namespace
 
 int openSource(Compiler& c, const std::string& path, int file, int line, int column) {
   ReaderState& r = c.reader;
-  if (r.current != nullptr) r.current->savedSiMode = c.options.siMode;
+  if (r.current != nullptr) {
+    r.current->savedSiMode = c.options.siMode;
+    r.current->savedCursor = r.cursor;
+    r.current->atLineStart = r.atLineStart;
+  }
   int slot = line == 0 ? openFileHere(c, path, 'r') : openFile(c, path, 'r', file, line, column);
   if (slot < 0) return -1;
   recordIncludedFile(c, path);
@@ -61,36 +70,43 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
   SourceState& s = c.reader.sources[slot];
   s = SourceState{};
   s.buffer.resize(kReadBufferSize);
+  s.buffer[0] = kSentinel;
+  s.base = s.buffer.data();
+  s.savedCursor = s.base;
   s.fileIndex = static_cast<int>(c.diag.sourceNames.size()) - 1;
   s.line = 1;
-  s.atLineStart = true;
+  r.atLineStart = true;
   r.current = &s;
   r.currentSlot = slot;
+  r.cursor = r.limit = s.base;
   c.token.fileIndex = s.fileIndex;
   c.token.line = 1;
   c.token.column = 0;
   if (!c.options.forceSiMode) c.options.siMode = hasSiExtension(path);
-  nextChar(c);
-  skipByteOrderMark(c, s);
+  if (refill(c, s, slot)) skipByteOrderMark(r, s);
+  if (r.cursor == r.limit) settleAtSentinel(c);
   return slot;
 }
 
-void nextChar(Compiler& c) {
-  SourceState* s = c.reader.current;
-  if (s == nullptr || c.reader.currentSlot < 0) return;
-  if (s->bufferPos >= s->bufferLen && !refill(c, *s, c.reader.currentSlot)) {
-    s->currentChar = kEndOfInput;
+bool settleAtSentinel(Compiler& c) {
+  ReaderState& r = c.reader;
+  for (;;) {
+    SourceState* s = r.current;
+    if (s == nullptr || r.currentSlot < 0) return false;
+    if (refill(c, *s, r.currentSlot)) return true;
     s->atEnd = true;
-    ++s->column;
-    if (c.reader.holdEnd) {
+    if (r.holdEnd) {
       s->popPending = true;
-      return;
+      return false;
     }
     popSource(c);
-    return;
+    if (r.cursor != r.limit) return true;
   }
-  s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos++)];
-  ++s->column;
+}
+
+void nextChar(Compiler& c) {
+  ReaderState& r = c.reader;
+  if (r.cursor != r.limit) advanceChar(r, c);
 }
 
 void popSource(Compiler& c) {
@@ -100,8 +116,10 @@ void popSource(Compiler& c) {
     return;
   }
   int slot = r.currentSlot;
+  SourceState& ending = c.reader.sources[slot];
+  int endColumn = currentColumn(r);
   closeFile(c, slot);
-  c.reader.sources[slot].buffer = RawBytes();
+  ending.buffer = RawBytes();
   if (c.files.fileTop == slot) --c.files.fileTop;
   // The next file down the stack that is being read continues.
   int below = slot - 1;
@@ -114,19 +132,25 @@ void popSource(Compiler& c) {
   if (below < 1) {
     // The main file has ended: the end of input stays current for good.
     SourceState& ended = r.endState;
-    ended.currentChar = kEndOfInput;
     ended.atEnd = true;
-    ended.fileIndex = c.reader.sources[slot].fileIndex;
-    ended.line = c.reader.sources[slot].line;
-    ended.column = c.reader.sources[slot].column;
+    ended.base = kNoInput;
+    ended.fileIndex = ending.fileIndex;
+    ended.line = ending.line;
+    ended.lineStart = 1 - endColumn;
     r.current = &ended;
     r.currentSlot = -1;
+    r.atLineStart = ended.atLineStart;
+    r.cursor = r.limit = kNoInput;
     return;
   }
-  r.current = &c.reader.sources[below];
+  SourceState& resumed = c.reader.sources[below];
+  r.current = &resumed;
   r.currentSlot = below;
-  if (!c.options.forceSiMode) c.options.siMode = r.current->savedSiMode;
-  if (r.current->popPending) popSource(c);  // it ended inside the directive that included
+  r.cursor = resumed.savedCursor;
+  r.limit = resumed.base + resumed.bufferLen;
+  r.atLineStart = resumed.atLineStart;
+  if (!c.options.forceSiMode) c.options.siMode = resumed.savedSiMode;
+  if (resumed.popPending) popSource(c);  // it ended inside the directive that included
 }
 
 void releaseHeldEnd(Compiler& c) {
@@ -136,31 +160,33 @@ void releaseHeldEnd(Compiler& c) {
 }
 
 void endOfLine(Compiler& c) {
-  SourceState* s = c.reader.current;
+  ReaderState& r = c.reader;
+  SourceState* s = r.current;
   if (s == nullptr) return;
   int file = s->fileIndex;
-  if (s->currentChar == '\r') {
+  int ch = currentChar(r);
+  if (ch == '\r') {
     nextChar(c);
-    if (c.reader.current->currentChar == '\n') nextChar(c);
-  } else if (s->currentChar == '\n') {
+    if (currentChar(r) == '\n') nextChar(c);
+  } else if (ch == '\n') {
     nextChar(c);
   }
-  s = c.reader.current;
+  s = r.current;
   if (s->fileIndex == file) ++s->line;
-  s->column = 1;
-  s->atLineStart = true;
+  startLineAt(r, r.cursor);
 }
 
 void readLine(Compiler& c, std::string& out, size_t size) {
   out.clear();
   if (size <= 1 || c.reader.current == nullptr) return;
+  ReaderState& r = c.reader;
   for (;;) {
-    int ch = c.reader.current->currentChar;
+    int ch = currentChar(r);
     if (ch == '\r' || ch == '\n' || ch == kEndOfInput || out.size() >= size - 1) break;
     out += static_cast<char>(ch);
-    nextChar(c);
+    advanceChar(r, c);
   }
-  int ch = c.reader.current->currentChar;
+  int ch = currentChar(r);
   if (ch == '\r' || ch == '\n') endOfLine(c);
 }
 

@@ -1,11 +1,17 @@
 #pragma once
-// The source reader: hands the lexer one character at a time and keeps the
-// include stack. The end of an included file is invisible to the lexer:
-// reading simply goes on in the including file where it stopped.
+// The source reader: holds the read buffer of every file on the include
+// stack and a cursor over the top one. The end of an included file is
+// invisible to the lexer: reading simply goes on in the including file where
+// it stopped.
+//
+// A sentinel byte (0) follows the last byte read, so that the lexer's loops
+// test one class per byte and no count: the sentinel's class ends every run,
+// and only then is the cursor compared with `limit` to tell the sentinel
+// from a NUL of the source. At the sentinel, settleAtSentinel refills the
+// buffer, or ends the file and goes on in the file below.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,27 +30,43 @@ struct IncludedFile {
   int32_t parent = 0;  // 1-based record of the including file; 0 for none
 };
 
-inline constexpr int kReadBufferSize = 16384;
 inline constexpr int kReadChunk = 16383;   // bytes asked of one read
 inline constexpr int kEndOfInput = 256;    // the character after the last one
+inline constexpr uint8_t kSentinel = 0;    // the byte after the last one read
+// Bytes after the sentinel that may be read but never count: the lexer
+// copies a name's first kReadSlack bytes at once.
+inline constexpr int kReadSlack = 64;
+inline constexpr int kReadBufferSize = kReadChunk + 1 + kReadSlack;
+
+// The sentinel of the reader while no file is read.
+inline constexpr uint8_t kNoInput[1] = {kSentinel};
 
 // The source reader's state of one file being read.
 struct SourceState {
-  RawBytes buffer;  // kReadBufferSize bytes while the file is read, not zero-filled
-  int bufferPos = 0;
-  int bufferLen = 0;
-  bool lastChunk = false;       // a read brought nothing: no further read
-  int currentChar = 0;          // 0-255, or kEndOfInput
+  RawBytes buffer;               // kReadBufferSize bytes while the file is read
+  const uint8_t* base = kNoInput;  // buffer.data(), kNoInput for the end state
+  int bufferLen = 0;             // bytes of the last read; the sentinel follows
+  // The current character while another file is read above this one.
+  const uint8_t* savedCursor = kNoInput;
+  bool lastChunk = false;        // a read brought nothing: no further read
   bool atEnd = false;
-  bool popPending = false;      // ended while a directive held it on the stack
-  int fileIndex = 0;            // position in the source-name list
+  bool popPending = false;       // ended while a directive held it on the stack
+  int fileIndex = 0;             // position in the source-name list
   int line = 0;
-  int column = 0;
-  bool atLineStart = false;     // no token completed yet on this line
-  bool savedSiMode = false;     // siMode of this file while it includes another
+  // The buffer offset of the current line's column 1: the column of the
+  // byte at offset o is o - lineStart + 1. Negative once the line began in
+  // an earlier read.
+  int lineStart = 0;
+  bool atLineStart = false;      // ReaderState::atLineStart while this file is not on top
+  bool savedSiMode = false;      // siMode of this file while it includes another
 };
 
 struct ReaderState {
+  // The current character of the top file, and its buffer's sentinel. Out of
+  // the reader's own calls, cursor == limit only at the end of input.
+  const uint8_t* cursor = kNoInput;
+  const uint8_t* limit = kNoInput;
+  bool atLineStart = false;        // no token completed yet on the top file's line
   SourceState* current = nullptr;  // state of the top file; null before the first
   int currentSlot = -1;            // its slot in the file table; -1 when none is read
   SourceState endState;            // what stays current once the main file has ended
@@ -60,6 +82,10 @@ struct ReaderState {
 // or -1 when the file could not be opened (reported at file/line/column, or
 // at no source position when line is 0).
 int openSource(Compiler& c, const std::string& path, int file, int line, int column);
+// With the cursor at the sentinel: reads on (the next chunk, or the file
+// below when the top one ends). True when a character is current again,
+// false at the end of input (or while a held file has ended).
+bool settleAtSentinel(Compiler& c);
 // Makes the next character current; at the end of a file pops it.
 void nextChar(Compiler& c);
 // Consumes a line end (CR LF, CR or LF) and starts the next line.
@@ -72,35 +98,26 @@ void releaseHeldEnd(Compiler& c);
 // Copies the rest of the current line (at most size - 1 characters) into
 // `out` and consumes the line end.
 void readLine(Compiler& c, std::string& out, size_t size);
-// nextChar for the lexer's inner loops: the next byte of the buffer when one
-// is left, otherwise nextChar's refill and end-of-file work.
-inline void advanceChar(ReaderState& r, Compiler& c) {
-  SourceState* s = r.current;
-  if (s != nullptr && r.currentSlot >= 0 && s->bufferPos < s->bufferLen) {
-    s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos++)];
-    ++s->column;
-    return;
-  }
-  nextChar(c);
-}
-// The bytes of the buffer after the current character, for the lexer's
-// loops over a run of characters (blanks, a name, a comment): they look
-// ahead here and consume the run at once. Empty when no file is read.
-inline std::span<const uint8_t> bufferedAhead(const ReaderState& r) {
+
+// The current character, or kEndOfInput at the end of input.
+inline int currentChar(const ReaderState& r) { return r.cursor != r.limit ? *r.cursor : kEndOfInput; }
+// The column of the character at `at`, a position in the top file's buffer.
+inline int columnAt(const ReaderState& r, const uint8_t* at) {
   const SourceState* s = r.current;
-  if (s == nullptr || r.currentSlot < 0 || s->bufferPos >= s->bufferLen) return {};
-  return {s->buffer.data() + s->bufferPos, static_cast<size_t>(s->bufferLen - s->bufferPos)};
+  return s != nullptr ? static_cast<int>(at - s->base) - s->lineStart + 1 : 0;
 }
-// Consumes the current character and count - 1 of the bytes bufferedAhead
-// gave (count at most their number): the last of them becomes current. No
-// line end may be among them.
-inline void consumeBuffered(ReaderState& r, size_t count) {
+// The column of the current character.
+inline int currentColumn(const ReaderState& r) { return columnAt(r, r.cursor); }
+// A new line begins at `at`, a position in the top file's buffer.
+inline void startLineAt(ReaderState& r, const uint8_t* at) {
   SourceState* s = r.current;
-  s->bufferPos += static_cast<int>(count);
-  s->currentChar = s->buffer[static_cast<size_t>(s->bufferPos - 1)];
-  s->column += static_cast<int>(count);
+  s->lineStart = static_cast<int>(at - s->base);
+  r.atLineStart = true;
 }
-// The current character, or kEndOfInput when no file is being read.
-inline int currentChar(const ReaderState& r) { return r.current ? r.current->currentChar : kEndOfInput; }
+// The next character after a real one (cursor < limit); at the sentinel
+// the reader reads on.
+inline void advanceChar(ReaderState& r, Compiler& c) {
+  if (++r.cursor == r.limit) settleAtSentinel(c);
+}
 
 }  // namespace orc

@@ -16,7 +16,7 @@ class ReaderTest : public ::testing::Test {
 
   // " @line:column" of the current character.
   std::string where() {
-    std::string text = formatMessage("@%ld:%ld ", {c.reader.current->line, c.reader.current->column});
+    std::string text = formatMessage("@%ld:%ld ", {c.reader.current->line, currentColumn(c.reader)});
     return text;
   }
   // Reads every character to the end of input, as "char@line:column" items.
@@ -101,7 +101,7 @@ TEST_F(ReaderTest, ReadsGoOnUntilOneBringsNothing) {
     }
     EXPECT_EQ(count, size);
     EXPECT_EQ(local.readCalls, reads) << size;
-    EXPECT_EQ(fresh.reader.current->column, size + 1);
+    EXPECT_EQ(currentColumn(fresh.reader), size + 1);
   }
 }
 
