@@ -13,6 +13,7 @@
 #include "codegen/temporaries.h"
 #include "diag/messages.h"
 #include "diag/options.h"
+#include "diag/run_files.h"
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"
@@ -44,7 +45,8 @@ struct Compiler {
   // diag
   Options options;
   DiagState diag;
-  // io
+  // The files' names and slots are plain data of the run's end, which closes
+  // and erases them wherever the run ends; the file room (io) works on them.
   FileNames names;
   FileTable files;
   // symbols

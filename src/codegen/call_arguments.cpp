@@ -43,7 +43,7 @@ void reportWrongEntity(Compiler& c, Msg message, std::string_view kindName) {
 // its member for a register set when `qualified`), else none.
 Symbol* argumentSymbol(Compiler& c, bool qualified) {
   if (c.token.code != TK_IDENT) return nullptr;
-  return qualified ? findQualifiedSymbol(c) : findSymbol(c, c.token.view());
+  return qualified ? findQualifiedSymbol(c) : findSymbol(c, c.token.view(), tokenHash(c));
 }
 
 // The kinds of item an argument may name by type; `pointerText` names the

@@ -275,7 +275,7 @@ int32_t compileProcCall(Compiler& c, Symbol& procedure) {
 }
 
 int32_t compileCommandCall(Compiler& c) {
-  if (Symbol* symbol = findInScope(c, c.token.view(), c.symbols.global)) return compileProcCall(c, *symbol);
+  if (Symbol* symbol = findInScope(c, c.token.view(), tokenHash(c), c.symbols.global)) return compileProcCall(c, *symbol);
   if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode))
     return compileBuiltinCall(c, *command);
   reportUndefinedSymbol(c);

@@ -1,6 +1,7 @@
 #include "codegen/expressions.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <string>
 
@@ -169,9 +170,10 @@ void compileParenthesised(Compiler& c, Operand& op) {
 // operand -> name: a variable or named constant, or a call of a procedure,
 // menu or built-in command.
 void compileIdentifier(Compiler& c, Operand& op) {
-  Symbol* symbol = findSymbol(c, c.token.view());
+  NameMeaning meaning = lookUpName(c, c.token.view(), tokenHash(c));
+  Symbol* symbol = meaning.symbol;
   if (symbol == nullptr) {
-    const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode);
+    const BuiltinCommand* command = meaning.command;
     if (command == nullptr) {
       reportUndefinedSymbol(c);
       nextToken(c);
@@ -292,7 +294,7 @@ void compileSizeof(Compiler& c, Operand& op) {
   if (c.token.code != TK_IDENT) reportAtPosition(c, Msg::Expected, at, {"Variable or Menu identifier"});
   bool marking = c.symbols.referenceMarking;
   c.symbols.referenceMarking = false;
-  const Symbol* symbol = findSymbol(c, c.token.view());
+  const Symbol* symbol = findSymbol(c, c.token.view(), tokenHash(c));
   c.symbols.referenceMarking = marking;
   int32_t size = 0;
   bool loaded = false;
@@ -456,7 +458,7 @@ void compileSet(Compiler& c, Operand& op) {
 void compileDefined(Compiler& c, Operand& op) {
   nextToken(c);
   expectLParen(c);
-  bool found = findSymbol(c, c.token.view()) != nullptr;
+  bool found = findSymbol(c, c.token.view(), tokenHash(c)) != nullptr;
   nextToken(c);
   expectRParen(c);
   setIntegerConstant(c, op, found ? 1 : 0, kTypeInteger);
@@ -806,6 +808,13 @@ Symbol* qualifySymbol(Compiler& c, Symbol* symbol) {
 
 }  // namespace
 
+uint32_t tokenHash(const Compiler& c) {
+  const Token& token = c.token;
+  if (token.code != TK_IDENT) return identifierHash(token.view());
+  assert(token.hash == identifierHash(token.view()));  // the lexer's hash of the name's text
+  return token.hash;
+}
+
 int32_t compileExpression(Compiler& c, Operand& op) {
   int32_t savedActive = c.body.temps.tempActive;
   c.body.temps.tempActive = 0;
@@ -979,7 +988,7 @@ void releaseText(Operand& op) {
   op.sharedText = {};
 }
 
-void compileVariable(Compiler& c, Operand& op) { compileFoundVariable(c, op, findSymbol(c, c.token.view())); }
+void compileVariable(Compiler& c, Operand& op) { compileFoundVariable(c, op, findSymbol(c, c.token.view(), tokenHash(c))); }
 
 void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   Symbol* symbol = qualifySymbol(c, found);
@@ -1011,7 +1020,7 @@ void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
   if (unset) reportAtPosition(c, Msg::UsedBeforeInitialization, at, {name});
 }
 
-Symbol* findQualifiedSymbol(Compiler& c) { return qualifySymbol(c, findSymbol(c, c.token.view())); }
+Symbol* findQualifiedSymbol(Compiler& c) { return qualifySymbol(c, findSymbol(c, c.token.view(), tokenHash(c))); }
 
 void expectToken(Compiler& c, int code) {
   if (c.token.code == code) {

@@ -16,6 +16,10 @@ namespace orc {
 struct Compiler;
 struct Symbol;
 
+// The identifierHash of the current token's text, which the symbol lookups
+// take: the lexer's own hash for a name.
+uint32_t tokenHash(const Compiler& c);
+
 // expression -> primary { binaryOperator primary }
 // Fills `op`; returns its type. Keeps the caller's tempActive.
 int32_t compileExpression(Compiler& c, Operand& op);

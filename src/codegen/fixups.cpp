@@ -1,6 +1,7 @@
 #include "codegen/fixups.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "codegen/body_state.h"
@@ -32,15 +33,56 @@ bool isShortKind(int32_t kind) { return kind >= JMPS && kind <= JMPFS; }
 
 int64_t distance(int64_t from, int64_t to) { return from > to ? from - to : to - from; }
 
+// The farthest position a record can be shifted by: none once it is off.
+int32_t reachOf(const FixupRecord& record) {
+  if (record.live == 0) return std::numeric_limits<int32_t>::min();
+  return std::max(record.origin, record.target);
+}
+
 // Code after `after` moved down by `amount`: the positions of every live
-// record of `table` that lie there follow it.
+// record of `table` that lie there follow it. Records that reach no farther
+// than `after` join the settled ones first, so a table that grows through
+// the compile is walked only from the first record this code can touch.
 void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
-  for (FixupRecord& record : table.records) {
+  std::vector<FixupRecord>& records = table.records;
+  size_t first = 0;
+  if (table.settledReach <= after) {
+    for (; table.settledCount < records.size(); ++table.settledCount) {
+      int32_t reach = reachOf(records[table.settledCount]);
+      if (reach > after) break;
+      table.settledReach = std::max(table.settledReach, reach);
+    }
+    first = table.settledCount;
+  }
+  for (size_t i = first; i < records.size(); ++i) {
+    FixupRecord& record = records[i];
     if (record.live == 0) continue;
     if (record.origin > after) record.origin -= amount;
     if (record.target > after) record.target -= amount;
   }
 }
+
+// The index entry of placeholder `id`, or none (the table's size) for
+// positions and for ids beyond the index.
+size_t holderSlot(const FixupTable& table, int32_t id) {
+  size_t none = table.firstHolder.size();
+  if (id > kFirstPlaceholder - 1) return none;
+  uint32_t slot = static_cast<uint32_t>(kFirstPlaceholder - 1) - static_cast<uint32_t>(id);
+  return slot < none ? slot : none;
+}
+
+// Record `index` of `table` now targets `target`: the bounds follow.
+void noteTarget(FixupTable& table, size_t index, int32_t target) {
+  table.highestTarget = std::max(table.highestTarget, target);
+  size_t slot = holderSlot(table, target);
+  if (slot == table.firstHolder.size()) return;
+  int32_t& first = table.firstHolder[slot];
+  int32_t entry = static_cast<int32_t>(index) + 1;
+  if (first == 0 || entry < first) first = entry;
+}
+
+// Records removed from the end of `table` leave no settled index behind.
+void forgetRemoved(FixupTable& table) { table.settledCount = std::min(table.settledCount, table.records.size()); }
 
 void notifyShift(Compiler& c, int32_t after, int32_t amount) { shiftLineEntries(c, after, amount); }
 
@@ -59,13 +101,19 @@ void growTable(Compiler& c, FixupTable& table) {
 // one of the opposite kind just past it (`after`). Conditional jumps leave the
 // accumulator alone, so this keeps the meaning.
 void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t after) {
+  FixupTable& table = c.body.localFixups;
+  if (start > table.highestTarget) return;  // nothing lands here
   int32_t opposite = op == JMPT ? JMPF : JMPT;
-  for (FixupRecord& record : c.body.localFixups.records) {
+  for (size_t i = 0; i < table.records.size(); ++i) {
+    FixupRecord& record = table.records[i];
     if (record.live == 0 || record.target != start) continue;
     if (op == JMP || record.kind == op)
       record.target = target;
     else if (record.kind == opposite)
       record.target = after;
+    else
+      continue;
+    noteTarget(table, i, record.target);
   }
 }
 
@@ -100,20 +148,89 @@ void checkOrder(Compiler& c, const FixupTable& table) {
   }
 }
 
+// Records whose operands do not come in strictly rising code order (reported
+// by checkOrder) are shortened the plain way: every shortening shifts every
+// record at once.
+bool operandsRise(const FixupTable& table) {
+  int32_t previous = std::numeric_limits<int32_t>::min();
+  for (const FixupRecord& record : table.records) {
+    if (!patches(record)) continue;
+    if (record.origin <= previous) return false;
+    previous = record.origin;
+  }
+  return true;
+}
+
+// The number of drops before position `x`, given that `known` of them lie
+// before `from` (<= x): a short walk forward, as most jumps span a few
+// drops, then a binary search for the rest.
+size_t dropsBefore(const std::vector<int32_t>& dropped, size_t known, int32_t x) {
+  constexpr size_t kWalk = 4;
+  size_t end = std::min(dropped.size(), known + kWalk);
+  for (; known < end; ++known)
+    if (dropped[known] >= x) return known;
+  if (known == dropped.size()) return known;
+  return static_cast<size_t>(std::lower_bound(dropped.begin() + static_cast<ptrdiff_t>(known), dropped.end(), x) -
+                             dropped.begin());
+}
+
+// Where position `x` of the unshortened body lies once a byte has gone at
+// each of `dropped` (unshortened positions, ascending), `known` of which lie
+// before `from` <= x: one lower for each drop before it.
+int32_t afterDrops(const std::vector<int32_t>& dropped, size_t known, int32_t from, int32_t x) {
+  if (x < from) known = 0;  // a jump back: search from the start
+  return x - static_cast<int32_t>(dropsBefore(dropped, known, x));
+}
+
+// A jump whose displacement fits a byte becomes short: its kind changes and
+// everything behind its dropped byte moves down by one.
+bool shortenIfNear(Compiler& c, FixupRecord& record, int32_t origin, int32_t target) {
+  int64_t displacement = static_cast<int64_t>(target) - origin;
+  if (displacement < kShortJumpMin || displacement > kShortJumpMax) return false;
+  shiftRecords(c.fixups.globalFixups, origin, 1);
+  notifyShift(c, origin, 1);
+  record.kind = shortJumpOf(record.kind);
+  if (record.kind == 0) reportAtRecord(c, Msg::InvalidJump, record);
+  return true;
+}
+
 // One pass in code order: a jump whose displacement fits a byte becomes
 // short, and everything behind its dropped byte moves down by one. Earlier
-// decisions are not revisited.
+// decisions are not revisited. With operands in rising order, the drops so
+// far all lie before the jump being looked at, so the local records keep
+// their unshortened positions during the pass (each read through
+// afterDrops) and are moved once at its end.
 void shortenJumps(Compiler& c) {
-  for (FixupRecord& record : c.body.localFixups.records) {
+  FixupTable& local = c.body.localFixups;
+  if (!operandsRise(local)) {
+    for (FixupRecord& record : local.records) {
+      if (!patches(record)) continue;
+      int32_t origin = record.origin;
+      if (shortenIfNear(c, record, origin, record.target)) shiftRecords(local, origin, 1);
+    }
+    return;
+  }
+  std::vector<int32_t>& dropped = c.fixups.droppedBytes;
+  dropped.clear();
+  for (FixupRecord& record : local.records) {
     if (!patches(record)) continue;
-    int64_t displacement = static_cast<int64_t>(record.target) - record.origin;
-    if (displacement < kShortJumpMin || displacement > kShortJumpMax) continue;
+    size_t before = dropped.size();  // every drop so far lies before this operand
+    int32_t origin = record.origin - static_cast<int32_t>(before);
+    int32_t target = afterDrops(dropped, before, record.origin, record.target);
+    if (shortenIfNear(c, record, origin, target)) dropped.push_back(record.origin);
+  }
+  if (dropped.empty()) return;
+  size_t beforeOrigin = 0;  // drops before the last operand seen; operands rise
+  for (FixupRecord& record : local.records) {
+    if (record.live == 0) continue;
     int32_t origin = record.origin;
-    shiftRecords(c.body.localFixups, origin, 1);
-    shiftRecords(c.fixups.globalFixups, origin, 1);
-    notifyShift(c, origin, 1);
-    record.kind = shortJumpOf(record.kind);
-    if (record.kind == 0) reportAtRecord(c, Msg::InvalidJump, record);
+    if (record.origin >= 0) {
+      beforeOrigin = dropsBefore(dropped, beforeOrigin, record.origin);
+      record.origin -= static_cast<int32_t>(beforeOrigin);
+    } else {
+      record.origin = afterDrops(dropped, 0, 0, record.origin);
+    }
+    record.target = afterDrops(dropped, origin >= 0 ? beforeOrigin : 0, origin, record.target);
   }
 }
 
@@ -143,6 +260,7 @@ int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, i
   const Token& token = c.token;
   table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
   table.count = static_cast<int32_t>(table.records.size());
+  noteTarget(table, table.records.size() - 1, target);
   return target;
 }
 
@@ -154,14 +272,33 @@ int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target) {
   return addFixup(c, c.body.localFixups, kind, origin, target);
 }
 
+// The walk starts at the first record that has ever waited for `id`.
 void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
-  for (FixupRecord& record : c.body.localFixups.records)
-    if (record.live != 0 && record.target == id) record.target = position;
+  FixupTable& table = c.body.localFixups;
+  size_t first = 0;
+  if (size_t slot = holderSlot(table, id); slot != table.firstHolder.size()) {
+    if (table.firstHolder[slot] == 0) return;  // no record waits for it
+    first = static_cast<size_t>(table.firstHolder[slot] - 1);
+  }
+  bool bound = false;
+  for (size_t i = first; i < table.records.size(); ++i) {
+    FixupRecord& record = table.records[i];
+    if (record.live == 0 || record.target != id) continue;
+    record.target = position;
+    bound = true;
+  }
+  if (bound) table.highestTarget = std::max(table.highestTarget, position);
 }
 
 void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to) {
-  for (FixupRecord& record : c.fixups.globalFixups.records)
-    if (record.live != 0 && record.target == from) record.target = to;
+  FixupTable& table = c.fixups.globalFixups;
+  for (size_t i = 0; i < table.records.size(); ++i) {
+    FixupRecord& record = table.records[i];
+    if (record.live == 0 || record.target != from) continue;
+    record.target = to;
+    noteTarget(table, i, to);
+    if (i < table.settledCount) table.settledReach = std::max(table.settledReach, to);
+  }
 }
 
 void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
@@ -170,6 +307,7 @@ void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
 }
 
 bool localFixupTargets(const Compiler& c, int32_t position) {
+  if (position > c.body.localFixups.highestTarget) return false;
   const std::vector<FixupRecord>& records = c.body.localFixups.records;
   return std::any_of(records.begin(), records.end(),
                      [position](const FixupRecord& record) { return record.live != 0 && record.target == position; });
@@ -189,6 +327,7 @@ void dropLastFixup(Compiler& c) {
   }
   table.records.pop_back();
   table.count = static_cast<int32_t>(table.records.size());
+  forgetRemoved(table);
 }
 
 void dropFixupsAfter(Compiler& c, int32_t count) {
@@ -196,6 +335,7 @@ void dropFixupsAfter(Compiler& c, int32_t count) {
   if (count >= 0 && static_cast<size_t>(count) < table.records.size()) {
     table.records.resize(static_cast<size_t>(count));
     table.count = count;
+    forgetRemoved(table);
   }
 }
 
@@ -256,7 +396,11 @@ void emitGoto(Compiler& c, uint8_t op) {
 }
 
 void beginBody(Compiler& c, int32_t paramSize) {
-  c.body = BodyState{};  // frees the previous body's records
+  // A fresh state; the local table's storage is kept for the next body.
+  std::vector<FixupRecord> records = std::move(c.body.localFixups.records);
+  records.clear();
+  c.body = BodyState{};
+  c.body.localFixups.records = std::move(records);
   BodyState& body = c.body;
   body.bodyStart = c.code.codeLength;
   body.bodyToken = c.token.code;

@@ -6,6 +6,7 @@
 // definition, command map, help or data block go to the global table,
 // resolved once after the whole source. A target that is not yet known is a
 // placeholder id (a negative number) until it is bound to a position.
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,26 @@ struct FixupTable {
   int32_t count = 0;
   int32_t capacity = 0;
   int32_t nextId = kFirstPlaceholder;
+  // Bounds that let the walks skip records they cannot change; each holds
+  // for every live record, so a skip never changes a result.
+  // No live record among the first `settledCount` has an origin or target
+  // above `settledReach`: a shift of the code behind that point starts at
+  // the first unsettled record (the global table, shifted by every body).
+  size_t settledCount = 0;
+  int32_t settledReach = -1;
+  // No live record has a target above `highestTarget`.
+  int32_t highestTarget = -1;
+  // firstHolder[kFirstPlaceholder - 1 - id] - 1: no record before this
+  // index has held placeholder `id` as its target (0: none has). Later ids
+  // have no entry.
+  std::array<int32_t, 128> firstHolder{};
 };
 
 // The jumps and addresses of the whole compile; those of the current body
 // are BodyState::localFixups.
 struct FixupState {
   FixupTable globalFixups;
+  std::vector<int32_t> droppedBytes;  // scratch of shortenJumps, kept for its capacity
 };
 
 // The table that jumps use in the current context: the global one at the

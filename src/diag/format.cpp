@@ -1,18 +1,13 @@
 #include "diag/format.h"
 
+#include <algorithm>
+
 namespace orc {
 namespace {
 
 std::string decimal(int64_t value) {
-  char digits[24];
-  int n = 0;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  std::string out = value < 0 ? "-" : "";
-  while (n > 0) out += digits[--n];
+  std::string out;
+  appendDecimal(out, value);
   return out;
 }
 
@@ -63,14 +58,29 @@ char conversionAt(std::string_view format, size_t& i) {
 
 }  // namespace
 
+void appendDecimal(std::string& out, int64_t value) {
+  char digits[24];
+  size_t n = sizeof digits;  // filled from the end
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[--n] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--n] = '-';
+  out.append(digits + n, sizeof digits - n);
+}
+
 std::string formatMessage(std::string_view format, std::initializer_list<FormatArg> args) {
   std::string out;
   const FormatArg* next = args.begin();
   const FormatArg none(0);
   auto take = [&]() -> const FormatArg& { return next != args.end() ? *next++ : none; };
+  out.reserve(format.size() + 32);
   for (size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') {
-      out += format[i];
+      size_t end = std::min(format.find('%', i), format.size());  // the text up to the next conversion
+      out.append(format, i, end - i);
+      i = end - 1;
       continue;
     }
     size_t width = 0;

@@ -25,5 +25,7 @@ struct FormatArg {
 // fills the field with '*'. The text is never cut: a message keeps every
 // character of a long name.
 std::string formatMessage(std::string_view format, std::initializer_list<FormatArg> args = {});
+// Appends `value` in decimal, with a '-' when negative: "%ld" of a 32-bit value.
+void appendDecimal(std::string& out, int64_t value);
 
 }  // namespace orc

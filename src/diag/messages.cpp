@@ -1,5 +1,7 @@
 #include "diag/messages.h"
 
+#include <cstdlib>
+
 #include "build_info.h"
 #include "compiler.h"
 #include "platform/paths.h"
@@ -65,7 +67,8 @@ const WarningEntry* warningForNumber(int number) {
 }
 
 void printDigits(std::string& out, int value, int width) {
-  std::string digits = formatMessage("%ld", {value});
+  std::string digits;
+  appendDecimal(digits, value);
   if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
   out += digits;
 }
@@ -74,9 +77,11 @@ void printDigits(std::string& out, int value, int width) {
 // '?': a message quotes source text, and a byte from a source must not move
 // the cursor, clear the screen or end the line on the user's terminal.
 void appendPrintable(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    auto byte = static_cast<unsigned char>(ch);
-    out += (byte < 0x20 && ch != '\n') || byte == 0x7F ? '?' : ch;
+  size_t start = out.size();
+  out.append(text);
+  for (size_t i = start; i < out.size(); ++i) {
+    auto byte = static_cast<unsigned char>(out[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) out[i] = '?';
   }
 }
 
@@ -190,13 +195,18 @@ static void printMessage(Compiler& c, int number, int file, int line, int column
   }
   d.hint.clear();
   std::string out;
+  out.reserve(32 + text.size());
   out += severity == 0 ? "Note   " : severity == 1 ? "Warning" : "Error  ";
   out += ' ';
   printDigits(out, code, 4);
   out += ' ';
-  std::string position = formatMessage(" (%ld,%ld)", {line, column});
-  position.resize(12, ' ');
-  out += position;
+  size_t position = out.size();  // " (line,column)" in a field of 12, cut when longer
+  out += " (";
+  appendDecimal(out, line);
+  out += ',';
+  appendDecimal(out, column);
+  out += ')';
+  out.resize(position + 12, ' ');
   appendPrintable(out, text);
   out += '\n';
   endOpenLine(c);
@@ -251,6 +261,11 @@ void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs a
   reportMessage(c, message, at.file, at.line, at.column, args);
 }
 
-[[noreturn]] void finishRun(Compiler&) { throw RunEnded{}; }
+[[noreturn]] void finishRun(Compiler& c) {
+  c.platform.endRun(closeRun(c));
+  // endRun does not return; the optimiser cannot see that through the
+  // virtual call.
+  std::abort();
+}
 
 }  // namespace orc

@@ -12,14 +12,11 @@
 
 #include "diag/format.h"
 #include "diag/machine_format.h"
+#include "platform/platform.h"
 
 namespace orc {
 
 struct Compiler;
-
-// Thrown by finishRun and caught only at the run's one entry point, which
-// then does the run's closing work (closeRun, io/file_table.h).
-struct RunEnded {};
 
 enum class MessageMode { normal, burnIn };
 
@@ -128,7 +125,9 @@ void endOpenLine(Compiler& c);
 // work, which reports while the run is ending.
 void printMessageLine(Compiler& c, Msg message, MessageArgs args = {});
 // The end of the run, from wherever the run is (a fatal message, a
-// command-line error): throws RunEnded to the run's entry point.
+// command-line error): does the run's closing work (closeRun,
+// diag/run_files.h) and ends the run through the platform (endRun), with
+// the exit severity as the exit code.
 [[noreturn]] void finishRun(Compiler& c);
 
 }  // namespace orc

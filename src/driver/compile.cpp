@@ -113,7 +113,7 @@ int compileOneFile(Compiler& c) {
   compileSource(c);
   runEndPasses(c);
   writeOutputs(c);
-  // The usual end returns: the first exception of a run is costly to raise.
+  // The usual end returns to main; every other end is finishRun's.
   return closeRun(c);
 }
 

@@ -15,8 +15,9 @@ int runCompiler(Platform& platform, const std::vector<std::string>& arguments) {
     startRun(*compiler);
     return runArguments(*compiler, arguments);
   } catch (const RunEnded&) {
-    // The one catch of the run: a fatal message or a command-line error
-    // ended it, and its closing work is done here.
+    // The one catch of the run, for a platform whose endRun throws (the
+    // tests'): finishRun has done the closing work, closeRun only gives the
+    // exit code. The system's platform ends the process in endRun itself.
     return closeRun(*compiler);
   }
 }

@@ -1,39 +1,22 @@
 #pragma once
-// File names of a compile, and their completion from a base name and a
-// default extension.
+// The completion of a compile's file names (kept in FileNames,
+// diag/run_files.h) from a base name and a default extension.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "diag/run_files.h"
 #include "platform/platform.h"
 
 namespace orc {
 
 struct Compiler;
 
-inline constexpr int64_t kNoTimeStamp = -1;  // no file was found
-
 // A last-write time as the editor's files store it: local DOS date and time.
 struct DosStamp {
   uint16_t date = 0;
   uint16_t time = 0;
-};
-
-// Names are kept whole in memory, however long; only file formats with a
-// fixed-size name field cut them.
-struct FileNames {
-  std::string sourceName;
-  std::string outputName;
-  std::string headerName;
-  std::string mapName;
-  std::string editorName;
-  bool outputNamesComplete = false;  // set by completeOutputNames
-  // Last-write time of the file last accepted by acceptFindResult or given
-  // its spelling, in seconds since the epoch; turned into a local date only
-  // where one is written (dosStamp), so a compile that writes none never
-  // reads the time zone.
-  int64_t foundModified = kNoTimeStamp;
 };
 
 // What a name is completed for. A name to be read must exist, so when it is

@@ -167,44 +167,6 @@ bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
   return false;
 }
 
-void closeAllFiles(Compiler& c) {
-  // A failure here is reported but must not stop the other slots closing.
-  for (int slot = c.files.fileTop; slot >= 0; --slot) {
-    FileSlot& s = c.files.slots[slot];
-    if (!s.isOpen) continue;
-    s.isOpen = false;
-    c.platform.closeFile(s.handle);
-    if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased)
-      c.platform.eraseFile(s.name);
-    s.eraseOnClose = false;
-  }
-}
-
-int closeRun(Compiler& c) {
-  DiagState& d = c.diag;
-  if (!d.finished) {
-    d.finished = true;
-    closeAllFiles(c);
-    bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
-    if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
-      // After a failed compile no compiled macro file of that name remains,
-      // nor binding files (the ".c" is the output, the ".h" beside it):
-      // neither old ones nor ones this run completed before a later fatal
-      // error (a failed close of the map).
-      for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
-        if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
-        printMessageLine(c, Msg::ErrorErasingFile, {*name});
-      }
-    }
-    if (d.lineOpen) {
-      d.lineOpen = false;
-      if (!machineDiagnostics(c)) c.platform.writeConsole("\n");
-    }
-    c.platform.flushConsole();
-  }
-  return d.exitSeverity;
-}
-
 int createExclusiveFile(Compiler& c, const std::string& path, const std::string& permissionsOf) {
   FileTable& t = c.files;
   if (t.fileTop >= kFileSlots - 1) {

@@ -2,33 +2,17 @@
 // The file table: ten slots through which every file of a compile is opened,
 // written, closed, erased and renamed. Slot 0 belongs to the map file; every
 // other open takes the slot above the highest in use, so files open and close
-// in stack order. The wrappers report their own failures.
-#include <array>
+// in stack order. The wrappers report their own failures. The table itself
+// is plain data of the run's end (diag/run_files.h), which closes it.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "diag/run_files.h"
 
 namespace orc {
 
 struct Compiler;
-
-inline constexpr int kFileSlots = 10;
-struct FileSlot {
-  std::string name;
-  bool isOpen = false;
-  int handle = -1;
-  bool eraseOnClose = false;
-};
-
-struct FileTable {
-  std::array<FileSlot, kFileSlots> slots{};
-  int fileTop = 0;         // highest slot in use; the include depth
-  int mapSlot = -1;        // remembered slots, -1 while not open
-  int compiledSlot = -1;
-  int mainSourceSlot = -1;
-  int editorSlot = -1;
-};
 
 // Opens `path` in the next slot; a failure is message 305 at the position given.
 int openFile(Compiler& c, const std::string& path, char mode, int file, int line, int column);
@@ -65,12 +49,4 @@ bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length);
 // `target` is at every moment either its old or its complete new self. On a
 // failure the work file is erased before the failure is reported.
 bool replaceWithWorkFile(Compiler& c, int slot, const std::string& target);
-// Closes every slot from the top down to slot 0 (the run's finish).
-void closeAllFiles(Compiler& c);
-// The run's closing work, done once, at the end of a compile or where the
-// run's entry point caught RunEnded: closes every file, erases unfinished
-// outputs, removes a stale compiled macro file after a failed compile and
-// ends an open line. Gives the exit code.
-int closeRun(Compiler& c);
-
 }  // namespace orc

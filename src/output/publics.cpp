@@ -40,19 +40,9 @@ void addMainPublic(Compiler& c) {
 
 void collectPublics(Compiler& c) {
   if (c.options.bindOutput) return;
-  // An in-order walk of the name tree; the tree is not balanced, so the walk
-  // keeps its own stack rather than recursing once per level.
-  std::vector<const Symbol*> pending;
-  const Symbol* node = c.symbols.global.root;
-  while (node != nullptr || !pending.empty()) {
-    for (; node != nullptr; node = node->left) pending.push_back(node);
-    node = pending.back();
-    pending.pop_back();
-    if (isListedPublic(c, *node)) {
-      uint8_t protection = (node->flags & kFlagProtected) != 0 ? kProtectionProtected : kProtectionNone;
-      appendPublic(c, node->name, node->address, protection);
-    }
-    node = node->right;
+  for (const Symbol* symbol : globalsInNameOrder(c, isListedPublic)) {
+    uint8_t protection = (symbol->flags & kFlagProtected) != 0 ? kProtectionProtected : kProtectionNone;
+    appendPublic(c, symbol->name, symbol->address, protection);
   }
 }
 

@@ -275,6 +275,7 @@ int32_t readParameters(Compiler& c, std::vector<int32_t>& list) {
   list.clear();
   if (c.token.code == TK_RPAREN) return 0;
   std::vector<PendingParameter> pending;
+  pending.reserve(8);  // one allocation for the usual few
   for (;;) {
     pending.push_back(readParameter(c));
     if (c.token.code != TK_COMMA) break;

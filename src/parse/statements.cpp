@@ -147,8 +147,8 @@ void compileLabel(Compiler& c) {
 
 // A statement starting with a name that is no symbol: a built-in command,
 // or a new label.
-void compileUnknownName(Compiler& c) {
-  if (const BuiltinCommand* command = findBuiltinCommand(c.token.view(), c.options.siMode)) {
+void compileUnknownName(Compiler& c, const BuiltinCommand* command) {
+  if (command != nullptr) {
     compileBuiltinCall(c, *command);  // a result stays in the accumulator
     return;
   }
@@ -455,10 +455,11 @@ void compileStatementList(Compiler& c) {
 void compileIdentifierStatement(Compiler& c) {
   bool marking = c.symbols.referenceMarking;
   c.symbols.referenceMarking = false;
-  Symbol* symbol = findSymbol(c, c.token.view());
+  NameMeaning meaning = lookUpName(c, c.token.view(), tokenHash(c));
   c.symbols.referenceMarking = marking;
+  Symbol* symbol = meaning.symbol;
   if (symbol == nullptr) {
-    compileUnknownName(c);
+    compileUnknownName(c, meaning.command);
     return;
   }
   switch (symbol->kind) {

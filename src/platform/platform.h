@@ -35,6 +35,9 @@ struct EndedChild {
   std::string errors;   // its standard error
 };
 
+// Thrown by the endRun of a platform that runs inside another program (the
+// tests' in-memory one) and caught at the run's one entry point.
+struct RunEnded {};
 
 class Platform {
  public:
@@ -103,6 +106,13 @@ class Platform {
   // necessarily the oldest), reading the pipes of all of them meanwhile so
   // that none is held up by a full pipe. False when none is left.
   virtual bool waitAnyChild(EndedChild& ended) = 0;
+
+  // The end of a run that stops short of its usual return (a fatal message,
+  // a command-line error), its closing work done: the system's platform
+  // writes the console output still waiting and ends the process with exit
+  // code `code`, without unwinding the stack; a platform inside another
+  // program throws RunEnded instead.
+  [[noreturn]] virtual void endRun(int code) = 0;
 };
 
 // The real operating system; main() makes the one instance of a run.

@@ -393,6 +393,16 @@ class SystemPlatform final : public Platform {
     }
   }
 
+  // Raising an exception instead would cost the first one of the process:
+  // the unwinder sorts every frame entry of the static binary first. Nothing
+  // else is left to do: the console is the one buffered output (stdio and
+  // streams are not used), the run has closed its files, and no handler
+  // waits at the exit.
+  [[noreturn]] void endRun(int code) override {
+    flushConsole();
+    ::_exit(code);
+  }
+
  private:
   static constexpr size_t kConsoleBuffer = 8192;
 

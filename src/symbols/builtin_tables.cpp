@@ -454,6 +454,17 @@ const BuiltinCommand* findBuiltinCommand(std::string_view name, bool siMode) {
   return findByHash(kCommands, kCommandHashIndex, commandName, name, siMode);
 }
 
+int32_t builtinCommandIndex(std::string_view name, uint32_t hash) {
+  if (!beginsWithLetter(name)) return -1;
+  return findInNameHashIndex(kCommandHashIndex, hash, name, commandName);
+}
+
+const BuiltinCommand* builtinCommandAt(int32_t index, bool siMode) {
+  if (index < 0 || static_cast<size_t>(index) >= std::size(kCommands)) return nullptr;
+  const BuiltinCommand& found = kCommands[index];
+  return found.restricted != 0 && !siMode ? nullptr : &found;
+}
+
 const ConfigVariable* findConfigVariable(std::string_view name, bool siMode) {
   return findByHash(kVariables, kVariableHashIndex, variableName, name, siMode);
 }

@@ -147,6 +147,12 @@ std::span<const int16_t, 27> variableLetterIndex();
 // Looks a name up, without regard to case. A name beginning with '_' is never
 // found; a restricted record only while `siMode` is on.
 const BuiltinCommand* findBuiltinCommand(std::string_view name, bool siMode);
+// The index of the built-in command named `name` (any letter case), whether
+// restricted or not, or -1; `hash` is nameHash(name). builtinCommandAt turns
+// it into what findBuiltinCommand gives: null for -1, and for a restricted
+// command outside `siMode`.
+int32_t builtinCommandIndex(std::string_view name, uint32_t hash);
+const BuiltinCommand* builtinCommandAt(int32_t index, bool siMode);
 const ConfigVariable* findConfigVariable(std::string_view name, bool siMode);
 
 // The `_NAME_` search: `name` is the token's text with its underscores

@@ -1,10 +1,14 @@
 #include "symbols/identifiers.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "compiler.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/name_hash.h"
 #include "symbols/predefined.h"
 
 namespace orc {
@@ -24,30 +28,136 @@ constexpr SpecialName kSpecialNames[] = {
 };
 static_assert(std::size(kSpecialNames) == std::tuple_size_v<decltype(SymbolTable::entryPoints)>);
 
-// True when `name` is one of the editor's built-in commands, which no
-// declaration may take.
-bool isBuiltinCommand(Compiler& c, std::string_view name) {
-  return findBuiltinCommand(name, c.options.siMode) != nullptr;
-}
+constexpr size_t kFirstSlotCount = 1024;  // a power of two
+constexpr size_t kArenaBlock = 8192;      // bytes of name text per arena block
 
-// The link of `scope`'s tree where `name` is or would be hung.
-Symbol** findLink(Scope& scope, std::string_view name) {
-  Symbol** link = &scope.root;
-  while (*link != nullptr) {
-    int order = compareIdentifiers(name, (*link)->name);
-    if (order == 0) break;
-    link = order < 0 ? &(*link)->left : &(*link)->right;
+// Where `name`'s text is kept for good: the last arena block while it has
+// room, else a new block.
+std::string_view keepName(NameIndex& index, std::string_view name) {
+  if (index.arena.empty() || index.arena.back().capacity() - index.arena.back().size() < name.size()) {
+    index.arena.emplace_back().reserve(std::max(kArenaBlock, name.size()));
   }
-  return link;
+  std::string& block = index.arena.back();
+  size_t at = block.size();
+  block.append(name);  // within the reserved capacity: earlier views stay valid
+  return std::string_view(block).substr(at, name.size());
 }
 
-// Allocates a zeroed record for `name` and hangs it at `link` and at the end
-// of `scope`'s declaration list. Global records live for the whole compile.
-Symbol& placeRecord(Compiler& c, Scope& scope, Symbol** link, std::string_view name, int declFlags, int file,
+size_t slotOf(uint32_t hash, size_t slotCount) { return nameSlot(hash, slotCount); }
+
+// compareIdentifiers(a, b) == 0, quicker for the usual case of a name
+// spelled the same way each time.
+bool sameIdentifier(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  size_t i = 0;  // bytes known equal: whole words first, then byte by byte
+  for (uint64_t left = 0, right = 0; i + 8 <= a.size(); i += 8) {
+    std::memcpy(&left, a.data() + i, 8);
+    std::memcpy(&right, b.data() + i, 8);
+    if (left != right) break;
+  }
+  if (uint32_t left = 0, right = 0; i + 4 <= a.size()) {
+    std::memcpy(&left, a.data() + i, 4);
+    std::memcpy(&right, b.data() + i, 4);
+    if (left == right) i += 4;
+  }
+  for (; i < a.size(); ++i) {
+    unsigned char left = static_cast<unsigned char>(a[i]);
+    unsigned char right = static_cast<unsigned char>(b[i]);
+    if (left != right && upperAnsi(left) != upperAnsi(right)) return false;
+  }
+  return true;
+}
+
+// Doubles the slots (or makes the first ones) and files every entry again.
+void growIndex(NameIndex& index) {
+  size_t count = index.slots.empty() ? kFirstSlotCount : index.slots.size() * 2;
+  std::vector<NameIndex::Slot> fresh(count);
+  for (size_t i = 0; i < index.entries.size(); ++i) {
+    size_t slot = slotOf(index.entries[i].hash, count);
+    while (fresh[slot].entry != 0) slot = (slot + 1) & (count - 1);
+    fresh[slot] = {index.entries[i].hash, static_cast<int32_t>(i) + 1};
+  }
+  index.slots.swap(fresh);
+}
+
+// The entry of `name`, or null when the compile has not met it.
+inline NameEntry* findEntry(NameIndex& index, std::string_view name, uint32_t hash) {
+  if (index.slots.empty()) return nullptr;
+  size_t mask = index.slots.size() - 1;
+  for (size_t slot = slotOf(hash, index.slots.size());; slot = (slot + 1) & mask) {
+    const NameIndex::Slot& probe = index.slots[slot];
+    if (probe.entry == 0) return nullptr;
+    if (probe.hash != hash) continue;
+    NameEntry& entry = index.entries[static_cast<size_t>(probe.entry - 1)];
+    if (sameIdentifier(entry.name, name)) return &entry;
+  }
+}
+
+// A new entry for `name`, which the index does not hold yet.
+NameEntry& addEntry(NameIndex& index, std::string_view name, uint32_t hash) {
+  if ((index.entries.size() + 1) * 2 > index.slots.size()) growIndex(index);
+  size_t mask = index.slots.size() - 1;
+  size_t slot = slotOf(hash, index.slots.size());
+  while (index.slots[slot].entry != 0) slot = (slot + 1) & mask;
+  NameEntry& entry = index.entries.emplace_back();
+  entry.name = keepName(index, name);
+  entry.hash = hash;
+  index.slots[slot] = {hash, static_cast<int32_t>(index.entries.size())};
+  return entry;
+}
+
+// The entry of `name`, made when the compile meets it for the first time.
+NameEntry& entryOf(NameIndex& index, std::string_view name, uint32_t hash) {
+  NameEntry* found = findEntry(index, name, hash);
+  return found != nullptr ? *found : addEntry(index, name, hash);
+}
+
+// The built-in command `entry` names, looked up once per name.
+const BuiltinCommand* commandOf(const Compiler& c, NameEntry& entry) {
+  if (entry.command == kCommandNotLookedUp) entry.command = builtinCommandIndex(entry.name, entry.hash);
+  return builtinCommandAt(entry.command, c.options.siMode);
+}
+
+// The symbol `scope` holds for the name of `entry`.
+Symbol*& holderIn(NameEntry& entry, const Scope& scope) {
+  return scope.kind == ScopeKind::global ? entry.global : entry.local;
+}
+
+// A register set's member of that name, by a walk of the set's short list.
+Symbol* findMember(const Scope& scope, std::string_view name) {
+  for (Symbol* symbol = scope.first; symbol != nullptr; symbol = symbol->next)
+    if (compareIdentifiers(name, symbol->name) == 0) return symbol;
+  return nullptr;
+}
+
+// The symbol of `name` in `scope`, without marking it.
+Symbol* symbolIn(Compiler& c, std::string_view name, uint32_t hash, const Scope& scope) {
+  if (scope.kind == ScopeKind::members) return findMember(scope, name);
+  NameEntry* entry = findEntry(c.symbols.names, name, hash);
+  return entry != nullptr ? holderIn(*entry, scope) : nullptr;
+}
+
+// A zeroed record of `pool`.
+Symbol& allocateSymbol(SymbolPool& pool) {
+  size_t block = pool.used / kSymbolBlock;
+  if (block == pool.blocks.size()) pool.blocks.emplace_back().reserve(kSymbolBlock);
+  std::vector<Symbol>& records = pool.blocks[block];
+  size_t at = pool.used % kSymbolBlock;
+  ++pool.used;
+  if (at < records.size()) {  // a record released with its scope, made afresh in place
+    std::destroy_at(&records[at]);
+    return *std::construct_at(&records[at]);
+  }
+  return records.emplace_back();  // within the reserved block: no record moves
+}
+
+// Allocates a zeroed record for `name` and hangs it at the end of `scope`'s
+// declaration list and, for a main scope, in the name's entry. Global
+// records live for the whole compile.
+Symbol& placeRecord(Compiler& c, Scope& scope, NameEntry* entry, std::string_view name, int declFlags, int file,
                     int line, int column) {
   bool isGlobal = (declFlags & kDeclGlobal) != 0;
-  std::deque<Symbol>& records = isGlobal ? c.symbols.globalRecords : c.symbols.localRecords;
-  Symbol& symbol = records.emplace_back();
+  Symbol& symbol = allocateSymbol(isGlobal ? c.symbols.globalRecords : c.symbols.localRecords);
   symbol.isGlobal = isGlobal;
   symbol.sourceRecord = c.diag.currentSourceRecord;
   symbol.declFile = file;
@@ -57,7 +167,10 @@ Symbol& placeRecord(Compiler& c, Scope& scope, Symbol** link, std::string_view n
   if (scope.last != nullptr) scope.last->next = &symbol;
   else scope.first = &symbol;
   scope.last = &symbol;
-  *link = &symbol;
+  if (entry != nullptr) {
+    holderIn(*entry, scope) = &symbol;
+    symbol.nameEntry = static_cast<int32_t>(entry - c.symbols.names.entries.data());
+  }
   return symbol;
 }
 
@@ -65,8 +178,9 @@ Symbol& placeRecord(Compiler& c, Scope& scope, Symbol** link, std::string_view n
 // source position. They are known not to be commands, and the command index
 // is not built yet when they are declared, so no reserved-name check.
 Symbol& declareStartName(Compiler& c, std::string_view name, uint32_t kind, int32_t dataType, uint32_t flags) {
-  Symbol** link = findLink(c.symbols.global, name);
-  Symbol& symbol = *link != nullptr ? **link : placeRecord(c, c.symbols.global, link, name, kDeclGlobal, 0, 0, 0);
+  NameEntry& entry = entryOf(c.symbols.names, name, identifierHash(name));
+  Symbol& symbol = entry.global != nullptr ? *entry.global
+                                           : placeRecord(c, c.symbols.global, &entry, name, kDeclGlobal, 0, 0, 0);
   symbol.kind = kind;
   symbol.dataType = dataType;
   symbol.flags = flags;
@@ -119,31 +233,71 @@ int compareIdentifiers(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-// declareSymbol: the reserved-name check, then the search; a new record is
-// hung where the search ended.
-Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
-                      int column, bool& existed) {
-  if (isBuiltinCommand(c, name))
-    reportMessage(c, Msg::ReservedKeyword, file, line, column, {name});
-  Symbol** link = findLink(scope, name);
-  existed = *link != nullptr;
-  if (!existed) return placeRecord(c, scope, link, name, declFlags, file, line, column);
-  if ((declFlags & kDeclReturnExisting) == 0)
-    reportMessage(c, Msg::DuplicateIdentifier, file, line, column, {name});
-  return **link;
+uint32_t identifierHash(std::string_view name) {
+  uint32_t hash = kNameHashSeed;
+  for (char ch : name) hash = hash * 33u + upperAnsi(static_cast<unsigned char>(ch));
+  return hash;
 }
 
-// findInScope: a walk of the tree by name order; a found record counts as
-// referenced while reference marking is on.
-Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope) {
-  Symbol* symbol = *findLink(scope, name);
+// declareSymbol: the reserved-name check, then the search; a new record is
+// hung in the scope's list and in the name's entry.
+Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
+                      int column, bool& existed) {
+  NameEntry& entry = entryOf(c.symbols.names, name, identifierHash(name));
+  if (commandOf(c, entry) != nullptr) reportMessage(c, Msg::ReservedKeyword, file, line, column, {name});
+  bool members = scope.kind == ScopeKind::members;
+  Symbol* found = members ? findMember(scope, name) : holderIn(entry, scope);
+  existed = found != nullptr;
+  if (!existed) return placeRecord(c, scope, members ? nullptr : &entry, name, declFlags, file, line, column);
+  if ((declFlags & kDeclReturnExisting) == 0)
+    reportMessage(c, Msg::DuplicateIdentifier, file, line, column, {name});
+  return *found;
+}
+
+// findInScope: a found record counts as referenced while reference marking
+// is on.
+Symbol* findInScope(Compiler& c, std::string_view name, uint32_t hash, Scope& scope) {
+  Symbol* symbol = symbolIn(c, name, hash, scope);
   if (symbol != nullptr && c.symbols.referenceMarking) symbol->flags |= kFlagReferenced;
   return symbol;
 }
 
-Symbol* findSymbol(Compiler& c, std::string_view name) {
-  Symbol* symbol = findInScope(c, name, c.symbols.local);
-  return symbol != nullptr ? symbol : findInScope(c, name, c.symbols.global);
+Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope) {
+  return findInScope(c, name, scope.kind == ScopeKind::members ? 0 : identifierHash(name), scope);
+}
+
+// The local symbol of the name hides the global one.
+Symbol* findSymbol(Compiler& c, std::string_view name, uint32_t hash) {
+  NameEntry* entry = findEntry(c.symbols.names, name, hash);
+  if (entry == nullptr) return nullptr;
+  Symbol* symbol = entry->local != nullptr ? entry->local : entry->global;
+  if (symbol != nullptr && c.symbols.referenceMarking) symbol->flags |= kFlagReferenced;
+  return symbol;
+}
+
+Symbol* findSymbol(Compiler& c, std::string_view name) { return findSymbol(c, name, identifierHash(name)); }
+
+NameMeaning lookUpName(Compiler& c, std::string_view name, uint32_t hash) {
+  NameEntry& entry = entryOf(c.symbols.names, name, hash);
+  NameMeaning meaning;
+  meaning.symbol = entry.local != nullptr ? entry.local : entry.global;
+  if (meaning.symbol == nullptr) {
+    meaning.command = commandOf(c, entry);
+    return meaning;
+  }
+  if (c.symbols.referenceMarking) meaning.symbol->flags |= kFlagReferenced;
+  return meaning;
+}
+
+// The names of one scope are unique to compareIdentifiers, so this order is
+// the one a walk of a name-ordered tree gives.
+std::vector<const Symbol*> globalsInNameOrder(const Compiler& c, bool (*keep)(const Compiler&, const Symbol&)) {
+  std::vector<const Symbol*> kept;
+  for (const Symbol* symbol = c.symbols.global.first; symbol != nullptr; symbol = symbol->next)
+    if (keep(c, *symbol)) kept.push_back(symbol);
+  std::sort(kept.begin(), kept.end(),
+            [](const Symbol* a, const Symbol* b) { return compareIdentifiers(a->name, b->name) < 0; });
+  return kept;
 }
 
 std::string qualifiedName(const Symbol& symbol) {
@@ -164,8 +318,10 @@ void closeScope(Compiler& c, bool isGlobal, DebugRecords records) {
   SymbolTable& s = c.symbols;
   walkScope(c, isGlobal ? s.global : s.local, isGlobal ? 0 : s.procedureNumber, records);
   if (isGlobal) return;
-  s.local = Scope{};
-  s.localRecords.clear();
+  for (const Symbol* symbol = s.local.first; symbol != nullptr; symbol = symbol->next)
+    s.names.entries[static_cast<size_t>(symbol->nameEntry)].local = nullptr;
+  s.local.first = s.local.last = nullptr;
+  s.localRecords.used = 0;
   s.localMemberScopes.clear();
 }
 
@@ -185,7 +341,7 @@ void predeclareProcedures(Compiler& c) {
 
 void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value) {
   // A command-line error belongs to no source position.
-  if (*findLink(c.symbols.global, name) != nullptr)
+  if (symbolIn(c, name, identifierHash(name), c.symbols.global) != nullptr)
     reportHere(c, Msg::DuplicateIdentifier, {name});
   bool existed = false;
   Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal, -1, -1, -1, existed);
@@ -200,7 +356,7 @@ void makeIntegerConstant(Symbol& symbol, int32_t value) {
 }
 
 bool setConstantValue(Compiler& c, std::string_view name, int32_t value) {
-  Symbol* symbol = *findLink(c.symbols.global, name);
+  Symbol* symbol = symbolIn(c, name, identifierHash(name), c.symbols.global);
   if (symbol == nullptr) return false;
   symbol->aux = value;
   return true;

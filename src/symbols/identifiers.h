@@ -1,12 +1,14 @@
 #pragma once
 // The identifier table: every name a macro source declares, kept as one
-// Symbol record in a scope. A scope is an unbalanced binary tree ordered by
-// name without regard to case (for lookups and the alphabetical publics
-// walk) plus a list of its records in declaration order (for the usage
-// notes, the debugger records, the key tables and the release of locals).
-// There is one global scope for the whole compile and one local scope for
-// the procedure or section being compiled; a register set hangs its members
-// in a scope of its own.
+// Symbol record in a scope. A scope lists its records in declaration order
+// (for the usage notes, the debugger records, the key tables and the release
+// of locals). There is one global scope for the whole compile and one local
+// scope for the procedure or section being compiled; a register set hangs
+// its members in a scope of its own. The names of the two main scopes are
+// found through one hash index of every name the compile has met (without
+// regard to case): one probe gives the local and the global symbol of a
+// name and the built-in command it names. The publics table, which lists
+// names in name order, sorts them when it is written.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -19,6 +21,7 @@
 
 namespace orc {
 
+struct BuiltinCommand;
 struct Compiler;
 struct Scope;
 
@@ -53,12 +56,11 @@ inline constexpr int kDeclReturnExisting = 2;  // an existing record is returned
 // A qualified name keeps at most 258 characters.
 inline constexpr size_t kQualifiedNameMax = 258;
 
-// One declared name. Records are never copied once placed: the tree and
-// list links point at them.
+// One declared name. Records are never copied once placed: the list links
+// and the name index point at them.
 struct Symbol {
-  Symbol* left = nullptr;   // names that compare lower
-  Symbol* right = nullptr;  // names that compare higher
   Symbol* next = nullptr;   // next record of the same scope in declaration order
+  int32_t nameEntry = -1;   // its NameEntry in the index; -1 for a register set's member
   uint32_t kind = 0;
   int32_t dataType = 0;     // value type with modifier bits; a procedure's result type
   bool isGlobal = false;
@@ -83,10 +85,52 @@ struct Symbol {
   std::string name;  // as first declared
 };
 
+// Which of the symbols of a name a scope holds: the global and the local
+// scope are found through the name index, a register set's members by a
+// walk of their short list.
+enum class ScopeKind : uint8_t { members, global, local };
+
 struct Scope {
-  Symbol* root = nullptr;   // the name-ordered tree
   Symbol* first = nullptr;  // the declaration-order list
   Symbol* last = nullptr;
+  ScopeKind kind = ScopeKind::members;
+};
+
+// Every name the compile has met, once whatever its letter case: the symbol
+// of each main scope that has it and, looked up the first time it is needed,
+// the built-in command of that name.
+inline constexpr int32_t kCommandNotLookedUp = -2;
+struct NameEntry {
+  std::string_view name;  // the first spelling met, kept in the index's arena
+  uint32_t hash = 0;      // identifierHash(name)
+  int32_t command = kCommandNotLookedUp;  // builtinCommandIndex, once looked up
+  Symbol* global = nullptr;
+  Symbol* local = nullptr;
+};
+
+// Open addressing over a power of two of slots, at most half of them used;
+// a slot holds an entry number + 1 (0: empty) and that entry's hash.
+struct NameIndex {
+  struct Slot {
+    uint32_t hash = 0;
+    int32_t entry = 0;
+  };
+  std::vector<Slot> slots;
+  std::vector<NameEntry> entries;
+  // The names' text: blocks that are filled and never grown, so the
+  // entries' views stay valid.
+  std::deque<std::string> arena;
+};
+
+// Records that keep their addresses: blocks of kSymbolBlock records, each
+// reserved once and never grown past it. Released records stay in their
+// blocks and are reset when they are handed out again, so a compile stops
+// allocating once the largest local scope has been seen.
+inline constexpr size_t kSymbolBlock = 64;
+struct SymbolPool {
+  std::vector<std::vector<Symbol>> blocks;
+  size_t used = 0;
+  size_t size() const { return used; }
 };
 
 // The two scopes, their records and the switches that steer declarations.
@@ -98,8 +142,9 @@ struct SymbolTable {
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
-  Scope global;
-  Scope local;
+  Scope global{nullptr, nullptr, ScopeKind::global};
+  Scope local{nullptr, nullptr, ScopeKind::local};
+  NameIndex names;
   CompileContext compileContext = CompileContext::topLevel;
   bool referenceMarking = true;  // lookups set kFlagReferenced while on
   bool forwardMode = false;      // a forward declaration: no duplicates, no usage notes
@@ -112,8 +157,8 @@ struct SymbolTable {
   // Collected only under -v: the debugger's variable records.
   std::vector<VariableRecord> variableRecords;
 
-  std::deque<Symbol> globalRecords;
-  std::deque<Symbol> localRecords;
+  SymbolPool globalRecords;
+  SymbolPool localRecords;
   std::deque<Scope> globalMemberScopes;
   std::deque<Scope> localMemberScopes;
 };
@@ -121,6 +166,10 @@ struct SymbolTable {
 // Compares two names on the upper-case forms of their characters; a prefix
 // is lower. Negative, zero or positive.
 int compareIdentifiers(std::string_view a, std::string_view b);
+// The hash the name index files `name` by: nameHash of the upper-case forms
+// of its characters, so that names equal to compareIdentifiers share it. For
+// a name of ASCII characters (every name the lexer reads) it is nameHash.
+uint32_t identifierHash(std::string_view name);
 
 // Declares `name` in `scope` at the given position; see kDecl... for
 // declFlags. A built-in command's name is reported as reserved; a name already
@@ -128,10 +177,23 @@ int compareIdentifiers(std::string_view a, std::string_view b);
 // the new or the existing record; `existed` tells which.
 Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed);
-// Looks `name` up in the local scope, then in the global one.
+// Looks `name` up in the local scope, then in the global one; `hash` is
+// identifierHash(name) (the lexer's hash of a name token).
+Symbol* findSymbol(Compiler& c, std::string_view name, uint32_t hash);
 Symbol* findSymbol(Compiler& c, std::string_view name);
 // Looks `name` up in `scope` only.
+Symbol* findInScope(Compiler& c, std::string_view name, uint32_t hash, Scope& scope);
 Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope);
+// What a name stands for where a statement or an operand uses it: the symbol
+// findSymbol finds, else (`symbol` null) the built-in command of that name,
+// as findBuiltinCommand gives it, or none.
+struct NameMeaning {
+  Symbol* symbol = nullptr;
+  const BuiltinCommand* command = nullptr;
+};
+NameMeaning lookUpName(Compiler& c, std::string_view name, uint32_t hash);
+// The global symbols that `keep` accepts, in name order (compareIdentifiers).
+std::vector<const Symbol*> globalsInNameOrder(const Compiler& c, bool (*keep)(const Compiler&, const Symbol&));
 // The name with the names of its parent chain in front, joined by '.'.
 std::string qualifiedName(const Symbol& symbol);
 // A fresh, empty member scope for a register set, living as long as the

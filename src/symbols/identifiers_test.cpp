@@ -9,6 +9,8 @@
 #include "compiler.h"
 #include "parse/declarations.h"
 #include "support/memory_platform.h"
+#include "symbols/builtin_tables.h"
+#include "symbols/name_hash.h"
 #include "symbols/predefined.h"
 
 namespace orc {
@@ -108,18 +110,56 @@ TEST_F(IdentifiersTest, LookupIsCaseBlindAndKeepsTheFirstSpelling) {
             (std::vector<std::string>{"Mango", "apple", "Zebra", "kiwi", "Banana", "cherry", "_under", "x1"}));
 }
 
-TEST_F(IdentifiersTest, TheTreeWalksInNameOrder) {
-  for (const char* name : {"Mango", "apple", "Zebra", "kiwi", "Banana", "cherry", "_under"})
+TEST_F(IdentifiersTest, GlobalsComeInNameOrderWhenAsked) {
+  for (const char* name : {"Mango", "apple", "Zebra", "kiwi", "Banana", "cherry", "_under", "Kiwis", "\xC9t\xE9"})
     declare(name, c.symbols.global, 1);
   std::vector<std::string> inOrder;
-  std::function<void(const Symbol*)> walk = [&](const Symbol* s) {
-    if (s == nullptr) return;
-    walk(s->left);
-    inOrder.push_back(s->name);
-    walk(s->right);
+  auto everything = [](const Compiler&, const Symbol&) { return true; };
+  for (const Symbol* s : globalsInNameOrder(c, everything)) inOrder.push_back(s->name);
+  EXPECT_EQ(inOrder, (std::vector<std::string>{"apple", "Banana", "cherry", "kiwi", "Kiwis", "Mango", "Zebra",
+                                                "_under", "\xC9t\xE9"}));
+  auto startsWithK = [](const Compiler&, const Symbol& s) { return s.name.front() == 'k' || s.name.front() == 'K'; };
+  inOrder.clear();
+  for (const Symbol* s : globalsInNameOrder(c, startsWithK)) inOrder.push_back(s->name);
+  EXPECT_EQ(inOrder, (std::vector<std::string>{"kiwi", "Kiwis"}));
+}
+
+// Names that differ only in the case of accented letters are one name; the
+// lexer's hash of an ASCII name is the index's.
+TEST_F(IdentifiersTest, AccentedLettersAreCaseBlindAndTheLexerHashFindsAsciiNames) {
+  Symbol& accented = declare("\xC9t\xE9", c.symbols.global, 1);
+  EXPECT_EQ(findSymbol(c, "\xE9T\xC9"), &accented);
+  bool existed = false;
+  declareSymbol(c, "\xE9t\xE9", c.symbols.global, kDeclGlobal | kDeclReturnExisting, 0, 2, 1, existed);
+  EXPECT_TRUE(existed);
+  Symbol& ascii = declare("Counter_2", c.symbols.global, 3);
+  EXPECT_EQ(identifierHash("cOUNTER_2"), nameHash("Counter_2"));
+  EXPECT_EQ(findSymbol(c, "COUNTER_2", nameHash("counter_2")), &ascii);
+  EXPECT_EQ(identifierHash("\xE9"), identifierHash("\xC9"));
+}
+
+TEST_F(IdentifiersTest, ANameFindsItsSymbolOrElseItsBuiltInCommand) {
+  Symbol& global = declare("Tally", c.symbols.global, 1, kKindProcedure, kFlagBuiltIn);
+  Symbol& local = declare("TALLY", c.symbols.local, 2, kKindVariable, kFlagBuiltIn);
+  struct Case {
+    const char* name;
+    const Symbol* symbol;
+    const char* command;  // the command's name as the table spells it, or null
+  } cases[] = {
+      {"tally", &local, nullptr}, {"DOWN", nullptr, "Down"}, {"down", nullptr, "Down"},
+      {"NoSuchThing", nullptr, nullptr}, {"_Down", nullptr, nullptr},
   };
-  walk(c.symbols.global.root);
-  EXPECT_EQ(inOrder, (std::vector<std::string>{"apple", "Banana", "cherry", "kiwi", "Mango", "Zebra", "_under"}));
+  for (int round = 0; round < 2; ++round) {  // the second time from the entries made the first
+    for (const Case& test : cases) {
+      NameMeaning meaning = lookUpName(c, test.name, identifierHash(test.name));
+      EXPECT_EQ(meaning.symbol, test.symbol) << test.name;
+      const BuiltinCommand* expected = test.command != nullptr ? findBuiltinCommand(test.command, false) : nullptr;
+      ASSERT_TRUE(test.command == nullptr || expected != nullptr) << test.command;
+      EXPECT_EQ(meaning.command, expected) << test.name;
+    }
+  }
+  closeScope(c, false);
+  EXPECT_EQ(lookUpName(c, "tally", identifierHash("tally")).symbol, &global);
 }
 
 TEST_F(IdentifiersTest, ANameTwiceInOneScopeIsAFatalDuplicate) {
@@ -177,7 +217,7 @@ TEST_F(IdentifiersTest, TheLocalScopeHidesTheGlobalOneUntilItCloses) {
   EXPECT_EQ(findSymbol(c, "onlyhere"), nullptr);
   EXPECT_EQ(c.symbols.local.first, nullptr);
   EXPECT_EQ(c.symbols.local.last, nullptr);
-  EXPECT_TRUE(c.symbols.localRecords.empty());
+  EXPECT_EQ(c.symbols.localRecords.size(), 0u);
   EXPECT_EQ(platform.console(), "");
 }
 
@@ -213,7 +253,8 @@ TEST_F(IdentifiersTest, UsageNotesComeInDeclarationOrderWithQualifiedMemberNames
                                 "Note    0001  (9,1)      'last' declared but never used",
                             }));
   EXPECT_EQ(c.diag.errorCount, 1);
-  EXPECT_EQ(c.symbols.local.root, nullptr);
+  EXPECT_EQ(c.symbols.local.first, nullptr);
+  EXPECT_EQ(findSymbol(c, "zeta"), nullptr);
   EXPECT_TRUE(c.symbols.localMemberScopes.empty());
 }
 

@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/binary_run.h"
 #include "support/fake_editor.h"
@@ -81,6 +83,53 @@ TEST_F(Cli, WhereTheMapGoesAndWhetherItStays) {
   write("fatal.s", "proc P(\n");
   EXPECT_EQ(run("-q -m fatal.s", output), 2) << output;
   EXPECT_FALSE(fs::exists(folder / "fatal.map"));
+}
+
+// A fatal message ends the process where it is reported, its closing work
+// done first: every line printed so far reaches the output (the last case
+// prints more than the console buffer holds), the map and the outputs a
+// failed compile must not leave are erased, older ones of the same names
+// included, nothing else is left behind, and the exit code is 2.
+TEST_F(Cli, AFatalMessageEndsTheProcessAfterTheClosingWork) {
+  std::string notes;
+  for (int i = 1; i <= 300; ++i) notes += "proc W" + std::to_string(i) + "() integer a" + std::to_string(i) + " end\n";
+  const std::string fileLine = "\nFile: " + fs::canonical(folder).string() + "/fatal.s.\n";
+  using Names = std::vector<std::string>;
+  struct Case {
+    std::string arguments;
+    std::string source;
+    std::string printedFirst;  // the output starts with these lines
+    std::string printedLast;   // and ends with these (the whole output when empty)
+    Names left;                // of "old" files of every output name beside the source
+  } cases[] = {
+      {"-q -m fatal.s", "proc Main() Qzxwvy = 1 end\n",
+       fileLine + "Error   2335  (1,13)     Undefined symbol 'Qzxwvy' encountered\n", "", {"fatal.c", "fatal.h", "fatal.s"}},
+      {"-q -m --diagnostics-format=gcc fatal.s", "proc Main() Qzxwvy = 1 end\n",
+       "fatal.s:1:13: error: Undefined symbol 'Qzxwvy' encountered [2335]\n", "", {"fatal.c", "fatal.h", "fatal.s"}},
+      {"-q -a fatal.s", "public proc P() Qzxwvy = 1 end\n",
+       fileLine + "Error   2335  (1,17)     Undefined symbol 'Qzxwvy' encountered\n", "", {"fatal.mac", "fatal.map", "fatal.s"}},
+      {"-q -m fatal.s", notes, fileLine + "Note    0001  (1,19)     'a1' declared but never used\n",
+       "Note    0001  (257,21)   'a257' declared but never used\nToo many warnings/errors\n",
+       {"fatal.c", "fatal.h", "fatal.s"}},
+  };
+  for (const Case& test : cases) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    for (const char* old : {"fatal.mac", "fatal.map", "fatal.c", "fatal.h"}) write(old, "old");
+    write("fatal.s", test.source);
+    std::string output;
+    EXPECT_EQ(run(test.arguments, output), 2) << test.arguments << "\n" << output;
+    if (test.printedLast.empty()) {
+      EXPECT_EQ(output, test.printedFirst) << test.arguments;
+    } else {
+      EXPECT_EQ(output.substr(0, test.printedFirst.size()), test.printedFirst) << test.arguments;
+      ASSERT_GT(output.size(), test.printedFirst.size() + test.printedLast.size());
+      EXPECT_EQ(output.substr(output.size() - test.printedLast.size()), test.printedLast) << test.arguments;
+    }
+    Names left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, test.left) << test.arguments;
+  }
 }
 
 std::string readFile(const fs::path& path) {

@@ -255,6 +255,11 @@ int MemoryPlatform::startChild(const std::vector<std::string>& arguments, long& 
   return 0;
 }
 
+[[noreturn]] void MemoryPlatform::endRun(int code) {
+  endedWith = code;
+  throw RunEnded{};
+}
+
 namespace {
 
 template <typename T>

@@ -83,6 +83,9 @@ class MemoryPlatform final : public Platform {
   int startCapturedChild(const std::vector<std::string>& arguments, long& child) override;
   bool waitAnyChild(EndedChild& ended) override;
   void writeErrorConsole(std::string_view text) override { errorConsole_.append(text); }
+  // Records the code and throws RunEnded to the test's catch.
+  [[noreturn]] void endRun(int code) override;
+  int endedWith = -1;  // the code of the last endRun, -1 before one
   EraseResult eraseFile(const std::string& path) override;
   bool renameFile(const std::string& from, const std::string& to) override;
   const std::string& currentDirectory() override { return currentDirectory_; }

@@ -1,0 +1,59 @@
+#pragma once
+// The files of a run as plain data: their names and the table of open file
+// slots. They are kept below the file room so that the run's end, which may
+// come from any room (a fatal message, a command-line error), can close every
+// slot, erase what must not stay and end the process right where it is.
+// The file room (io/) opens, writes and names the files through them.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace orc {
+
+struct Compiler;
+
+inline constexpr int64_t kNoTimeStamp = -1;  // no file was found
+
+// Names are kept whole in memory, however long; only file formats with a
+// fixed-size name field cut them.
+struct FileNames {
+  std::string sourceName;
+  std::string outputName;  // a failed compile leaves no file of this name
+  std::string headerName;  // nor of this one (the binding header)
+  std::string mapName;
+  std::string editorName;
+  bool outputNamesComplete = false;  // set by completeOutputNames
+  // Last-write time of the file last accepted by acceptFindResult or given
+  // its spelling, in seconds since the epoch; turned into a local date only
+  // where one is written (dosStamp), so a compile that writes none never
+  // reads the time zone.
+  int64_t foundModified = kNoTimeStamp;
+};
+
+inline constexpr int kFileSlots = 10;
+struct FileSlot {
+  std::string name;
+  bool isOpen = false;
+  int handle = -1;
+  bool eraseOnClose = false;
+};
+
+// Ten slots through which every file of a compile is opened (io/file_table.h).
+struct FileTable {
+  std::array<FileSlot, kFileSlots> slots{};
+  int fileTop = 0;         // highest slot in use; the include depth
+  int mapSlot = -1;        // remembered slots, -1 while not open
+  int compiledSlot = -1;
+  int mainSourceSlot = -1;
+  int editorSlot = -1;
+};
+
+// Closes every slot from the top down to slot 0, erasing the marked files.
+void closeAllFiles(Compiler& c);
+// The run's closing work, done once: at the end of a compile that ran to its
+// end, or in finishRun before the process ends. Closes every file, erases
+// unfinished outputs, removes a stale compiled macro file after a failed
+// compile, ends an open line and flushes the console. Gives the exit code.
+int closeRun(Compiler& c);
+
+}  // namespace orc
