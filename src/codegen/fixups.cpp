@@ -39,22 +39,25 @@ int32_t reachOf(const FixupRecord& record) {
   return std::max(record.origin, record.target);
 }
 
+// The first record that code moving behind `after` can touch: records that
+// reach no farther than `after` join the settled ones first, so a table that
+// grows through the compile is walked only from there.
+size_t firstUnsettled(FixupTable& table, int32_t after) {
+  if (table.settledReach > after) return 0;
+  std::vector<FixupRecord>& records = table.records;
+  for (; table.settledCount < records.size(); ++table.settledCount) {
+    int32_t reach = reachOf(records[table.settledCount]);
+    if (reach > after) break;
+    table.settledReach = std::max(table.settledReach, reach);
+  }
+  return table.settledCount;
+}
+
 // Code after `after` moved down by `amount`: the positions of every live
-// record of `table` that lie there follow it. Records that reach no farther
-// than `after` join the settled ones first, so a table that grows through
-// the compile is walked only from the first record this code can touch.
+// record of `table` that lie there follow it.
 void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
   std::vector<FixupRecord>& records = table.records;
-  size_t first = 0;
-  if (table.settledReach <= after) {
-    for (; table.settledCount < records.size(); ++table.settledCount) {
-      int32_t reach = reachOf(records[table.settledCount]);
-      if (reach > after) break;
-      table.settledReach = std::max(table.settledReach, reach);
-    }
-    first = table.settledCount;
-  }
-  for (size_t i = first; i < records.size(); ++i) {
+  for (size_t i = firstUnsettled(table, after); i < records.size(); ++i) {
     FixupRecord& record = records[i];
     if (record.live == 0) continue;
     if (record.origin > after) record.origin -= amount;
@@ -162,9 +165,9 @@ bool operandsRise(const FixupTable& table) {
 }
 
 // The number of drops before position `x`, given that `known` of them lie
-// before `from` (<= x): a short walk forward, as most jumps span a few
-// drops, then a binary search for the rest.
-size_t dropsBefore(const std::vector<int32_t>& dropped, size_t known, int32_t x) {
+// before it: a short walk forward, as most jumps span a few drops, then a
+// binary search for the rest.
+size_t searchDrops(const std::vector<int32_t>& dropped, size_t known, int32_t x) {
   constexpr size_t kWalk = 4;
   size_t end = std::min(dropped.size(), known + kWalk);
   for (; known < end; ++known)
@@ -174,24 +177,41 @@ size_t dropsBefore(const std::vector<int32_t>& dropped, size_t known, int32_t x)
                              dropped.begin());
 }
 
+inline size_t dropsBefore(const std::vector<int32_t>& dropped, size_t known, int32_t x) {
+  if (known == dropped.size() || dropped[known] >= x) return known;
+  return searchDrops(dropped, known + 1, x);
+}
+
 // Where position `x` of the unshortened body lies once a byte has gone at
 // each of `dropped` (unshortened positions, ascending), `known` of which lie
 // before `from` <= x: one lower for each drop before it.
-int32_t afterDrops(const std::vector<int32_t>& dropped, size_t known, int32_t from, int32_t x) {
+inline int32_t afterDrops(const std::vector<int32_t>& dropped, size_t known, int32_t from, int32_t x) {
   if (x < from) known = 0;  // a jump back: search from the start
   return x - static_cast<int32_t>(dropsBefore(dropped, known, x));
 }
 
-// A jump whose displacement fits a byte becomes short: its kind changes and
-// everything behind its dropped byte moves down by one.
-bool shortenIfNear(Compiler& c, FixupRecord& record, int32_t origin, int32_t target) {
+// True when a jump from `origin` to `target` fits a byte.
+bool isNear(int32_t origin, int32_t target) {
   int64_t displacement = static_cast<int64_t>(target) - origin;
-  if (displacement < kShortJumpMin || displacement > kShortJumpMax) return false;
-  shiftRecords(c.fixups.globalFixups, origin, 1);
-  notifyShift(c, origin, 1);
+  return displacement >= kShortJumpMin && displacement <= kShortJumpMax;
+}
+
+// The jump of `record` takes its short form.
+void makeShort(Compiler& c, FixupRecord& record) {
   record.kind = shortJumpOf(record.kind);
   if (record.kind == 0) reportAtRecord(c, Msg::InvalidJump, record);
-  return true;
+}
+
+// The global records behind the drops follow the code, as they would have
+// followed one drop at a time.
+void shiftGlobalsPastDrops(Compiler& c, const std::vector<int32_t>& dropped) {
+  FixupTable& table = c.fixups.globalFixups;
+  for (size_t i = firstUnsettled(table, dropped.front()); i < table.records.size(); ++i) {
+    FixupRecord& record = table.records[i];
+    if (record.live == 0) continue;
+    record.origin = afterDrops(dropped, 0, 0, record.origin);
+    record.target = afterDrops(dropped, 0, 0, record.target);
+  }
 }
 
 // One pass in code order: a jump whose displacement fits a byte becomes
@@ -204,9 +224,12 @@ void shortenJumps(Compiler& c) {
   FixupTable& local = c.body.localFixups;
   if (!operandsRise(local)) {
     for (FixupRecord& record : local.records) {
-      if (!patches(record)) continue;
+      if (!patches(record) || !isNear(record.origin, record.target)) continue;
       int32_t origin = record.origin;
-      if (shortenIfNear(c, record, origin, record.target)) shiftRecords(local, origin, 1);
+      shiftRecords(c.fixups.globalFixups, origin, 1);
+      notifyShift(c, origin, 1);
+      makeShort(c, record);
+      shiftRecords(local, origin, 1);
     }
     return;
   }
@@ -216,10 +239,13 @@ void shortenJumps(Compiler& c) {
     if (!patches(record)) continue;
     size_t before = dropped.size();  // every drop so far lies before this operand
     int32_t origin = record.origin - static_cast<int32_t>(before);
-    int32_t target = afterDrops(dropped, before, record.origin, record.target);
-    if (shortenIfNear(c, record, origin, target)) dropped.push_back(record.origin);
+    if (!isNear(origin, afterDrops(dropped, before, record.origin, record.target))) continue;
+    makeShort(c, record);
+    dropped.push_back(record.origin);
   }
   if (dropped.empty()) return;
+  shiftGlobalsPastDrops(c, dropped);
+  shiftLineEntriesPastDrops(c, dropped);
   size_t beforeOrigin = 0;  // drops before the last operand seen; operands rise
   for (FixupRecord& record : local.records) {
     if (record.live == 0) continue;

@@ -252,6 +252,21 @@ TEST_F(FixupsTest, ABodyOfShortJumpsShrinksByOneBytePerJump) {
   EXPECT_EQ(c.body.bodyShrink, 18);
 }
 
+// Each jump spans the bytes that all the later ones drop.
+TEST_F(FixupsTest, NestedJumpsToOneEndAllShortenAndLandOnIt) {
+  beginBody(c, 0);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 8; ++i) ids.push_back(emitJump(c, JMP, kNewPlaceholder, false));
+  addAddressFixup(c, here(), 2);  // behind every dropped byte
+  for (int32_t id : ids) bindPlaceholder(c, id, here());
+  emitOp(c, RET);
+  resolveFixups(c, false);
+  Bytes expected = {FRAME, 0, 0};
+  for (int i = 0; i < 8; ++i) expected = expected + Bytes{JMPS, static_cast<uint8_t>(15 - 2 * i)};
+  EXPECT_EQ(code(), expected + Bytes{RET});
+  EXPECT_EQ(global()[0].origin, 19);
+}
+
 TEST_F(FixupsTest, ShorteningMovesGlobalRecordsBehindTheJump) {
   beginBody(c, 0);
   int32_t skip = emitJump(c, JMP, kNewPlaceholder, false);

@@ -1,5 +1,6 @@
 #include "codegen/line_table.h"
 
+#include <algorithm>
 #include <new>
 
 #include "compiler.h"
@@ -29,6 +30,14 @@ void dropLineEntriesFrom(Compiler& c, int32_t position) {
   LineTable& s = c.lineTable;
   while (!s.lineEntries.empty() && s.lineEntries.back().codeOffset >= position) s.lineEntries.pop_back();
   s.lineEntryCount = static_cast<int32_t>(s.lineEntries.size());
+}
+
+void shiftLineEntriesPastDrops(Compiler& c, const std::vector<int32_t>& dropped) {
+  for (LineEntry& entry : c.lineTable.lineEntries) {
+    if (entry.codeOffset <= dropped.front()) continue;
+    auto before = std::lower_bound(dropped.begin(), dropped.end(), entry.codeOffset) - dropped.begin();
+    entry.codeOffset -= static_cast<int32_t>(before);
+  }
 }
 
 }  // namespace orc

@@ -32,6 +32,9 @@ struct LineTable {
 void addLineEntry(Compiler& c);
 // The debugger's line entries follow the code when it moves down.
 void shiftLineEntries(Compiler& c, int32_t after, int32_t amount);
+// Code moved down by one byte behind each of `dropped` (positions before the
+// move, ascending): every entry behind a drop follows it.
+void shiftLineEntriesPastDrops(Compiler& c, const std::vector<int32_t>& dropped);
 // Code from `position` on was taken out again (a key body bound directly to
 // a command or a procedure): its line entries go with it, so that none
 // points at the code that comes next.

@@ -79,9 +79,9 @@ void printDigits(std::string& out, int value, int width) {
 void appendPrintable(std::string& out, std::string_view text) {
   size_t start = out.size();
   out.append(text);
-  for (size_t i = start; i < out.size(); ++i) {
-    auto byte = static_cast<unsigned char>(out[i]);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) out[i] = '?';
+  for (char *p = out.data() + start, *end = out.data() + out.size(); p != end; ++p) {
+    auto byte = static_cast<unsigned char>(*p);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) *p = '?';
   }
 }
 

@@ -103,14 +103,15 @@ constexpr const KeywordSlot* findKeyword(std::string_view name, uint32_t hash) {
 // keyword's letters in upper case and turns nothing else into a letter.
 inline const KeywordSlot* findKeywordInText(const Token& t) {
   size_t length = static_cast<size_t>(t.length);
-  if (length > kLongestKeyword) return nullptr;
   uint32_t hash = t.hash;
+  size_t slot = nameSlot(hash, kKeywordSlots);
+  if (kKeywordIndex[slot].length == 0 || length > kLongestKeyword) return nullptr;  // most names end here
   uint64_t word = 0;
   std::memcpy(&word, t.text.data(), sizeof word);
   unsigned unused = static_cast<unsigned>(8 * (8 - std::min<size_t>(length, 8)));
   uint64_t kept = kLittleEndian ? ~uint64_t{0} >> unused : ~uint64_t{0} << unused;
   word &= kept & 0xDFDFDFDFDFDFDFDFull;
-  for (size_t slot = nameSlot(hash, kKeywordSlots);; slot = (slot + 1) & (kKeywordSlots - 1)) {
+  for (;; slot = (slot + 1) & (kKeywordSlots - 1)) {
     const KeywordSlot& entry = kKeywordIndex[slot];
     if (entry.length == 0) return nullptr;
     if (entry.hash == hash && entry.length == length && entry.upper == word &&
@@ -180,16 +181,20 @@ inline void passLineEnd(Compiler& c) {
   endOfLine(c);
 }
 
-// A token begins at the current character of the current source.
-void markTokenStart(Compiler& c) {
+// A token begins at the current character of the current source, a byte
+// of a file's buffer.
+inline void markTokenStartInBuffer(Compiler& c, const SourceState* source) {
   const ReaderState& r = c.reader;
-  const SourceState* source = r.current;
-  if (source == nullptr) return;
   Token& t = c.token;
   t.fileIndex = source->fileIndex;
   t.line = source->line;
-  t.column = static_cast<int>(r.cursor - source->base) - source->lineStart + 1;
+  t.column = static_cast<int>(r.cursor - source->base) - source->lineOrigin;
   t.sourceRecord = c.diag.currentSourceRecord;
+}
+
+// The same anywhere: nothing is marked while no file is read.
+void markTokenStart(Compiler& c) {
+  if (c.reader.current != nullptr) markTokenStartInBuffer(c, c.reader.current);
 }
 
 // A character that stands for itself: its class gives the code; the
@@ -291,7 +296,19 @@ inline void readNameText(Compiler& c, int limit) {
   const uint8_t* start = r.cursor;
   const uint8_t* p = start;
   uint32_t hash = kNameHashSeed;
-  for (uint8_t folded; (folded = kFoldedNameChars[*p]) != 0; ++p) hash = hash * 33u + folded;
+  // Two characters a step: p[1] may be read, as p[0] is a real byte.
+  for (;;) {
+    uint32_t first = kFoldedNameChars[p[0]];
+    if (first == 0) break;
+    uint32_t second = kFoldedNameChars[p[1]];
+    if (second == 0) {
+      hash = hash * 33u + first;
+      ++p;
+      break;
+    }
+    hash = hash * (33u * 33u) + first * 33u + second;
+    p += 2;
+  }
   size_t length = static_cast<size_t>(p - start);
   if (p == r.limit || length > room || length > static_cast<size_t>(kReadSlack)) {
     readLongName(c, room);
@@ -307,7 +324,7 @@ inline void readNameText(Compiler& c, int limit) {
 
 // name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
 // constant or an identifier.
-void scanName(Compiler& c) {
+[[gnu::always_inline]] inline void scanName(Compiler& c) {
   readNameText(c, kNameLimit);
   std::string_view text = c.token.view();
   if (text.front() == '_' && text.back() == '_') {
@@ -331,7 +348,7 @@ void scanName(Compiler& c) {
   return static_cast<uint32_t>(number.value);
 }
 
-void scanNumber(Compiler& c) {
+[[gnu::always_inline]] inline void scanNumber(Compiler& c) {
   ReaderState& r = c.reader;
   Token& t = c.token;
   const uint8_t* start = r.cursor;
@@ -513,7 +530,7 @@ void scanEndOfInput(Compiler& c) {
 
 // Runs the scanning routine of a class (the current character's, or the
 // end of input); false when a comment was skipped instead.
-bool scanToken(Compiler& c, CharClass cls) {
+[[gnu::always_inline]] inline bool scanToken(Compiler& c, CharClass cls) {
   switch (cls) {
     case CharClass::letter: scanName(c); break;
     case CharClass::equals: scanPair(c, TK_ASSIGN, '=', TK_EQEQ); break;
@@ -546,6 +563,57 @@ bool scanToken(Compiler& c, CharClass cls) {
   return t.code;
 }
 
+// Passes over blanks, and over LFs inside the buffer with the indentation
+// after them eight spaces at a time (the sentinel and its slack follow the
+// buffer). Returns the class of the byte it stops at: one that starts a
+// token, a CR, an LF just before the sentinel, or the sentinel's.
+inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
+  const uint8_t* p = cursor;
+  CharClass cls;
+  for (;;) {
+    cls = kCharClasses[*p];
+    if (cls < CharClass::blank) break;
+    if (cls == CharClass::blank) {
+      do ++p;
+      while (kCharClasses[*p] == CharClass::blank);
+      continue;
+    }
+    if (cls != CharClass::lineEnd || *p != '\n' || p + 1 == r.limit) break;
+    ++r.current->line;
+    startLineAt(r, ++p);
+    for (uint64_t word; std::memcpy(&word, p, sizeof word), word == kEightSpaces;) p += 8;
+  }
+  cursor = p;
+  return cls;
+}
+
+// scanToken for the general loop below, which nextToken's own copy leaves
+// to the rarer cases.
+[[gnu::noinline]] bool scanTokenOutOfLine(Compiler& c, CharClass cls) { return scanToken(c, cls); }
+
+// nextToken from the cursor on, through line ends the reader counts, the
+// end of the buffer and comments.
+[[gnu::noinline]] int scanFromCursor(Compiler& c) {
+  ReaderState& r = c.reader;
+  for (;;) {
+    const uint8_t* p = r.cursor;
+    CharClass cls = skipLayout(r, p);
+    r.cursor = p;
+    if (cls == CharClass::lineEnd) {
+      endOfLine(c);
+      continue;
+    }
+    if (cls == CharClass::sentinel && p == r.limit) {
+      if (settleAtSentinel(c)) continue;
+      cls = CharClass::endOfInput;
+    }
+    markTokenStart(c);
+    if (scanTokenOutOfLine(c, cls)) break;
+  }
+  r.atLineStart = false;  // read only while a file is
+  return c.token.code;
+}
+
 }  // namespace
 
 void buildKeywordTable(Compiler& c) {
@@ -573,45 +641,13 @@ int nextToken(Compiler& c) {
   c.lex.keyNameStartsWithGreater = false;
   ReaderState& r = c.reader;
   const uint8_t* p = r.cursor;
-  for (;;) {
-    // Blanks and line ends are passed over; the sentinel's class is met at
-    // the end of the buffer (read on) or at a NUL of the source.
-    CharClass cls = kCharClasses[*p];
-    if (cls >= CharClass::blank) {
-      if (cls == CharClass::blank) {
-        do ++p;
-        while (kCharClasses[*p] == CharClass::blank);
-        continue;
-      }
-      if (cls == CharClass::lineEnd) {
-        if (*p == '\n' && p + 1 != r.limit) {
-          // An LF inside the buffer, and the indentation after it eight
-          // spaces at a time: the sentinel and its slack follow the buffer.
-          ++r.current->line;
-          startLineAt(r, ++p);
-          for (uint64_t word; std::memcpy(&word, p, sizeof word), word == kEightSpaces;) p += 8;
-        } else {
-          r.cursor = p;
-          endOfLine(c);
-          p = r.cursor;
-        }
-        continue;
-      }
-      if (p == r.limit) {
-        r.cursor = p;
-        if (settleAtSentinel(c)) {
-          p = r.cursor;
-          continue;
-        }
-        cls = CharClass::endOfInput;
-        p = r.cursor;
-      }
-    }
-    r.cursor = p;
-    markTokenStart(c);
-    if (scanToken(c, cls)) break;
-    p = r.cursor;  // a comment was passed over
-  }
+  CharClass cls = skipLayout(r, p);
+  r.cursor = p;
+  // A CR, an LF before the sentinel, the sentinel or a comment: the
+  // general loop goes on.
+  if (cls >= CharClass::blank && (cls == CharClass::lineEnd || p == r.limit)) return scanFromCursor(c);
+  markTokenStartInBuffer(c, r.current);  // a byte before the sentinel: a file is read
+  if (!scanToken(c, cls)) return scanFromCursor(c);
   r.atLineStart = false;  // read only while a file is
   return c.token.code;
 }

@@ -33,7 +33,7 @@ bool refill(Compiler& c, SourceState& s, int slot) {
     s.lastChunk = true;
     return false;
   }
-  s.lineStart -= s.bufferLen;  // the line goes on at the new buffer's start
+  s.lineOrigin -= s.bufferLen;  // the line goes on at the new buffer's start
   s.bufferLen = static_cast<int>(got);
   // The sentinel, and the bytes after it that the lexer's copy of a name
   // may read: set, so that nothing unset is ever read.
@@ -50,7 +50,7 @@ void skipByteOrderMark(ReaderState& r, SourceState& s) {
   constexpr uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
   if (s.bufferLen < 3 || s.buffer[0] != kMark[0] || s.buffer[1] != kMark[1] || s.buffer[2] != kMark[2]) return;
   r.cursor = s.base + 3;
-  s.lineStart = 3;
+  s.lineOrigin = 2;
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ void popSource(Compiler& c) {
     ended.base = kNoInput;
     ended.fileIndex = ending.fileIndex;
     ended.line = ending.line;
-    ended.lineStart = 1 - endColumn;
+    ended.lineOrigin = -endColumn;
     r.current = &ended;
     r.currentSlot = -1;
     r.atLineStart = ended.atLineStart;

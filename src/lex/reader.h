@@ -53,10 +53,10 @@ struct SourceState {
   bool popPending = false;       // ended while a directive held it on the stack
   int fileIndex = 0;             // position in the source-name list
   int line = 0;
-  // The buffer offset of the current line's column 1: the column of the
-  // byte at offset o is o - lineStart + 1. Negative once the line began in
-  // an earlier read.
-  int lineStart = 0;
+  // The buffer offset of the byte before the current line's column 1: the
+  // column of the byte at offset o is o - lineOrigin. Negative once the line
+  // began in an earlier read.
+  int lineOrigin = -1;
   bool atLineStart = false;      // ReaderState::atLineStart while this file is not on top
   bool savedSiMode = false;      // siMode of this file while it includes another
 };
@@ -104,14 +104,14 @@ inline int currentChar(const ReaderState& r) { return r.cursor != r.limit ? *r.c
 // The column of the character at `at`, a position in the top file's buffer.
 inline int columnAt(const ReaderState& r, const uint8_t* at) {
   const SourceState* s = r.current;
-  return s != nullptr ? static_cast<int>(at - s->base) - s->lineStart + 1 : 0;
+  return s != nullptr ? static_cast<int>(at - s->base) - s->lineOrigin : 0;
 }
 // The column of the current character.
 inline int currentColumn(const ReaderState& r) { return columnAt(r, r.cursor); }
 // A new line begins at `at`, a position in the top file's buffer.
 inline void startLineAt(ReaderState& r, const uint8_t* at) {
   SourceState* s = r.current;
-  s->lineStart = static_cast<int>(at - s->base);
+  s->lineOrigin = static_cast<int>(at - s->base) - 1;
   r.atLineStart = true;
 }
 // The next character after a real one (cursor < limit); at the sentinel
