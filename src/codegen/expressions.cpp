@@ -1008,16 +1008,22 @@ void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
     compileNamedConstant(c, op, *symbol);
     return;
   }
+  if ((symbol->flags & kFlagDefinition) != 0) {
+    nextToken(c);
+    if ((symbol->dataType & kClassString) != 0) compileStringVariable(c, op, *symbol);
+    else compileIntegerVariable(c, op, *symbol);
+    return;
+  }
+  // Not given a value yet: the warning names the variable as written here.
   SourcePosition at = tokenPosition(c);
-  bool unset = (symbol->flags & kFlagDefinition) == 0;
-  std::string name(unset ? c.token.view() : std::string_view());
+  std::string name(c.token.view());
   nextToken(c);
   if ((symbol->dataType & kClassString) != 0) {
     compileStringVariable(c, op, *symbol);
   } else if (!compileIntegerVariable(c, op, *symbol)) {
     return;
   }
-  if (unset) reportAtPosition(c, Msg::UsedBeforeInitialization, at, {name});
+  reportAtPosition(c, Msg::UsedBeforeInitialization, at, {name});
 }
 
 Symbol* findQualifiedSymbol(Compiler& c) { return qualifySymbol(c, findSymbol(c, c.token.view(), tokenHash(c))); }

@@ -1,5 +1,7 @@
 #include "parse/procedures.h"
 
+#include <array>
+
 #include "codegen/code_buffer.h"
 #include "codegen/expressions.h"
 #include "codegen/fixups.h"
@@ -274,19 +276,25 @@ Symbol& declareProcedure(Compiler& c, int32_t resultType) {
 int32_t readParameters(Compiler& c, std::vector<int32_t>& list) {
   list.clear();
   if (c.token.code == TK_RPAREN) return 0;
-  std::vector<PendingParameter> pending;
-  pending.reserve(8);  // one allocation for the usual few
+  // The usual few parameters wait in place; more go to the heap.
+  constexpr size_t kInPlace = 8;
+  std::array<PendingParameter, kInPlace> first{};
+  std::vector<PendingParameter> more;
+  size_t count = 0;
   for (;;) {
-    pending.push_back(readParameter(c));
+    PendingParameter parameter = readParameter(c);
+    if (count < kInPlace) first[count] = parameter;
+    else more.push_back(parameter);
+    ++count;
     if (c.token.code != TK_COMMA) break;
     nextToken(c);
     if (c.token.code == TK_RPAREN) reportAtToken(c, Msg::SyntaxError);
   }
-  list.assign(2 * (pending.size() + 1), 0);
-  list[0] = static_cast<int32_t>(pending.size());
+  list.assign(2 * (count + 1), 0);
+  list[0] = static_cast<int32_t>(count);
   int32_t offset = kFirstParameterOffset;
-  for (size_t i = pending.size(); i-- > 0;) {
-    const PendingParameter& parameter = pending[i];
+  for (size_t i = count; i-- > 0;) {
+    const PendingParameter& parameter = i < kInPlace ? first[i] : more[i - kInPlace];
     list[2 * (i + 1)] = parameter.dataType;
     list[2 * (i + 1) + 1] = parameter.passing;
     parameter.symbol->address = offset + 4 * (parameter.slots - 1);
