@@ -28,8 +28,10 @@ struct FaultCase {
 // making a compiled file with debugger information and a map; a batch with
 // a plain source, a list file and a wildcard.
 const FaultCase kCases[] = {
+    // The include is spelled in other letters than on disk: it is found by a
+    // folder search.
     {"compile with -m -v",
-     {{"fault.s", "#include \"inc/defs.s\"\n/*" + std::string(20000, '.') +
+     {{"fault.s", "#include \"inc/Defs.s\"\n/*" + std::string(20000, '.') +
                       "*/\nproc Main()\n  integer i = Answer\n  Message(\"hello\", i)\nend\n"},
       {"inc/defs.s", "constant Answer = 42\n"}},
      {"-q", "-m", "-v", "fault.s"}},

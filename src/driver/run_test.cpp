@@ -45,31 +45,61 @@ TEST(Driver, CommandLineProblemsShowTheUsageText) {
   }
 }
 
-// A compile of an exactly spelled source searches the folder only for the
-// output, which does not exist yet, and for nothing else: the map name is
-// completed only when a map is made, and no date is turned into local time
-// while none is written.
+// A compile of an exactly spelled source searches the folder for nothing:
+// not for itself, and not for an output that does not exist yet unless the
+// output exists in one of its likely spellings (lower, upper or capitalised,
+// the extension in lower or upper case), which the search then confirms.
+// The map name is completed only when a map is made, and no date is turned
+// into local time while none is written.
 TEST(Driver, ExactSpellingsNeedNoFolderSearch) {
   struct Case {
     std::vector<std::string> arguments;
-    bool outputExists;
+    const char* existing;  // an output file there before the run, or nullptr
     int scans;
+    const char* writtenOutput;
+    bool existingReplaced;
   } cases[] = {
-      {{"foo.s"}, false, 1},
-      {{"foo.s"}, true, 0},
-      {{"-m", "foo.s"}, false, 2},
-      {{"FOO.S"}, true, 1},  // no exact spelling: the search finds foo.s
+      {{"foo.s"}, nullptr, 0, "/work/foo.mac", false},
+      {{"foo.s"}, "foo.mac", 0, "/work/foo.mac", true},
+      {{"-m", "foo.s"}, nullptr, 0, "/work/foo.mac", false},
+      {{"FOO.S"}, "foo.mac", 1, "/work/foo.mac", true},  // no exact spelling: the search finds foo.s
+      {{"foo.s"}, "FOO.MAC", 1, "/work/FOO.MAC", true},
+      {{"foo.s"}, "Foo.mac", 1, "/work/Foo.mac", true},
+      {{"foo.s"}, "foo.MAC", 1, "/work/foo.MAC", true},
+      {{"-m", "foo.s"}, "FOO.MAP", 1, "/work/foo.mac", true},
+      // Not one of the likely spellings: a new file is written beside it.
+      {{"foo.s"}, "fOO.mAC", 0, "/work/foo.mac", false},
   };
   for (const Case& test : cases) {
     MemoryPlatform platform;
     platform.addFile("foo.s", "proc Main() end\n", 86400 * 365 * 20);
-    if (test.outputExists) platform.addFile("foo.mac", "old");
+    if (test.existing != nullptr) platform.addFile(test.existing, "old");
     RunResult run = runOrc(platform, test.arguments);
+    std::string label = test.arguments[0] + " " + (test.existing ? test.existing : "-");
     EXPECT_EQ(run.exitCode, 0) << run.console;
-    EXPECT_EQ(platform.folderScans, test.scans) << test.arguments[0] << " " << test.outputExists;
-    EXPECT_EQ(platform.localTimeCalls, 0);
-    EXPECT_NE(run.console.find("Writing output to file '/work/foo.mac'"), std::string::npos) << run.console;
+    EXPECT_EQ(platform.folderScans, test.scans) << label;
+    EXPECT_EQ(platform.localTimeCalls, 0) << label;
+    EXPECT_NE(run.console.find("Writing output to file '" + std::string(test.writtenOutput) + "'"), std::string::npos)
+        << label << "\n" << run.console;
+    // (This platform opens names without regard to case, so only a replaced
+    // file shows here; the real one is tried in the command-line tests.)
+    if (test.existingReplaced) {
+      EXPECT_NE(platform.fileContents("/work/" + std::string(test.existing)), "old") << label;
+    }
   }
+}
+
+// A name to be written in a folder that is not spelled exactly is searched
+// for, so that the file of the same name in any letter case is found.
+TEST(Driver, AnOutputInAFolderSpelledOtherwiseIsSearchedFor) {
+  MemoryPlatform platform;
+  platform.addDirectory("/work/sub");
+  platform.addFile("sub/foo.s", "proc Main() end\n");
+  platform.addFile("sub/fOO.mAC", "old");
+  RunResult run = runOrc(platform, {"SUB/foo.s"});
+  EXPECT_EQ(run.exitCode, 0) << run.console;
+  EXPECT_NE(run.console.find("Writing output to file '/work/SUB/fOO.mAC'"), std::string::npos) << run.console;
+  EXPECT_EQ(platform.fileContents("/work/sub/fOO.mAC").substr(0, 2), "\xff\xff");
 }
 
 TEST(Driver, ShowDefinesListsTheStartingValues) {

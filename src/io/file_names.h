@@ -19,11 +19,19 @@ struct DosStamp {
   uint16_t time = 0;
 };
 
+// What a name is completed for. A name to be read must exist, so when it is
+// not there in exactly its letter case the folder is searched for it in any
+// case. A name to be written usually names no file yet: the folder is
+// searched only when the folder part is not spelled exactly or the name
+// exists in one of its likely spellings (lower, upper or capitalised, the
+// extension in lower or upper case); otherwise it is taken as given.
+enum class NameUse { read, write };
+
 // Completes `target` in place: a full path, the default extension unless the
 // name has its own (or `forceExtension`), a directory completed by the base
 // name, and the spelling on disk when the file exists.
 void completeFileName(Compiler& c, std::string& target, const std::string& baseName,
-                      const char* extension, bool forceExtension);
+                      const char* extension, bool forceExtension, NameUse use = NameUse::read);
 // True when the name ends in ".si" (any letter case): a source that may use
 // the restricted built-ins.
 bool hasSiExtension(std::string_view path);

@@ -59,8 +59,8 @@ int createFile(Compiler& c, const std::string& path, char mode) {
 
 void completeOutputNames(Compiler& c) {
   FileNames& n = c.names;
-  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true);
-  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true);
+  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true, NameUse::write);
+  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true, NameUse::write);
   n.outputNamesComplete = true;
 }
 
@@ -75,7 +75,7 @@ void openCompiledFile(Compiler& c) {
 
 void createMapFile(Compiler& c) {
   if (!c.options.makeMap) return;
-  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false);
+  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false, NameUse::write);
   FileSlot& slot = c.files.slots[0];
   slot = FileSlot{};
   slot.handle = c.platform.openFile(c.names.mapName, 'w');

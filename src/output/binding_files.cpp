@@ -123,7 +123,7 @@ void writeBindingFiles(Compiler& c) {
 void writeBindDebugFile(Compiler& c) {
   if (c.diag.errorCount != 0) return;
   std::string name;
-  completeFileName(c, name, c.names.sourceName, ".mac", true);
+  completeFileName(c, name, c.names.sourceName, ".mac", true, NameUse::write);
   int slot = createFile(c, name, 'w');
   if (slot < 0) return;
   FileSlot& file = c.files.slots[static_cast<size_t>(slot)];

@@ -19,14 +19,39 @@ size_t extensionPos(std::string_view path) {
 
 std::string_view fileNamePart(std::string_view path) { return path.substr(fileNamePos(path)); }
 
+namespace {
+
+// True when `path` is already what makeFullPath makes of it: it starts with
+// '/', uses no '\\', and has no empty, "." or ".." part; it ends in '/'
+// only when `trailing` (the name named a directory by its last separator).
+bool isFullPath(std::string_view path, bool trailing) {
+  if (path.empty() || path[0] != '/') return false;
+  if (path.size() == 1) return true;
+  size_t start = 1;
+  for (;;) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty()) return end == path.size() && trailing;
+    if (part == "." || part == ".." || part.find('\\') != std::string_view::npos) return false;
+    if (end == path.size()) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
 // Splits at both separators, drops "." and empty parts and folds "..".
 std::string makeFullPath(std::string_view name, std::string_view currentDirectory) {
   std::string joined;
   if (name.empty() || !isSeparator(name[0])) {
+    joined.reserve(currentDirectory.size() + 1 + name.size());
     joined.assign(currentDirectory);
     joined += '/';
   }
   joined.append(name);
+  // Most names need no folding: the joined text is the result.
+  if (isFullPath(joined, !name.empty() && isSeparator(name.back()))) return joined;
   std::vector<std::string_view> parts;
   std::string_view rest = joined;
   while (!rest.empty()) {

@@ -31,6 +31,19 @@ TEST(Paths, FullPathsTakeBothSeparatorsAndFoldDots) {
       {"/abs//x.s", "/abs/x.s"},        {"../../../up.s", "/up.s"},           {"dir/", "/work/dir/"},
   };
   for (const Case& test : cases) EXPECT_EQ(makeFullPath(test.name, "/work"), test.full) << test.name;
+  // Names that are nearly full paths already, and the root as the folder.
+  struct InFolder {
+    const char* name;
+    const char* folder;
+    const char* full;
+  } nearly[] = {
+      {"", "/work", "/work"},           {"/", "/work", "/"},          {"a/.", "/work", "/work/a"},
+      {"a/..", "/work", "/work"},       {"dir\\", "/work", "/work/dir/"}, {"a//b/", "/work", "/work/a/b/"},
+      {".hidden/x..y.s", "/work", "/work/.hidden/x..y.s"},            {"x.s", "/", "/x.s"},
+      {"", "/", "/"},                   {"x.s", "/work/", "/work/x.s"}, {"/a/./b", "/work", "/a/b"},
+  };
+  for (const InFolder& test : nearly)
+    EXPECT_EQ(makeFullPath(test.name, test.folder), test.full) << test.name << " in " << test.folder;
   EXPECT_EQ(fileNamePart("a\\b/c.s"), "c.s");
   EXPECT_EQ(extensionPos("dir.x/name"), std::string_view::npos);
   EXPECT_EQ(extensionPos("name."), 4u);

@@ -63,7 +63,8 @@ class Platform {
   virtual bool renameFile(const std::string& from, const std::string& to) = 0;
 
   // Names. Both '/' and '\' separate directories in the names given here.
-  virtual std::string currentDirectory() = 0;
+  // The folder the run started in, asked of the system once.
+  virtual const std::string& currentDirectory() = 0;
   virtual bool isDirectory(const std::string& path) = 0;
   // True when a file or directory of that name exists.
   virtual bool pathExists(const std::string& path) = 0;

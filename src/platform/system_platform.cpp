@@ -33,6 +33,14 @@ std::string withSlashes(std::string_view path) {
   return out;
 }
 
+// `path` with '/' for every '\\': the given string itself when it has none,
+// otherwise `converted`, filled.
+const std::string& slashed(const std::string& path, std::string& converted) {
+  if (path.find('\\') == std::string::npos) return path;
+  converted = withSlashes(path);
+  return converted;
+}
+
 // The entry of `directory` whose name equals `name` without regard to case;
 // the first in byte order when several do, empty when none does.
 std::string caseBlindEntry(const std::string& directory, std::string_view name) {
@@ -78,6 +86,10 @@ std::string resolveOnDisk(std::string_view given) {
   return resolved;
 }
 
+// True for the errors of a path with a part that is not there (in this
+// spelling), after which the spelling on disk is worth looking for.
+bool missingPart(int error) { return error == ENOENT || error == ENOTDIR; }
+
 // The fields of a broken-down time as the compiler keeps them.
 LocalTime fromParts(const struct tm& parts) {
   LocalTime time;
@@ -102,15 +114,23 @@ class SystemPlatform final : public Platform {
     int flags = O_RDONLY;
     if (mode == 'w') flags = O_RDWR | O_CREAT | O_TRUNC;
     else if (mode != 'r') flags = O_RDWR;
-    std::string real = mode == 'w' ? resolveForCreate(path) : resolveOnDisk(path);
     // Opened without waiting (a FIFO would wait for its other end), then
     // refused unless it is a regular file: a folder or a device read as an
     // empty or endless source, and an output is erased when the run fails.
-    int handle = ::open(real.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    // Reads and writes of a regular file never wait on this flag, so it
+    // stays set. The name as given is tried first: the spelling on disk is
+    // looked for only when some part of it is not there.
+    flags |= O_CLOEXEC | O_NONBLOCK;
+    std::string converted;
+    const std::string& real = slashed(path, converted);
+    int handle = ::open(real.c_str(), flags, 0666);
+    if (handle < 0 && missingPart(errno)) {
+      std::string resolved = mode == 'w' ? resolveForCreate(real) : resolveOnDisk(real);
+      if (resolved != real) handle = ::open(resolved.c_str(), flags, 0666);
+    }
     if (handle < 0) return -1;
     struct stat st;
-    bool regular = ::fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
-    if (!regular || ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(handle);
       return -1;
     }
@@ -176,19 +196,33 @@ class SystemPlatform final : public Platform {
     return ::rename(resolveOnDisk(from).c_str(), resolveForCreate(to).c_str()) == 0;
   }
 
-  std::string currentDirectory() override {
+  // The run never changes its directory: asked once.
+  const std::string& currentDirectory() override {
+    if (!currentDirectory_.empty()) return currentDirectory_;
     std::string buffer(256, '\0');
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-      if (errno != ERANGE) return "/";
+      if (errno != ERANGE) {
+        buffer.clear();
+        buffer.push_back('/');
+        break;
+      }
       buffer.resize(buffer.size() * 2);
     }
     buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
+    currentDirectory_ = std::move(buffer);
+    return currentDirectory_;
   }
 
   bool isDirectory(const std::string& path) override {
     struct stat st;
-    return ::stat(resolveOnDisk(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::string converted;
+    const std::string& real = slashed(path, converted);
+    if (::stat(real.c_str(), &st) != 0) {
+      if (!missingPart(errno)) return false;
+      std::string resolved = resolveOnDisk(real);
+      if (resolved == real || ::stat(resolved.c_str(), &st) != 0) return false;
+    }
+    return S_ISDIR(st.st_mode);
   }
 
   bool pathExists(const std::string& path) override { return exists(resolveOnDisk(path)); }
@@ -198,11 +232,13 @@ class SystemPlatform final : public Platform {
     size_t cut = fileNamePos(path);
     std::string directory = resolveOnDisk(path.substr(0, cut));
     std::string namePattern = path.substr(cut);
+    bool plainName = !hasWildcard(namePattern);  // only names of its length can match
     std::vector<FindEntry> found;
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) return found;
     while (const dirent* entry = ::readdir(dir)) {
       std::string_view name = entry->d_name;
+      if (plainName && name.size() != namePattern.size()) continue;
       if (name == "." || name == ".." || !wildcardMatch(namePattern, name)) continue;
       FindEntry result;
       result.name = std::string(name);
@@ -222,7 +258,8 @@ class SystemPlatform final : public Platform {
   }
 
   bool findExact(const std::string& given, FindEntry& entry) override {
-    std::string path = withSlashes(given);
+    std::string converted;
+    const std::string& path = slashed(given, converted);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
     entry.name = path.substr(fileNamePos(path));
@@ -445,6 +482,7 @@ class SystemPlatform final : public Platform {
   }
 
   std::string pending_;
+  std::string currentDirectory_;
   std::vector<CapturedChild> captured_;
 };
 

@@ -199,6 +199,28 @@ TEST_F(Cli, WindowsSeparatorsAndLetterCaseFindTheFile) {
   EXPECT_NE(output.find("/inc/Keys.s"), std::string::npos) << output;
 }
 
+// An output that exists in another letter case is written over when it is
+// spelled in lower, upper or capitalised letters; a name in any other mix of
+// cases is no reason to search the folder, and the output is written beside it.
+TEST_F(Cli, AnOutputInAnotherLetterCaseIsWrittenOverWhenItsSpellingIsALikelyOne) {
+  write("foo.s", "proc Main() end\n");
+  struct Case {
+    const char* existing;
+    bool writtenOver;
+  } cases[] = {{"FOO.MAC", true}, {"Foo.mac", true}, {"foo.MAC", true}, {"fOo.mAc", false}};
+  for (const Case& test : cases) {
+    write(test.existing, "old");
+    std::string output;
+    EXPECT_EQ(run("-q foo.s", output), 0) << output;
+    std::ifstream existing(folder / test.existing, std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(existing)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents != "old", test.writtenOver) << test.existing;
+    EXPECT_EQ(fs::exists(folder / "foo.mac"), !test.writtenOver) << test.existing;
+    fs::remove(folder / test.existing);
+    fs::remove(folder / "foo.mac");
+  }
+}
+
 // A folder, a device, a FIFO or a socket is no source: it would read as an
 // empty file, or wait for ever.
 TEST_F(Cli, OnlyRegularFilesAreSourcesOrIncludes) {

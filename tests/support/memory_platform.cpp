@@ -196,10 +196,21 @@ std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
   return found;
 }
 
+// A folder exists when it was added or holds a file or folder, as the
+// folders of a real path do.
+bool MemoryPlatform::holdsFolder(const std::string& full) const {
+  if (directories_.count(full) != 0) return true;
+  std::string prefix = full == "/" ? full : full + "/";
+  auto file = files_.lower_bound(prefix);
+  if (file != files_.end() && file->first.compare(0, prefix.size(), prefix) == 0) return true;
+  auto folder = directories_.lower_bound(prefix);
+  return folder != directories_.end() && folder->compare(0, prefix.size(), prefix) == 0;
+}
+
 bool MemoryPlatform::findExact(const std::string& path, FindEntry& entry) {
   std::string full = key(path);
   auto file = files_.find(full);
-  bool directory = file == files_.end() && directories_.count(full) != 0;
+  bool directory = file == files_.end() && holdsFolder(full);
   if (file == files_.end() && !directory) return false;
   std::string name = full.substr(fileNamePos(full));
   entry = FindEntry{name, directory, !name.empty() && name[0] == '.', false,

@@ -88,7 +88,7 @@ class MemoryPlatform final : public Platform {
   int endedWith = -1;  // the code of the last endRun, -1 before one
   EraseResult eraseFile(const std::string& path) override;
   bool renameFile(const std::string& from, const std::string& to) override;
-  std::string currentDirectory() override { return "/work"; }
+  const std::string& currentDirectory() override { return currentDirectory_; }
   bool isDirectory(const std::string& path) override;
   std::vector<FindEntry> findFiles(const std::string& pattern) override;
   bool findExact(const std::string& path, FindEntry& entry) override;
@@ -114,6 +114,7 @@ class MemoryPlatform final : public Platform {
   };
   std::string key(const std::string& path) const;
   std::string resolve(const std::string& path) const;
+  bool holdsFolder(const std::string& full) const;
   // Counts a call of `operation`; true when this call is to fail.
   bool fails(Operation operation, const std::string& path);
   Handle* findHandle(int handle);
@@ -122,6 +123,7 @@ class MemoryPlatform final : public Platform {
   std::map<std::string, File> files_;
   std::set<std::string> directories_{"/", "/work"};
   std::vector<Handle> handles_;
+  std::string currentDirectory_ = "/work";
   std::string console_;
   std::string errorConsole_;
   struct RunningChild {
