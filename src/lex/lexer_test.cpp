@@ -215,22 +215,27 @@ TEST(LexerReadEnd, SplitsNoConstruct) {
     EXPECT_EQ(platform.console(), "") << source;
     return out;
   };
-  for (const std::string& construct : constructs) {
-    std::vector<std::string> whole = read("a\t" + construct + "\n z");
-    for (size_t before = 0; before <= construct.size(); ++before) {
-      // The construct begins `before` bytes ahead of the end of the read;
-      // on its first line every column moves by the blanks put in.
-      size_t lead = static_cast<size_t>(kReadChunk) - before;
-      std::string source = "a\t" + std::string(lead - 2, ' ') + construct + "\n z";
-      std::vector<std::string> expected = whole;
-      for (std::string& token : expected) {
-        size_t colon = token.rfind(':');
-        size_t space = token.rfind(' ', colon);
-        if (token.compare(space + 1, colon - space - 1, "1") != 0) continue;
-        int column = std::stoi(token.substr(colon + 1));
-        if (column > 2) token = token.substr(0, colon + 1) + std::to_string(column + static_cast<int>(lead) - 2);
+  // With a byte-order mark, columns count from the byte after it.
+  for (std::string mark : {"", "\xEF\xBB\xBF"}) {
+    for (const std::string& construct : constructs) {
+      std::vector<std::string> whole = read(mark + "a\t" + construct + "\n z");
+      for (size_t before = 0; before <= construct.size(); ++before) {
+        // The construct begins `before` bytes ahead of the end of the read;
+        // on its first line every column moves by the blanks put in.
+        size_t lead = static_cast<size_t>(kReadChunk) - before;
+        size_t blanks = lead - mark.size() - 2;
+        std::string source = mark + "a\t" + std::string(blanks, ' ') + construct + "\n z";
+        std::vector<std::string> expected = whole;
+        for (std::string& token : expected) {
+          size_t colon = token.rfind(':');
+          size_t space = token.rfind(' ', colon);
+          if (token.compare(space + 1, colon - space - 1, "1") != 0) continue;
+          int column = std::stoi(token.substr(colon + 1));
+          if (column > 2) token = token.substr(0, colon + 1) + std::to_string(column + static_cast<int>(blanks));
+        }
+        EXPECT_EQ(read(source), expected) << construct << " with " << before << " bytes in the first read"
+                                          << (mark.empty() ? "" : ", after a byte-order mark");
       }
-      EXPECT_EQ(read(source), expected) << construct << " with " << before << " bytes in the first read";
     }
   }
 }
