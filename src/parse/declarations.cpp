@@ -271,11 +271,22 @@ void checkDeclaredName(Compiler& c) {
   if (c.token.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {writtenText(c)});
 }
 
+namespace {
+
+// The lexer's hash serves when `name` is the current token's text itself.
+uint32_t hashOfName(const Compiler& c, std::string_view name) {
+  std::string_view token = c.token.view();
+  return name.data() == token.data() && name.size() == token.size() ? tokenHash(c) : identifierHash(name);
+}
+
+}  // namespace
+
 Symbol& declareName(Compiler& c, bool global) {
   bool existed = false;
   Scope& scope = global ? c.symbols.global : c.symbols.local;
-  return declareSymbol(c, writtenText(c), scope, global ? kDeclGlobal : 0, c.token.fileIndex, c.token.line,
-                       c.token.column, existed);
+  std::string_view name = writtenText(c);
+  return declareSymbol(c, name, hashOfName(c, name), scope, global ? kDeclGlobal : 0, c.token.fileIndex,
+                       c.token.line, c.token.column, existed);
 }
 
 void passDeclaredName(Compiler& c, std::string_view what) {
@@ -390,8 +401,9 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
   const Token& t = c.token;
   std::string name(t.view());
   if (t.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {name});
-  Symbol& symbol = declareSymbol(c, name, c.symbols.global, kDeclGlobal | kDeclReturnExisting, t.fileIndex, t.line,
-                                 t.column, existed);
+  // `name` is a copy of the token's text: the lexer's hash is its hash.
+  Symbol& symbol = declareSymbol(c, name, tokenHash(c), c.symbols.global, kDeclGlobal | kDeclReturnExisting,
+                                 t.fileIndex, t.line, t.column, existed);
   if (!existed) {
     symbol.kind = kind;
     symbol.dataType = dataType;

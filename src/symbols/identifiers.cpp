@@ -245,7 +245,12 @@ uint32_t identifierHash(std::string_view name) {
 // hung in the scope's list and in the name's entry.
 Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed) {
-  NameEntry& entry = entryOf(c.symbols.names, name, identifierHash(name));
+  return declareSymbol(c, name, identifierHash(name), scope, declFlags, file, line, column, existed);
+}
+
+Symbol& declareSymbol(Compiler& c, std::string_view name, uint32_t hash, Scope& scope, int declFlags, int file,
+                      int line, int column, bool& existed) {
+  NameEntry& entry = entryOf(c.symbols.names, name, hash);
   if (commandOf(c, entry) != nullptr) reportMessage(c, Msg::ReservedKeyword, file, line, column, {name});
   bool members = scope.kind == ScopeKind::members;
   Symbol* found = members ? findMember(scope, name) : holderIn(entry, scope);

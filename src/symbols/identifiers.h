@@ -177,6 +177,9 @@ uint32_t identifierHash(std::string_view name);
 // the new or the existing record; `existed` tells which.
 Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed);
+// The same, with `hash` == identifierHash(name) known already.
+Symbol& declareSymbol(Compiler& c, std::string_view name, uint32_t hash, Scope& scope, int declFlags, int file,
+                      int line, int column, bool& existed);
 // Looks `name` up in the local scope, then in the global one; `hash` is
 // identifierHash(name) (the lexer's hash of a name token).
 Symbol* findSymbol(Compiler& c, std::string_view name, uint32_t hash);
