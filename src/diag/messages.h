@@ -56,7 +56,7 @@ struct WarningEntry {
   int index;  // into DiagState::warningOff
 };
 
-inline constexpr int kWarningSwitches = 18;
+inline constexpr int kWarningSwitches = 19;
 inline constexpr int kMessageLimit = 256;
 
 struct DiagState {
@@ -78,6 +78,8 @@ struct DiagState {
   // --diagnostics-format or ORC_DIAGNOSTICS: the machine formats leave out
   // the banner, the "File:" lines, the dots and the progress lines.
   DiagnosticsFormat format = DiagnosticsFormat::text;
+  // --diagnostics-color: whether the gcc format is shown in colours.
+  ColourChoice colourChoice = ColourChoice::automatic;
   // A "did you mean" text for the next message, printed after it in the
   // machine formats only; empty when there is none.
   std::string hint;
@@ -110,12 +112,18 @@ const WarningEntry* findWarning(std::string_view name);
 
 // True in the gcc and json formats.
 bool machineDiagnostics(const Compiler& c);
+// True when gcc-format lines get colours: asked for with
+// --diagnostics-color=always, or standard output is a terminal, NO_COLOR is
+// not set and the choice is not never.
+bool gccColours(Compiler& c);
 // A line about the compile's progress ("Writing output to file ..."), left
 // out in the machine formats.
 void printProgressLine(Compiler& c, std::string_view text);
 
 void printBanner(Compiler& c);
 void printText(Compiler& c, std::string_view text);  // no line end
+// A line of the run (usage, progress of a batch); in the machine formats it
+// goes to standard error, so that standard output holds diagnostics only.
 void printLine(Compiler& c, std::string_view text);
 void printFileLine(Compiler& c, int file);
 void endOpenLine(Compiler& c);

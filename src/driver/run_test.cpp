@@ -112,11 +112,15 @@ TEST(Driver, ShowDefinesListsTheStartingValues) {
             "WIN32 1\nWIN32GUI 1\n");
 }
 
-TEST(Driver, OtherDoubleDashTextsAreIgnored) {
+// An unknown long option is noted and then ignored: the compile and its
+// exit code are those of a run without it.
+TEST(Driver, OtherDoubleDashTextsAreNotedAndIgnored) {
   MemoryPlatform platform;
   platform.addFile("foo.s", "$ text line\n");
   RunResult run = runOrc(platform, {"-q", "--other", "-x", "foo"});
-  EXPECT_EQ(run.console, "\nFile: /work/foo.s\nWriting output to file '/work/foo.mac'\n");
+  EXPECT_EQ(run.console,
+            "Note    0009  (0,0)      Unknown option '--other' ignored\n"
+            "\nFile: /work/foo.s\nWriting output to file '/work/foo.mac'\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -132,7 +136,12 @@ TEST(Driver, VersionAndHelpEndTheRunWithExitCodeZero) {
   RunResult usage = runOrc(platform, {"-?"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(usage.exitCode, 2);
-  EXPECT_EQ(help.console, usage.console);
+  // --help is the usage text and then every other option.
+  EXPECT_EQ(help.console.rfind(usage.console, 0), 0u) << help.console;
+  for (const char* option : {"-q ", "-i ", "-a ", "-c ", "-~ ", "-x ", "--output=", "--output-dir=", "--include-dir=",
+                             "--depfile", "--werror", "--warning-exit-code=", "--diagnostics-format=",
+                             "--diagnostics-color", "--jobs=", "--show_defines", "--version", "--help"})
+    EXPECT_NE(help.console.find(std::string("\n") + option), std::string::npos) << option;
   // Long options are read in order, like every other option.
   RunResult badFirst = runOrc(platform, {"-z", "--version"});
   EXPECT_EQ(badFirst.exitCode, 2);

@@ -1,6 +1,7 @@
 #include "io/file_table.h"
 
 #include "compiler.h"
+#include "platform/paths.h"
 
 namespace orc {
 namespace {
@@ -57,10 +58,26 @@ int createFile(Compiler& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::create, 0, 0, 0);
 }
 
+// The name the compile's outputs are named after (its folder and stem
+// count): the --output file, the source's name in --output-dir (created
+// when missing), or the source itself.
+static std::string outputBase(Compiler& c) {
+  FileNames& n = c.names;
+  if (n.outputChosen) return n.outputName;
+  if (n.outputDir.empty()) return n.sourceName;
+  if (!c.platform.makeDirectory(n.outputDir)) reportHere(c, Msg::ErrorCreatingFolder, {n.outputDir});
+  std::string base = n.outputDir;
+  if (!isSeparator(base.back())) base += '/';
+  base += fileNamePart(n.sourceName);
+  return base;
+}
+
 void completeOutputNames(Compiler& c) {
   FileNames& n = c.names;
-  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true, NameUse::write);
-  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true, NameUse::write);
+  const char* extension = c.options.bindOutput ? ".c" : ".mac";
+  std::string base = outputBase(c);
+  completeFileName(c, n.outputName, base, extension, !n.outputChosen, NameUse::write);
+  if (c.options.bindOutput) completeFileName(c, n.headerName, n.outputName, ".h", true, NameUse::write);
   n.outputNamesComplete = true;
 }
 
@@ -75,7 +92,10 @@ void openCompiledFile(Compiler& c) {
 
 void createMapFile(Compiler& c) {
   if (!c.options.makeMap) return;
-  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false, NameUse::write);
+  // The map follows the compiled file when an output option placed it.
+  const FileNames& n = c.names;
+  const std::string& base = n.outputChosen || !n.outputDir.empty() ? n.outputName : n.sourceName;
+  completeFileName(c, c.names.mapName, base, ".map", false, NameUse::write);
   FileSlot& slot = c.files.slots[0];
   slot = FileSlot{};
   slot.handle = c.platform.openFile(c.names.mapName, 'w');

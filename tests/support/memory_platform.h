@@ -76,6 +76,7 @@ class MemoryPlatform final : public Platform {
   int createExclusive(const std::string& path, const std::string& permissionsOf) override;
   bool syncFile(int handle) override;
   bool pathExists(const std::string& path) override;
+  bool makeDirectory(const std::string& path) override;
   bool currentTime(LocalTime& utc) override;
   int processId() override { return 4242; }
   int startChild(const std::vector<std::string>& arguments, long& child) override;
