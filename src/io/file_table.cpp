@@ -59,13 +59,14 @@ int createFile(Compiler& c, const std::string& path, char mode) {
 }
 
 // The name the compile's outputs are named after (its folder and stem
-// count): the --output file, the source's name in --output-dir (created
-// when missing), or the source itself.
+// count): the --output file, the source's name in --output-dir, or the
+// source itself. The folder of the first two is made when missing.
 static std::string outputBase(Compiler& c) {
   FileNames& n = c.names;
+  std::string folder = n.outputChosen ? n.outputName.substr(0, fileNamePos(n.outputName)) : n.outputDir;
+  if (!folder.empty() && !c.platform.makeDirectory(folder)) reportHere(c, Msg::ErrorCreatingFolder, {folder});
   if (n.outputChosen) return n.outputName;
   if (n.outputDir.empty()) return n.sourceName;
-  if (!c.platform.makeDirectory(n.outputDir)) reportHere(c, Msg::ErrorCreatingFolder, {n.outputDir});
   std::string base = n.outputDir;
   if (!isSeparator(base.back())) base += '/';
   base += fileNamePart(n.sourceName);

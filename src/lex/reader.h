@@ -72,8 +72,6 @@ struct ReaderState {
   SourceState endState;            // what stays current once the main file has ended
   std::array<SourceState, kFileSlots> sources{};  // by file-table slot
   std::vector<IncludedFile> includedFiles;
-  // The files of `binary` blocks read into the code, as opened.
-  std::vector<std::string> binaryFiles;
   // Set while an `#include` directive is read: a file that ends inside the
   // directive stays on the stack until the included file has been pushed
   // above it, so that the include depth counts it.

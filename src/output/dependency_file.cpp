@@ -16,7 +16,7 @@ std::string relativeToCurrent(Compiler& c, const std::string& path) {
   return relativePath(makeFullPath(path, c.platform.currentDirectory()), c.platform.currentDirectory());
 }
 
-// The source, the included files and the binary blocks' files, each once.
+// The source and the included files, each once.
 std::vector<std::string> prerequisitesOf(Compiler& c) {
   std::vector<std::string> paths;
   auto add = [&](const std::string& path) {
@@ -24,7 +24,6 @@ std::vector<std::string> prerequisitesOf(Compiler& c) {
     if (std::find(paths.begin(), paths.end(), relative) == paths.end()) paths.push_back(std::move(relative));
   };
   for (const IncludedFile& file : c.reader.includedFiles) add(file.path);
-  for (const std::string& path : c.reader.binaryFiles) add(path);
   return paths;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The dependency file of --depfile: one make rule naming the compiled file
-// as target and, as prerequisites, the source, every file it included and
-// every file a `binary` block read, then an empty rule for each of those
-// files, so that make and ninja go on building when one of them is deleted
+// as target and, as prerequisites, the source and every file it included
+// (a `binary` block, which would read a file, fails every compile), then an
+// empty rule for each included file, so that make and ninja go on building when one of them is deleted
 // (a long list goes on over lines ending in a backslash):
 //
 //   out/hello.mac: hello.s inc/keys.si inc/common.si

@@ -98,7 +98,6 @@ void declareBinaryProcedure(Compiler& c, int32_t blockStart, bool offsetRequired
 void loadIntoCode(Compiler& c, const std::string& name) {
   int slot = openFile(c, name, 'r', c.token.fileIndex, c.token.line, c.token.column);
   if (slot < 0) return;
-  c.reader.binaryFiles.push_back(name);
   int handle = c.files.slots[static_cast<size_t>(slot)].handle;
   for (;;) {
     int32_t room = c.code.codeCapacity - c.code.codeLength;
