@@ -13,7 +13,8 @@
 # in turn compile their bodies with parse's statement lists.
 # Usage: check_layers.sh <source dir> <object file>...
 set -euo pipefail
-rooms=(platform diag io symbols lex codegen parse sections output runner driver)
+# server: the language server's room (src/server), between runner and driver.
+rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver)
 src=$1/src
 shift
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "output/dump.h"
+#include "readers/dump.h"
 
 namespace {
 
