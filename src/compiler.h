@@ -23,13 +23,13 @@
 #include "parse/declarations.h"
 #include "parse/map_lines.h"
 #include "parse/preprocessor.h"
-#include "program/top_level.h"
 #include "platform/platform.h"
 #include "sections/config_section.h"
 #include "sections/help_blocks.h"
 #include "sections/command_maps.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
+#include "sections/text_lines.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -73,7 +73,6 @@ struct Compiler {
   ConfigState config;
   BlockState blocks;
   MenuState menus;
-  // program
   TextLines textLines;
   // output
   OutputState output;
