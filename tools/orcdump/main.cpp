@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "io/bounded_file.h"
-#include "output/dump.h"
 #include "platform/platform.h"
+#include "readers/dump.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output/dump.h"
+#include "readers/dump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +12,12 @@
 #include "codegen/opcodes.h"
 #include "lex/key_names.h"
 #include "sections/key_tables.h"
-#include "sections/packer.h"
+#include "format/packer.h"
 #include "symbols/identifiers.h"
 #include "output/compiled_file.h"
-#include "output/config_image.h"
-#include "output/macro_reader.h"
-#include "output/menu_dump.h"
+#include "format/config_image.h"
+#include "readers/macro_reader.h"
+#include "readers/menu_dump.h"
 #include "output/publics.h"
 #include "symbols/builtin_tables.h"
 

@@ -1,8 +1,8 @@
-#include "output/menu_dump.h"
+#include "readers/menu_dump.h"
 
 #include <cstdio>
 
-#include "output/config_image.h"
+#include "format/config_image.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
 

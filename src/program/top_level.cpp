@@ -1,4 +1,4 @@
-#include "parse/top_level.h"
+#include "program/top_level.h"
 
 #include "compiler.h"
 #include "lex/lexer.h"
