@@ -1,6 +1,7 @@
 #include "io/file_table.h"
 
-#include "compiler.h"
+#include "diag/run_state.h"
+#include "io/file_names.h"
 #include "platform/paths.h"
 
 namespace orc {
@@ -10,7 +11,7 @@ enum class OpenKind { open, openHere, create };
 
 // Takes the next slot and opens `path` in it; failures are reported as the
 // kind of open asks.
-int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kind, int file, int line,
+int openInNextSlot(RunState& c, const std::string& path, char mode, OpenKind kind, int file, int line,
                    int column) {
   FileTable& t = c.files;
   if (t.fileTop >= kFileSlots - 1) {
@@ -38,7 +39,7 @@ int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kin
   return -1;
 }
 
-bool validSlot(Compiler& c, int slot) {
+bool validSlot(RunState& c, int slot) {
   if (slot >= 0 && slot < kFileSlots) return true;
   reportHere(c, Msg::InvalidFileHandle);
   return false;
@@ -46,22 +47,22 @@ bool validSlot(Compiler& c, int slot) {
 
 }  // namespace
 
-int openFile(Compiler& c, const std::string& path, char mode, int file, int line, int column) {
+int openFile(RunState& c, const std::string& path, char mode, int file, int line, int column) {
   return openInNextSlot(c, path, mode, OpenKind::open, file, line, column);
 }
 
-int openFileHere(Compiler& c, const std::string& path, char mode) {
+int openFileHere(RunState& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::openHere, 0, 0, 0);
 }
 
-int createFile(Compiler& c, const std::string& path, char mode) {
+int createFile(RunState& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::create, 0, 0, 0);
 }
 
 // The name the compile's outputs are named after (its folder and stem
 // count): the --output file, the source's name in --output-dir, or the
 // source itself. The folder of the first two is made when missing.
-static std::string outputBase(Compiler& c) {
+static std::string outputBase(RunState& c) {
   FileNames& n = c.names;
   std::string folder = n.outputChosen ? n.outputName.substr(0, fileNamePos(n.outputName)) : n.outputDir;
   if (!folder.empty() && !c.platform.makeDirectory(folder)) reportHere(c, Msg::ErrorCreatingFolder, {folder});
@@ -73,7 +74,7 @@ static std::string outputBase(Compiler& c) {
   return base;
 }
 
-void completeOutputNames(Compiler& c) {
+void completeOutputNames(RunState& c) {
   FileNames& n = c.names;
   const char* extension = c.options.bindOutput ? ".c" : ".mac";
   std::string base = outputBase(c);
@@ -82,7 +83,7 @@ void completeOutputNames(Compiler& c) {
   n.outputNamesComplete = true;
 }
 
-void openCompiledFile(Compiler& c) {
+void openCompiledFile(RunState& c) {
   FileNames& n = c.names;
   if (!n.outputNamesComplete) completeOutputNames(c);
   int slot = openFileHere(c, n.outputName, 'w');
@@ -91,7 +92,7 @@ void openCompiledFile(Compiler& c) {
   printProgressLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
 }
 
-void createMapFile(Compiler& c) {
+void createMapFile(RunState& c) {
   if (!c.options.makeMap) return;
   // The map follows the compiled file when an output option placed it.
   const FileNames& n = c.names;
@@ -113,14 +114,14 @@ void createMapFile(Compiler& c) {
 
 // Closes the slot's handle and marks the slot closed; false when the close
 // failed.
-static bool releaseHandle(Compiler& c, FileSlot& s) {
+static bool releaseHandle(RunState& c, FileSlot& s) {
   s.isOpen = false;
   bool closed = c.platform.closeFile(s.handle);
   s.handle = -1;
   return closed;
 }
 
-bool closeFile(Compiler& c, int slot) {
+bool closeFile(RunState& c, int slot) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
@@ -140,7 +141,7 @@ bool closeFile(Compiler& c, int slot) {
   return ok && closed;
 }
 
-bool closeOutput(Compiler& c, int slot) {
+bool closeOutput(RunState& c, int slot) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
@@ -153,7 +154,7 @@ bool closeOutput(Compiler& c, int slot) {
   return closed;
 }
 
-bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
+bool writeFile(RunState& c, int slot, const uint8_t* data, size_t length) {
   if (!validSlot(c, slot)) return false;
   if (length == 0) return true;
   FileSlot& s = c.files.slots[slot];
@@ -169,17 +170,17 @@ bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
   return true;
 }
 
-bool writeMapText(Compiler& c, std::string_view text) {
+bool writeMapText(RunState& c, std::string_view text) {
   return writeFile(c, c.files.mapSlot, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-bool eraseFile(Compiler& c, const std::string& path) {
+bool eraseFile(RunState& c, const std::string& path) {
   if (c.platform.eraseFile(path) == EraseResult::erased) return true;
   reportHere(c, Msg::ErrorErasingFile, {path});
   return false;
 }
 
-bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
+bool renameSlotFile(RunState& c, int fromSlot, int toSlot) {
   if (!validSlot(c, fromSlot) || !validSlot(c, toSlot)) return false;
   const std::string& from = c.files.slots[fromSlot].name;
   const std::string& to = c.files.slots[toSlot].name;
@@ -188,7 +189,7 @@ bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
   return false;
 }
 
-int createExclusiveFile(Compiler& c, const std::string& path, const std::string& permissionsOf) {
+int createExclusiveFile(RunState& c, const std::string& path, const std::string& permissionsOf) {
   FileTable& t = c.files;
   if (t.fileTop >= kFileSlots - 1) {
     reportHere(c, Msg::TooManyFilesOpen);
@@ -201,7 +202,7 @@ int createExclusiveFile(Compiler& c, const std::string& path, const std::string&
   return slot;
 }
 
-long fileSizeOf(Compiler& c, int slot) {
+long fileSizeOf(RunState& c, int slot) {
   if (!validSlot(c, slot)) return -1;
   FileSlot& s = c.files.slots[slot];
   long size = s.isOpen ? c.platform.fileSize(s.handle) : -1;
@@ -212,7 +213,7 @@ long fileSizeOf(Compiler& c, int slot) {
   return size;
 }
 
-bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length) {
+bool readWhole(RunState& c, int slot, uint8_t* data, size_t length) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   size_t done = 0;
@@ -229,13 +230,13 @@ bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length) {
 namespace {
 
 // Removes a work file that will not be used, trying once more after a failure.
-void dropWorkFile(Compiler& c, const std::string& path) {
+void dropWorkFile(RunState& c, const std::string& path) {
   if (c.platform.eraseFile(path) == EraseResult::failed) c.platform.eraseFile(path);
 }
 
 }  // namespace
 
-bool replaceWithWorkFile(Compiler& c, int slot, const std::string& target) {
+bool replaceWithWorkFile(RunState& c, int slot, const std::string& target) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   // Every step is taken before any report: a report may end the run, and the
