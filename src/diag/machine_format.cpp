@@ -106,8 +106,11 @@ namespace {
 
 // The fields of one record, without its braces and children.
 std::string jsonFields(const MachineDiagnostic& d) {
-  std::string out = "\"version\":" + std::to_string(kJsonRecordVersion);
-  out += ",\"kind\":\"" + std::string(d.severity) + "\"";
+  std::string out = "\"version\":";
+  out += std::to_string(kJsonRecordVersion);
+  out += ",\"kind\":\"";
+  out += d.severity;
+  out += '"';
   out += ",\"file\":\"" + jsonEscape(d.path) + "\"";
   out += ",\"line\":" + std::to_string(d.line);
   out += ",\"column\":" + std::to_string(d.column);
@@ -121,8 +124,14 @@ std::string jsonFields(const MachineDiagnostic& d) {
 }  // namespace
 
 std::string jsonDiagnostic(const MachineDiagnostic& d, const MachineDiagnostic* child) {
-  std::string out = "{" + jsonFields(d) + ",\"children\":[";
-  if (child != nullptr) out += "{" + jsonFields(*child) + ",\"children\":[]}";
+  std::string out = "{";
+  out += jsonFields(d);
+  out += ",\"children\":[";
+  if (child != nullptr) {
+    out += '{';
+    out += jsonFields(*child);
+    out += ",\"children\":[]}";
+  }
   out += "]}\n";
   return out;
 }

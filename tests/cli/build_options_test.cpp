@@ -309,3 +309,36 @@ TEST_F(BuildOptions, TheGccFormatIsColouredOnATerminalOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each program answers --help and --version on standard output with exit
+// code 0, whatever else is in the folder.
+TEST(ToolOptions, EveryProgramHasHelpAndVersion) {
+  orc::TempFolder temp("orc32-tools");
+  temp.write("--help", "a file of that name is not read");
+  struct Case {
+    const char* binary;
+    const char* name;
+    const char* helpStart;
+  };
+  const Case cases[] = {
+      {ORC_BINARY, "orc32", "Ormal Compiler"},
+      {ORCDUMP_BINARY, "orcdump", "usage: orcdump FILE.mac\n"},
+      {ORCRUN_BINARY, "orcrun", "usage: orcrun FILE.mac"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    orc::BinaryRun help = orc::runBinary(temp, test.binary, "--help", orc::ErrorStream::apart);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind(test.helpStart, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    orc::BinaryRun version = orc::runBinary(temp, test.binary, "--version", orc::ErrorStream::apart);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind(std::string(test.name) + " 4.", 0), 0u) << version.out;
+    EXPECT_EQ(version.err, "");
+  }
+}
+
+}  // namespace

@@ -76,8 +76,11 @@ TEST_F(OrcrunTool, ExitCodesNameWhatStoppedTheRun) {
   EXPECT_EQ(err, "orcrun: junk.mac: no signature: not a compiled macro file\n");
   EXPECT_EQ(run("missing.mac"), 2);
   EXPECT_EQ(err, "orcrun: cannot read 'missing.mac'\n");
-  EXPECT_EQ(run("calls.mac --max-steps"), 2);
-  EXPECT_EQ(err.rfind("usage: orcrun", 0), 0u) << err;
+  // A wrong command line has its own code: no macro ran.
+  for (const char* arguments : {"calls.mac --max-steps", "", "calls.mac --bogus", "a.mac b.mac"}) {
+    EXPECT_EQ(run(arguments), 64) << arguments;
+    EXPECT_EQ(err.rfind("usage: orcrun", 0), 0u) << err;
+  }
 }
 
 }  // namespace
