@@ -45,7 +45,8 @@ bool answeredAlone(int argc, char** argv) {
   if (only == "--help")
     std::printf("%sRuns a compiled macro outside the editor with simulated commands.\n"
                 "Exit codes: 0 done, 2 a file that cannot be read or run, 3 a command\n"
-                "that is not simulated, 64 a wrong command line.\n",
+                "that is not simulated, 64 a wrong command line.\n"
+                "       orcrun --help | --version\n",
                 kUsage);
   else if (only == "--version")
     std::printf("orcrun %s (built %s)\n", orc::kBuildTag, orc::kBuildDate);
