@@ -88,8 +88,8 @@ void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name
 void refuseSingleSourceOptions(Compiler& c, const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (!isSingleSourceOption(argument)) continue;
-    std::string_view name = argument.substr(0, argument.find('='));
-    refuse(c, "Option " + std::string(name) + " needs a single source file\n");
+    std::string name = argument.substr(0, argument.find('='));
+    refuse(c, "Option " + name + " needs a single source file\n");
   }
 }
 
