@@ -56,6 +56,7 @@ size_t firstUnsettled(FixupTable& table, int32_t after) {
 // Code after `after` moved down by `amount`: the positions of every live
 // record of `table` that lie there follow it.
 void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
+  table.holders.positionsMoved = true;
   std::vector<FixupRecord>& records = table.records;
   for (size_t i = firstUnsettled(table, after); i < records.size(); ++i) {
     FixupRecord& record = records[i];
@@ -65,23 +66,91 @@ void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
   }
 }
 
-// The index entry of placeholder `id`, or none (the table's size) for
-// positions and for ids beyond the index.
-size_t holderSlot(const FixupTable& table, int32_t id) {
-  size_t none = table.firstHolder.size();
-  if (id > kFirstPlaceholder - 1) return none;
-  uint32_t slot = static_cast<uint32_t>(kFirstPlaceholder - 1) - static_cast<uint32_t>(id);
-  return slot < none ? slot : none;
+// The slot of `target` in the index, or the empty one where it would go.
+size_t findSlot(const TargetIndex& index, int32_t target) {
+  size_t mask = index.slots.size() - 1;
+  uint32_t hash = static_cast<uint32_t>(target) * 0x9E3779B1u;
+  size_t i = (hash ^ (hash >> 15)) & mask;
+  while (index.slots[i].generation == index.generation && index.slots[i].target != target) i = (i + 1) & mask;
+  return i;
 }
 
-// Record `index` of `table` now targets `target`: the bounds follow.
-void noteTarget(FixupTable& table, size_t index, int32_t target) {
+// Twice the slots (64 at first), the chains kept.
+void growSlots(TargetIndex& index) {
+  std::vector<TargetIndex::Slot> old = std::move(index.slots);
+  index.slots.assign(std::max<size_t>(64, old.size() * 2), TargetIndex::Slot{});
+  for (const TargetIndex::Slot& slot : old)
+    if (slot.generation == index.generation) index.slots[findSlot(index, slot.target)] = slot;
+}
+
+// Every chain dropped at once.
+void clearIndex(TargetIndex& index) {
+  index.links.clear();
+  index.used = 0;
+  index.positionsMoved = false;
+  if (++index.generation == 0) {  // wrapped: old stamps could match again
+    std::fill(index.slots.begin(), index.slots.end(), TargetIndex::Slot{});
+    index.generation = 1;
+  }
+}
+
+// Record `record` now holds `target`: a link at the head of its chain.
+void addHolder(Compiler& c, TargetIndex& index, int32_t target, size_t record) {
+  try {
+    if (2 * (index.used + 1) > index.slots.size()) growSlots(index);
+    TargetIndex::Slot& slot = index.slots[findSlot(index, target)];
+    if (slot.generation != index.generation) {
+      slot = {target, index.generation, -1};
+      ++index.used;
+    }
+    index.links.push_back({static_cast<int32_t>(record), slot.head});
+    slot.head = static_cast<int32_t>(index.links.size() - 1);
+  } catch (const std::bad_alloc&) {
+    reportAtToken(c, Msg::OutOfMemory);
+  }
+}
+
+// The newest link of `target`'s chain, or -1.
+int32_t chainOf(const TargetIndex& index, int32_t target) {
+  if (index.slots.empty()) return -1;
+  const TargetIndex::Slot& slot = index.slots[findSlot(index, target)];
+  return slot.generation == index.generation ? slot.head : -1;
+}
+
+// Forgets `target`'s chain: every record on it has been given another target.
+void dropChain(TargetIndex& index, int32_t target) {
+  if (index.slots.empty()) return;
+  TargetIndex::Slot& slot = index.slots[findSlot(index, target)];
+  if (slot.generation == index.generation) slot.head = -1;
+}
+
+// Records moved: every chain is made again from the records' targets now.
+void rebuildIndex(Compiler& c, FixupTable& table) {
+  clearIndex(table.holders);
+  for (size_t i = 0; i < table.records.size(); ++i)
+    if (table.records[i].live != 0) addHolder(c, table.holders, table.records[i].target, i);
+}
+
+// Calls visit(record, index) for each live record of `table` whose target
+// is `target`, at most once each, through its chain.
+template <typename Visit>
+void forEachHolder(Compiler& c, FixupTable& table, int32_t target, Visit visit) {
+  if (target >= 0 && table.holders.positionsMoved) rebuildIndex(c, table);
+  for (int32_t link = chainOf(table.holders, target); link != -1;) {
+    TargetIndex::Link at = table.holders.links[static_cast<size_t>(link)];
+    link = at.next;
+    size_t i = static_cast<size_t>(at.record);
+    if (i >= table.records.size()) continue;  // removed since
+    FixupRecord& record = table.records[i];
+    if (record.live != 0 && record.target == target) visit(record, i);
+  }
+}
+
+// Record `index` of `table` now targets `target`: the bounds and the index
+// follow.
+void noteTarget(Compiler& c, FixupTable& table, size_t index, int32_t target) {
   table.highestTarget = std::max(table.highestTarget, target);
-  size_t slot = holderSlot(table, target);
-  if (slot == table.firstHolder.size()) return;
-  int32_t& first = table.firstHolder[slot];
-  int32_t entry = static_cast<int32_t>(index) + 1;
-  if (first == 0 || entry < first) first = entry;
+  addHolder(c, table.holders, target, index);
 }
 
 // Records removed from the end of `table` leave no settled index behind.
@@ -107,17 +176,15 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
   FixupTable& table = c.body.localFixups;
   if (start > table.highestTarget) return;  // nothing lands here
   int32_t opposite = op == JMPT ? JMPF : JMPT;
-  for (size_t i = 0; i < table.records.size(); ++i) {
-    FixupRecord& record = table.records[i];
-    if (record.live == 0 || record.target != start) continue;
+  forEachHolder(c, table, start, [&](FixupRecord& record, size_t i) {
     if (op == JMP || record.kind == op)
       record.target = target;
     else if (record.kind == opposite)
       record.target = after;
     else
-      continue;
-    noteTarget(table, i, record.target);
-  }
+      return;
+    noteTarget(c, table, i, record.target);
+  });
 }
 
 // A label of the local scope, or null; another kind of name is a type mismatch.
@@ -220,6 +287,7 @@ void makeShort(Compiler& c, FixupRecord& record) {
 // followed one drop at a time.
 void shiftGlobalsPastDrops(Compiler& c, const std::vector<int32_t>& dropped) {
   FixupTable& table = c.fixups.globalFixups;
+  table.holders.positionsMoved = true;
   for (size_t i = firstUnsettled(table, dropped.front()); i < table.records.size(); ++i) {
     FixupRecord& record = table.records[i];
     if (record.live == 0) continue;
@@ -258,6 +326,7 @@ void shortenJumps(Compiler& c, bool operandsRise) {
     dropped.push_back(record.origin);
   }
   if (dropped.empty()) return;
+  local.holders.positionsMoved = true;
   shiftGlobalsPastDrops(c, dropped);
   shiftLineEntriesPastDrops(c, dropped);
   size_t beforeOrigin = 0;  // drops before the last operand seen; operands rise
@@ -300,7 +369,7 @@ int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, i
   const Token& token = c.token;
   table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
   table.count = static_cast<int32_t>(table.records.size());
-  noteTarget(table, table.records.size() - 1, target);
+  noteTarget(c, table, table.records.size() - 1, target);
   return target;
 }
 
@@ -312,33 +381,26 @@ int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target) {
   return addFixup(c, c.body.localFixups, kind, origin, target);
 }
 
-// The walk starts at the first record that has ever waited for `id`.
 void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
   FixupTable& table = c.body.localFixups;
-  size_t first = 0;
-  if (size_t slot = holderSlot(table, id); slot != table.firstHolder.size()) {
-    if (table.firstHolder[slot] == 0) return;  // no record waits for it
-    first = static_cast<size_t>(table.firstHolder[slot] - 1);
-  }
   bool bound = false;
-  for (size_t i = first; i < table.records.size(); ++i) {
-    FixupRecord& record = table.records[i];
-    if (record.live == 0 || record.target != id) continue;
+  forEachHolder(c, table, id, [&](FixupRecord& record, size_t i) {
     record.target = position;
+    addHolder(c, table.holders, position, i);
     bound = true;
-  }
+  });
+  if (id != position) dropChain(table.holders, id);
   if (bound) table.highestTarget = std::max(table.highestTarget, position);
 }
 
 void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to) {
   FixupTable& table = c.fixups.globalFixups;
-  for (size_t i = 0; i < table.records.size(); ++i) {
-    FixupRecord& record = table.records[i];
-    if (record.live == 0 || record.target != from) continue;
+  forEachHolder(c, table, from, [&](FixupRecord& record, size_t i) {
     record.target = to;
-    noteTarget(table, i, to);
+    noteTarget(c, table, i, to);
     if (i < table.settledCount) table.settledReach = std::max(table.settledReach, to);
-  }
+  });
+  if (from != to) dropChain(table.holders, from);
 }
 
 void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
@@ -438,9 +500,12 @@ void emitGoto(Compiler& c, uint8_t op) {
 void beginBody(Compiler& c, int32_t paramSize) {
   // A fresh state; the local table's storage is kept for the next body.
   std::vector<FixupRecord> records = std::move(c.body.localFixups.records);
+  TargetIndex holders = std::move(c.body.localFixups.holders);
   records.clear();
+  clearIndex(holders);
   c.body = BodyState{};
   c.body.localFixups.records = std::move(records);
+  c.body.localFixups.holders = std::move(holders);
   BodyState& body = c.body;
   body.bodyStart = c.code.codeLength;
   body.bodyToken = c.token.code;

@@ -6,7 +6,6 @@
 // definition, command map, help or data block go to the global table,
 // resolved once after the whole source. A target that is not yet known is a
 // placeholder id (a negative number) until it is bound to a position.
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,6 +32,30 @@ inline constexpr int32_t kFirstPlaceholder = -3;
 // below).
 inline constexpr int32_t kNewPlaceholder = -1;
 
+// The records that have held each target (a placeholder id or a position),
+// so that binding a placeholder, threading the jumps that land on a place and
+// redirecting an entity's uses visit only those records: chains of links,
+// newest first, from an open-addressing table keyed by the target. A link
+// can be stale (its record has been given another target or removed since),
+// so every walk checks the record itself. When positions move, the position
+// chains no longer hold (`positionsMoved`) and are made again before use.
+struct TargetIndex {
+  struct Slot {
+    int32_t target = 0;
+    uint32_t generation = 0;  // the slot is empty unless this is the index's
+    int32_t head = -1;        // the newest link, -1: none
+  };
+  struct Link {
+    int32_t record = 0;
+    int32_t next = -1;
+  };
+  std::vector<Slot> slots;  // a power of two of them, at most half in use
+  std::vector<Link> links;
+  uint32_t generation = 1;  // bumped to empty every slot at once
+  size_t used = 0;
+  bool positionsMoved = false;
+};
+
 struct FixupTable {
   std::vector<FixupRecord> records;  // `count` records, in the order made
   int32_t count = 0;
@@ -47,10 +70,7 @@ struct FixupTable {
   int32_t settledReach = -1;
   // No live record has a target above `highestTarget`.
   int32_t highestTarget = -1;
-  // firstHolder[kFirstPlaceholder - 1 - id] - 1: no record before this
-  // index has held placeholder `id` as its target (0: none has). Later ids
-  // have no entry.
-  std::array<int32_t, 128> firstHolder{};
+  TargetIndex holders;
 };
 
 // The jumps and addresses of the whole compile; those of the current body
