@@ -20,6 +20,17 @@ void gotoUnit(std::string& out, size_t i) {
   out += "    goto skip" + number(i) + "\n    Up()\nskip" + number(i) + ":\n";
 }
 void includeUnit(std::string& out, size_t) { out += "#include \"part.s\"\n"; }
+// Conditions of and, or and not, loops left by break and continue, and a
+// goto onto a jump: jumps that land on jumps.
+void mixedUnit(std::string& out, size_t i) {
+  std::string n = number(i % 89);
+  out += "    if total > " + n + " and total < 90 or not (total == 7)\n        total = total + 1\n";
+  out += "    elseif total == " + n + "\n        goto next" + number(i) + "\n    endif\n";
+  out += "    while total < 50 and not (total == " + n + ")\n        total = total + 2\n";
+  out += "        if total == 11\n            break\n        elseif total == 13\n            continue\n        endif\n";
+  out += "    endwhile\nnext" + number(i) + ":\n    repeat\n        total = total - 1\n";
+  out += "    until total < 10 or total == " + n + "\n";
+}
 
 // Main's body, made of `count` units.
 std::string mainWith(Unit unit, size_t count) {
@@ -87,12 +98,14 @@ std::string globals(size_t count) {
 
 // The limits were found by compiling count + 1: nesting stops at the
 // recursion limit, case arms at the 32 KB jump range of the case's first
-// test, menus at the code buffer, keydefs at the key-table section.
+// test, menus and the mix at the code buffer, keydefs at the key-table
+// section.
 ScaleLimit scaleLimit(std::string_view dimension) {
   if (dimension == "nesting") return {256, true};
   if (dimension == "case-arms") return {1645, true};
   if (dimension == "menus") return {1752, true};
   if (dimension == "keydefs") return {584, true};
+  if (dimension == "mixed") return {520, true};
   if (dimension == "gotos") return {1000, false};
   return {3000, false};
 }
@@ -101,6 +114,7 @@ ScaleSource generateScaleSource(std::string_view dimension, size_t count) {
   ScaleSource source;
   if (dimension == "loops") source.main = mainWith(loopUnit, count);
   if (dimension == "ifs") source.main = mainWith(ifUnit, count);
+  if (dimension == "mixed") source.main = mainWith(mixedUnit, count);
   if (dimension == "case-arms") source.main = caseArms(count);
   if (dimension == "nesting") source.main = nesting(count);
   if (dimension == "gotos") source.main = mainWith(gotoUnit, count);

@@ -1,7 +1,8 @@
 #pragma once
 // Sources that grow in one dimension only (loops in one body, if blocks, case
 // arms, nesting depth, goto/label pairs, forward procedures, globals,
-// includes, forward menus, forward keydefs), for the benchmark's scale curves
+// includes, forward menus, forward keydefs, and a mix of conditions, loops
+// and gotos in one body), for the benchmark's scale curves
 // and for the test that their compiled output stays byte-identical. The
 // compile's cost per unit should stay flat as the count grows.
 #include <cstddef>
@@ -18,7 +19,7 @@ struct ScaleSource {
 
 // The dimensions, in the order the benchmark prints them.
 inline constexpr std::string_view kScaleDimensions[] = {
-    "loops", "ifs", "case-arms", "nesting", "gotos", "forward-procs", "globals", "includes", "menus", "keydefs"};
+    "loops", "ifs", "case-arms", "nesting", "gotos", "forward-procs", "globals", "includes", "menus", "keydefs", "mixed"};
 
 // The largest count of a dimension the curve measures: where `bounded`, the
 // largest that still compiles (the format's or the language's limit), else
