@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "format/config_image.h"
-#include "sections/key_tables.h"
-#include "sections/menus.h"
+#include "format/key_table_layout.h"
+#include "format/menu_layout.h"
 
 namespace orc {
 namespace {
