@@ -95,7 +95,9 @@ bool writeSegments(Compiler& c, const BindFiles& f, std::span<const uint8_t> byt
     const BindSegment& s = segments[i];
     bool endsCode = codePart && s.end == bytes.size();
     // The length as it is: the message format's numbers are 16-bit.
-    if (!writeText(c, f.header, "[" + std::to_string(s.end - s.start) + "];\r\n") ||
+    std::string length = std::to_string(s.end - s.start);
+    length += "];\r\n";
+    if (!writeText(c, f.header, "[") || !writeText(c, f.header, length) ||
         !writeText(c, f.source, "{\r\n") ||
         !writeText(c, f.source, bindByteLines(bytes.subspan(s.start, s.end - s.start), endsCode)))
       return false;
