@@ -262,6 +262,7 @@ void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs a
 }
 
 [[noreturn]] void finishRun(Compiler& c) {
+  c.diag.endedEarly = true;
   c.platform.endRun(closeRun(c));
   // endRun does not return; the optimiser cannot see that through the
   // virtual call.
