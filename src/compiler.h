@@ -5,15 +5,13 @@
 // owns them, bottom to top; a room reads only its own members and those of
 // the rooms below it (tests/layering checks the "// room" groups).
 #include "codegen/body_state.h"
-#include "codegen/calls.h"
+#include "expr/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "codegen/line_table.h"
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"
-#include "diag/messages.h"
-#include "diag/options.h"
-#include "diag/run_files.h"
+#include "diag/run_state.h"
 #include "io/file_names.h"
 #include "io/file_table.h"
 #include "lex/lexer.h"
@@ -23,32 +21,20 @@
 #include "parse/declarations.h"
 #include "parse/map_lines.h"
 #include "parse/preprocessor.h"
-#include "parse/top_level.h"
-#include "platform/platform.h"
 #include "sections/config_section.h"
 #include "sections/help_blocks.h"
 #include "sections/command_maps.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
+#include "sections/text_lines.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
 namespace orc {
 
-struct Compiler {
-  explicit Compiler(Platform& platformIn) : platform(platformIn) {}
-  Compiler(const Compiler&) = delete;
-  Compiler& operator=(const Compiler&) = delete;
+struct Compiler : RunState {
+  explicit Compiler(Platform& platformIn) : RunState(platformIn) {}
 
-  // platform
-  Platform& platform;
-  // diag
-  Options options;
-  DiagState diag;
-  // The files' names and slots are plain data of the run's end, which closes
-  // and erases them wherever the run ends; the file room (io) works on them.
-  FileNames names;
-  FileTable files;
   // symbols
   HashTable keywords;
   SymbolTable symbols;
@@ -60,19 +46,20 @@ struct Compiler {
   CodeBuffer code;
   FixupState fixups;
   BodyState body;
+  LineTable lineTable;
+  // expr
   ExpressionState expressions;
   CallState calls;
-  LineTable lineTable;
   // parse
   PreprocessorState preprocessor;
   DeclarationState declarations;
-  TextLines textLines;
   MapLines mapLines;
   // sections
   KeyTableState keys;
   ConfigState config;
   BlockState blocks;
   MenuState menus;
+  TextLines textLines;
   // output
   OutputState output;
 };

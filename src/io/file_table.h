@@ -12,29 +12,29 @@
 
 namespace orc {
 
-struct Compiler;
+struct RunState;
 
 // Opens `path` in the next slot; a failure is message 305 at the position given.
-int openFile(Compiler& c, const std::string& path, char mode, int file, int line, int column);
+int openFile(RunState& c, const std::string& path, char mode, int file, int line, int column);
 // The same, with a failure placed at no source position.
-int openFileHere(Compiler& c, const std::string& path, char mode);
+int openFileHere(RunState& c, const std::string& path, char mode);
 // As openFileHere, a failure being message 306.
-int createFile(Compiler& c, const std::string& path, char mode);
+int createFile(RunState& c, const std::string& path, char mode);
 // Completes the output name (and under bindOutput the header's) from the
 // source name, once a compile.
-void completeOutputNames(Compiler& c);
+void completeOutputNames(RunState& c);
 // Begins the compiled macro file (io/work_files.h) and says so.
-void openCompiledFile(Compiler& c);
+void openCompiledFile(RunState& c);
 // Under makeMap: begins the map file in slot 0.
-void createMapFile(Compiler& c);
-bool closeFile(Compiler& c, int slot);
-bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length);
-bool writeMapText(Compiler& c, std::string_view text);
-bool eraseFile(Compiler& c, const std::string& path);
-bool renameSlotFile(Compiler& c, int fromSlot, int toSlot);
+void createMapFile(RunState& c);
+bool closeFile(RunState& c, int slot);
+bool writeFile(RunState& c, int slot, const uint8_t* data, size_t length);
+bool writeMapText(RunState& c, std::string_view text);
+bool eraseFile(RunState& c, const std::string& path);
+bool renameSlotFile(RunState& c, int fromSlot, int toSlot);
 // The size of an open file, the position left at its start; -1 after
 // message 310.
-long fileSizeOf(Compiler& c, int slot);
+long fileSizeOf(RunState& c, int slot);
 // Reads exactly `length` bytes; false after message 309.
-bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length);
+bool readWhole(RunState& c, int slot, uint8_t* data, size_t length);
 }  // namespace orc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler.h"
+#include "diag/run_state.h"
 #include "platform/paths.h"
 
 namespace orc {
@@ -21,14 +21,14 @@ bool listed(const std::vector<std::string>& folders, const std::string& folder) 
 
 // Removes the work files of killed runs from `folder`, once a run: a run
 // that is still writing holds the lock of its own.
-void clearFolder(Compiler& c, const std::string& folder) {
+void clearFolder(RunState& c, const std::string& folder) {
   FileTable& t = c.files;
   if (listed(t.clearedFolders, folder)) return;
   t.clearedFolders.push_back(folder);
   c.platform.removeAbandonedFiles(folder, kWorkPrefix, kWorkSuffix);
 }
 
-std::string nextWorkName(Compiler& c, const std::string& folder) {
+std::string nextWorkName(RunState& c, const std::string& folder) {
   std::string name = folder;
   name += kWorkPrefix;
   name += std::to_string(c.platform.processId());
@@ -39,7 +39,7 @@ std::string nextWorkName(Compiler& c, const std::string& folder) {
 }
 
 // A new locked work file in `folder`, or -1.
-int createWorkFile(Compiler& c, const std::string& folder, int permissions, std::string& name) {
+int createWorkFile(RunState& c, const std::string& folder, int permissions, std::string& name) {
   for (int attempt = 0; attempt < kWorkNameAttempts; ++attempt) {
     name = nextWorkName(c, folder);
     bool nameTaken = false;
@@ -50,13 +50,13 @@ int createWorkFile(Compiler& c, const std::string& folder, int permissions, std:
 }
 
 // Removes a work file that will not be used, trying once more after a failure.
-void dropWorkFile(Compiler& c, const std::string& path) {
+void dropWorkFile(RunState& c, const std::string& path) {
   if (c.platform.eraseFile(path) == EraseResult::failed) c.platform.eraseFile(path);
 }
 
 }  // namespace
 
-int beginOutput(Compiler& c, const std::string& target, Msg failure, int slot) {
+int beginOutput(RunState& c, const std::string& target, Msg failure, int slot) {
   FileTable& t = c.files;
   if (slot < 0 && t.fileTop >= kFileSlots - 1) {
     reportHere(c, Msg::TooManyFilesOpen);  // returns while burning in
@@ -79,7 +79,7 @@ int beginOutput(Compiler& c, const std::string& target, Msg failure, int slot) {
   return slot;
 }
 
-bool commitOutput(Compiler& c, int slot) {
+bool commitOutput(RunState& c, int slot) {
   if (slot < 0 || slot >= kFileSlots) {
     reportHere(c, Msg::InvalidFileHandle);
     return false;
@@ -105,7 +105,7 @@ bool commitOutput(Compiler& c, int slot) {
   return false;
 }
 
-bool syncOutputFolders(Compiler& c) {
+bool syncOutputFolders(RunState& c) {
   std::vector<std::string> folders;
   folders.swap(c.files.unsyncedFolders);
   bool synced = true;

@@ -9,6 +9,8 @@
 
 namespace orc {
 
+struct Compiler;
+
 // Longest token text: strings keep 1,023 characters, key literals and `$`
 // lines 1,024; the array leaves room for the terminating NUL.
 inline constexpr int kTokenTextMax = 1024;

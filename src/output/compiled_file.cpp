@@ -6,7 +6,7 @@
 #include "compiler.h"
 #include "io/work_files.h"
 #include "output/burn_in.h"
-#include "sections/packer.h"
+#include "format/packer.h"
 #include "output/debug_info.h"
 
 namespace orc {
