@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -178,9 +179,11 @@ class SystemPlatform final : public Platform {
     }
     place.path = std::move(path);
     if (S_ISLNK(st.st_mode)) {
-      // The file a link names is replaced, not the link.
+      // The file a link names is replaced, not the link; a link to nothing
+      // gets its file, as an open for writing through it would make it.
       std::unique_ptr<char, decltype(&std::free)> real(::realpath(place.path.c_str(), nullptr), &std::free);
-      if (real == nullptr || ::stat(real.get(), &st) != 0) return false;
+      if (real == nullptr) return linkedNewFile(place);
+      if (::stat(real.get(), &st) != 0) return false;
       place.path = real.get();
     }
     if (!S_ISREG(st.st_mode)) return false;
@@ -484,6 +487,17 @@ class SystemPlatform final : public Platform {
 
  private:
   static constexpr size_t kConsoleBuffer = 8192;
+
+  // The file that the link `place.path`, which names nothing, would make.
+  static bool linkedNewFile(OutputPlace& place) {
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = ::readlink(place.path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return false;
+    target.resize(static_cast<size_t>(length));
+    if (target[0] != '/') target.insert(0, place.path, 0, fileNamePos(place.path));
+    place.path = std::move(target);
+    return true;
+  }
 
   // A new file keeps the spelling of an existing directory part.
   static std::string resolveForCreate(const std::string& path) {
