@@ -3,8 +3,8 @@
 # rooms below it. Checked three ways:
 #   calls    - every undefined symbol of a room's object files is defined by
 #              the same room or a lower one (nm over the objects);
-#   includes - a room's sources include headers of the same or lower rooms
-#              (compiler.h, the aggregate, excepted);
+#   includes - a room's sources include headers of the same or lower rooms;
+#              compiler.h, the aggregate, only from codegen up;
 #   state    - a room's sources read only the state members that belong
 #              to the same or lower rooms (`c.member`, as compiler.h and the
 #              lower rooms' state records group them under "// room"
@@ -56,9 +56,16 @@ for object in "$@"; do
 done
 
 # includes
+# The aggregate (compiler.h) is where a compile is put together: the rooms
+# from codegen up take it, the lower ones take their own state records.
+aggregateRoom=codegen
 while IFS= read -r file; do
   room=$(roomOfPath "$file")
   while IFS= read -r included; do
+    if [[ $included == compiler.h ]] && (( ${rankOf[$room]} < ${rankOf[$aggregateRoom]} )); then
+      fail "${file#$src/} includes compiler.h: $room takes its own state, not the aggregate"
+      continue
+    fi
     target=${included%%/*}
     [[ $included == */* && -n ${rankOf[$target]+x} ]] || continue
     if (( ${rankOf[$target]} > ${rankOf[$room]} )); then
