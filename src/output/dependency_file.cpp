@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler.h"
+#include "io/work_files.h"
 #include "platform/paths.h"
 
 namespace orc {
@@ -69,16 +70,9 @@ void writeDependencyFile(Compiler& c) {
   FileNames& n = c.names;
   if (!n.makeDepfile || c.options.burnIn || c.diag.errorCount > 0 || c.diag.exitSeverity >= 2) return;
   std::string text = dependencyText(relativeToCurrent(c, n.outputName), prerequisitesOf(c));
-  // A work file beside it, renamed over the old one once it is complete.
-  std::string work = n.depfileName + formatMessage(".%d.tmp", {c.platform.processId()});
-  int slot = createExclusiveFile(c, work, n.depfileName);
-  if (slot < 0) {
-    reportHere(c, Msg::ErrorCreatingFile, {n.depfileName});
-    return;
-  }
-  c.files.slots[static_cast<size_t>(slot)].eraseOnClose = true;
-  bool written = writeFile(c, slot, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (written) replaceWithWorkFile(c, slot, n.depfileName);
+  int slot = beginOutput(c, n.depfileName, Msg::ErrorCreatingFile);
+  if (slot < 0) return;
+  if (writeFile(c, slot, reinterpret_cast<const uint8_t*>(text.data()), text.size())) commitOutput(c, slot);
   if (c.files.fileTop == slot) --c.files.fileTop;
 }
 

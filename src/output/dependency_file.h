@@ -26,8 +26,9 @@ std::string makeWord(std::string_view path);
 std::string dependencyText(std::string_view target, const std::vector<std::string>& prerequisites);
 // Completes depfileName: the name given, or the compiled file's with ".d".
 void completeDependencyName(Compiler& c);
-// Writes the dependency file of a compile that succeeded, as a work file
-// renamed over the old one; nothing after a failed compile or a burn-in.
+// Writes the dependency file of a compile that succeeded, through a work
+// file renamed over the old one (io/work_files.h); nothing after a failed
+// compile or a burn-in.
 void writeDependencyFile(Compiler& c);
 
 }  // namespace orc
