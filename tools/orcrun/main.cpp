@@ -49,7 +49,7 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
     } else if (arg == "--entry" && hasValue) {
       a.options.entry = argv[++i];
     } else if (arg == "--key" && hasValue) {
-      a.options.key = argv[++i];
+      a.options.keys = argv[++i];
     } else if (arg == "--text" && hasValue) {
       a.textFile = argv[++i];
     } else if (arg == "--max-steps" && hasValue) {
