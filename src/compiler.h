@@ -5,7 +5,7 @@
 // owns them, bottom to top; a room reads only its own members and those of
 // the rooms below it (tests/layering checks the "// room" groups).
 #include "codegen/body_state.h"
-#include "codegen/calls.h"
+#include "expr/calls.h"
 #include "codegen/code_buffer.h"
 #include "codegen/fixups.h"
 #include "codegen/line_table.h"
@@ -23,13 +23,13 @@
 #include "parse/declarations.h"
 #include "parse/map_lines.h"
 #include "parse/preprocessor.h"
-#include "parse/top_level.h"
 #include "platform/platform.h"
 #include "sections/config_section.h"
 #include "sections/help_blocks.h"
 #include "sections/command_maps.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
+#include "sections/text_lines.h"
 #include "symbols/hash_table.h"
 #include "symbols/identifiers.h"
 
@@ -60,19 +60,20 @@ struct Compiler {
   CodeBuffer code;
   FixupState fixups;
   BodyState body;
+  LineTable lineTable;
+  // expr
   ExpressionState expressions;
   CallState calls;
-  LineTable lineTable;
   // parse
   PreprocessorState preprocessor;
   DeclarationState declarations;
-  TextLines textLines;
   MapLines mapLines;
   // sections
   KeyTableState keys;
   ConfigState config;
   BlockState blocks;
   MenuState menus;
+  TextLines textLines;
   // output
   OutputState output;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "compiler.h"
-#include "output/config_image.h"
+#include "format/config_image.h"
 
 namespace orc {
 namespace {

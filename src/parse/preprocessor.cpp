@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "compiler.h"
 #include "lex/lexer.h"
 #include "platform/paths.h"

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "lex/key_names.h"
-#include "output/dump.h"
-#include "output/macro_reader.h"
+#include "readers/dump.h"
+#include "readers/macro_reader.h"
 #include "runner/builtins.h"
 #include "runner/machine.h"
 

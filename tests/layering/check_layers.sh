@@ -8,12 +8,12 @@
 #   state    - a room's sources read only the Compiler members that belong
 #              to the same or lower rooms (`c.member`, as compiler.h groups
 #              them under "// room" comments).
-# One edge up is declared: the top-level loop (parse/top_level) dispatches
-# each top-level item, the interface sections (sections/) among them, which
-# in turn compile their bodies with parse's statement lists.
+# No edge up is declared: a lower room is never handed a hook to call a
+# higher one either.
 # Usage: check_layers.sh <source dir> <object file>...
 set -euo pipefail
-rooms=(platform diag io symbols lex codegen parse sections output runner driver)
+# server: the language server's room (src/server), between runner and driver.
+rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver)
 src=$1/src
 shift
 
@@ -33,15 +33,6 @@ roomOfPath() {  # .../src/<room>/file -> room
 failures=0
 fail() { echo "layering: $*"; failures=$((failures + 1)); }
 
-# The declared edge: "<file without extension>:<room it may use>".
-declaredEdges=(parse/top_level:sections)
-declared() {  # declared <path below src/ or object path> <room>
-  local stem=${1#*/src/}
-  stem=${stem%%.*}
-  local edge
-  for edge in "${declaredEdges[@]}"; do [[ $edge == "$stem:$2" ]] && return 0; done
-  return 1
-}
 
 # calls
 declare -A definedIn
@@ -57,7 +48,7 @@ for object in "$@"; do
   while read -r symbol; do
     owner=${definedIn[$symbol]-}
     [[ -z $owner ]] && continue
-    if (( ${rankOf[$owner]} > ${rankOf[$room]} )) && ! declared "$object" "$owner"; then
+    if (( ${rankOf[$owner]} > ${rankOf[$room]} )); then
       fail "$room calls up into $owner: $(echo "$symbol" | c++filt) (from ${object##*/src/})"
     fi
   done < <(nm --undefined-only "$object" | awk '{print $2}')
@@ -69,7 +60,7 @@ while IFS= read -r file; do
   while IFS= read -r included; do
     target=${included%%/*}
     [[ $included == */* && -n ${rankOf[$target]+x} ]] || continue
-    if (( ${rankOf[$target]} > ${rankOf[$room]} )) && ! declared "$file" "$target"; then
+    if (( ${rankOf[$target]} > ${rankOf[$room]} )); then
       fail "${file#$src/} includes $included of a higher room"
     fi
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")

@@ -1,13 +1,13 @@
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 
 #include <algorithm>
 #include <cassert>
 #include <iterator>
 #include <string>
 
-#include "codegen/calls.h"
+#include "expr/calls.h"
 #include "codegen/code_buffer.h"
-#include "codegen/config_access.h"
+#include "expr/config_access.h"
 #include "codegen/constant_folding.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
@@ -16,7 +16,7 @@
 #include "lex/nesting.h"
 #include "lex/char_classes.h"
 #include "lex/key_names.h"
-#include "codegen/comparisons.h"
+#include "expr/comparisons.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
 #include "symbols/suggestions.h"

@@ -1,7 +1,10 @@
 #pragma once
-// The loop over a source's top-level items.
+// The `$` lines of a source: text the compiled macro file carries before its
+// key tables (the first line as it stands, the further ones packed).
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orc {
@@ -23,8 +26,9 @@ inline constexpr size_t kFirstLineMax = 255;
 // The further lines are packed, with one length byte a line.
 inline constexpr size_t kTextLineMax = 255;
 
-// Compiles every top-level item up to the end of the main file.
-void compileSource(Compiler& c);
+// textLine -> '$' rest-of-line
+// Entered with the `$` current; leaves the token after the line current.
+void compileTextLine(Compiler& c);
 // Stores the text of one `$` line.
 void storeTextLine(Compiler& c, std::string_view text);
 

@@ -1,10 +1,10 @@
-#include "output/menu_dump.h"
+#include "readers/menu_dump.h"
 
 #include <cstdio>
 
-#include "output/config_image.h"
-#include "sections/key_tables.h"
-#include "sections/menus.h"
+#include "format/config_image.h"
+#include "format/key_table_layout.h"
+#include "format/menu_layout.h"
 
 namespace orc {
 namespace {

@@ -52,13 +52,13 @@ struct IntSetting {
 inline constexpr StringSetting kStringSettings[] = {
 #define STRING_SETTING(index, name, capacity, length, bytes) \
   {name, capacity, length, std::string_view(bytes, sizeof(bytes) - 1)},
-#include "sections/string_settings.def"
+#include "format/string_settings.def"
 #undef STRING_SETTING
 };
 
 inline constexpr IntSetting kIntSettings[] = {
 #define INT_SETTING(word, name, value, hasRange, minimum, maximum) {name, value, hasRange, minimum, maximum},
-#include "sections/int_settings.def"
+#include "format/int_settings.def"
 #undef INT_SETTING
 };
 

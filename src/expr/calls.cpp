@@ -1,11 +1,11 @@
-#include "codegen/calls.h"
+#include "expr/calls.h"
 
 #include <cstdint>
 #include <string>
 
 #include "codegen/code_buffer.h"
-#include "codegen/config_access.h"
-#include "codegen/expressions.h"
+#include "expr/config_access.h"
+#include "expr/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"

@@ -1,9 +1,9 @@
-#include "codegen/config_access.h"
+#include "expr/config_access.h"
 
 #include <string_view>
 
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/opcodes.h"
 #include "codegen/operand.h"
 #include "codegen/temporaries.h"

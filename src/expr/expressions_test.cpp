@@ -1,4 +1,4 @@
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "output/config_image.h"
+#include "format/config_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "output/macro_reader.h"
+#include "readers/macro_reader.h"
 
 #include <algorithm>
 
-#include "output/config_image.h"
+#include "format/config_image.h"
 
 namespace orc {
 namespace {

@@ -3,9 +3,9 @@
 // one string in a temporary.
 #include <cstdint>
 
-#include "codegen/calls.h"
+#include "expr/calls.h"
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
 #include "compiler.h"

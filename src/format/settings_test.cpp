@@ -1,4 +1,4 @@
-#include "sections/settings.h"
+#include "format/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "codegen/comparisons.h"
+#include "expr/comparisons.h"
 
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/operand.h"

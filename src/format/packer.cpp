@@ -1,4 +1,4 @@
-#include "sections/packer.h"
+#include "format/packer.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "codegen/calls.h"
+#include "expr/calls.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/opcodes.h"
 #include "compiler.h"
 #include "support/code_bytes.h"

@@ -19,7 +19,7 @@
 #include <span>
 
 #include "io/little_endian.h"
-#include "sections/settings.h"
+#include "format/settings.h"
 
 namespace orc {
 

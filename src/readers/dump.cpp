@@ -1,4 +1,4 @@
-#include "output/dump.h"
+#include "readers/dump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "codegen/opcodes.h"
+#include "format/config_image.h"
+#include "format/key_table_layout.h"
+#include "format/packer.h"
+#include "format/publics_layout.h"
 #include "lex/key_names.h"
-#include "sections/key_tables.h"
-#include "sections/packer.h"
-#include "symbols/identifiers.h"
-#include "output/compiled_file.h"
-#include "output/config_image.h"
-#include "output/macro_reader.h"
-#include "output/menu_dump.h"
-#include "output/publics.h"
+#include "readers/macro_reader.h"
+#include "readers/menu_dump.h"
 #include "symbols/builtin_tables.h"
+#include "symbols/identifiers.h"
 
 namespace orc {
 namespace {

@@ -6,7 +6,7 @@
 namespace orc {
 namespace {
 
-TEST(TopLevel, TheFirstTextLineIsKeptAndTheOthersBecomeEntries) {
+TEST(TextLines, TheFirstTextLineIsKeptAndTheOthersBecomeEntries) {
   MemoryPlatform platform;
   Compiler c{platform};
   storeTextLine(c, "first line");
@@ -16,7 +16,7 @@ TEST(TopLevel, TheFirstTextLineIsKeptAndTheOthersBecomeEntries) {
   EXPECT_EQ(c.textLines.entries, (std::vector<uint8_t>{2, 0, 'a', 'b', 0, 0}));
 }
 
-TEST(TopLevel, AFirstTextLineKeepsItsFirst255Characters) {
+TEST(TextLines, AFirstTextLineKeepsItsFirst255Characters) {
   MemoryPlatform platform;
   Compiler c{platform};
   std::string longLine(300, 'x');
@@ -24,7 +24,7 @@ TEST(TopLevel, AFirstTextLineKeepsItsFirst255Characters) {
   EXPECT_EQ(c.textLines.firstLine, std::string(255, 'x'));
 }
 
-TEST(TopLevel, AFurtherTextLineLongerThanALengthByteIsReportedAndCut) {
+TEST(TextLines, AFurtherTextLineLongerThanALengthByteIsReportedAndCut) {
   MemoryPlatform platform;
   Compiler c{platform};
   c.options.quiet = true;

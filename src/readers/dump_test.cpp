@@ -1,4 +1,4 @@
-#include "output/dump.h"
+#include "readers/dump.h"
 
 #include <gtest/gtest.h>
 
