@@ -118,3 +118,61 @@ void pushPosition(Machine& m, BuiltinCall&) { orc::pushPosition(buffer(m)); }
 void popPosition(Machine& m, BuiltinCall&) { orc::popPosition(buffer(m)); }
 
 }  // namespace orc::simulated
+
+namespace orc::simulated {
+
+void backSpace(Machine& m, BuiltinCall& c) {
+  TextBuffer& b = buffer(m);
+  if (b.cursor.column > 1) {
+    --b.cursor.column;
+    if (static_cast<size_t>(b.cursor.column) <= currentLine(b).size()) return lineEdited(m, deleteChars(b, 1));
+    m.acc = 1;
+    return;
+  }
+  if (b.cursor.line == 1) {
+    m.acc = 0;
+    return;
+  }
+  orc::gotoLine(b, b.cursor.line - 1);
+  endLine(m, c);
+  lineEdited(m, orc::joinLine(b));
+}
+void splitLine(Machine& m, BuiltinCall&) { lineEdited(m, orc::splitLine(buffer(m))); }
+void joinLine(Machine& m, BuiltinCall&) { lineEdited(m, orc::joinLine(buffer(m))); }
+void cReturn(Machine& m, BuiltinCall&) {
+  TextBuffer& b = buffer(m);
+  lineEdited(m, orc::splitLine(b));
+  if (m.acc != 0) b.cursor = TextPlace{b.cursor.line + 1, 1};
+}
+void delToEol(Machine& m, BuiltinCall&) {
+  TextBuffer& b = buffer(m);
+  lineEdited(m, replaceChars(b, std::min<int32_t>(b.cursor.column, static_cast<int32_t>(currentLine(b).size()) + 1),
+                             kLineLengthLimit, {}));
+}
+void dupLine(Machine& m, BuiltinCall&) {
+  TextBuffer& b = buffer(m);
+  TextPlace at = b.cursor;
+  std::string text = currentLine(b);
+  lineEdited(m, orc::addLine(b, text));
+  if (m.acc != 0) b.cursor = TextPlace{at.line + 1, at.column};
+}
+void gotoBlockBegin(Machine& m, BuiltinCall&) {
+  TextBuffer& b = buffer(m);
+  m.acc = b.block.kind != BlockKind::none;
+  if (m.acc == 0) return;
+  bool anchorFirst = b.block.anchor.line < b.block.end.line ||
+                     (b.block.anchor.line == b.block.end.line && b.block.anchor.column <= b.block.end.column);
+  b.cursor = anchorFirst ? b.block.anchor : b.block.end;
+  if (b.block.kind == BlockKind::lines) b.cursor.column = 1;
+}
+void gotoBlockEnd(Machine& m, BuiltinCall&) {
+  TextBuffer& b = buffer(m);
+  m.acc = b.block.kind != BlockKind::none;
+  if (m.acc == 0) return;
+  bool anchorFirst = b.block.anchor.line < b.block.end.line ||
+                     (b.block.anchor.line == b.block.end.line && b.block.anchor.column <= b.block.end.column);
+  b.cursor = anchorFirst ? b.block.end : b.block.anchor;
+  if (b.block.kind == BlockKind::lines) b.cursor.column = static_cast<int32_t>(currentLine(b).size()) + 1;
+}
+
+}  // namespace orc::simulated

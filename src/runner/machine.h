@@ -38,8 +38,6 @@ inline constexpr uint32_t kResultSlotLimit = 4096;
 inline constexpr int32_t kFrameLinkSize = 12;
 // The most output a run may print before it is stopped.
 inline constexpr size_t kOutputLimit = 16u * 1024 * 1024;
-// The most characters all buffers of a run may hold together.
-inline constexpr size_t kTextByteLimit = 16u * 1024 * 1024;
 // Characters a simulated command may read, write or move for one step of
 // the step limit: a command costs one step and one more for each such run
 // of characters or lines, so that the step limit bounds a run's time.
@@ -85,6 +83,7 @@ struct Machine {
 
   RunStatus status = RunStatus::running;
   std::string fault;             // what went wrong, for the message
+  bool faultAtInstruction = true;  // the fault names the instruction it happened at
   std::string output;            // what the macro printed, when it is not handed on
   std::function<void(std::string_view)> print;  // where printing goes at once, when set
   size_t outputBytes = 0;

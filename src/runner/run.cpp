@@ -47,7 +47,11 @@ struct Binding {
 Binding levelBinding(std::span<const uint8_t> table, size_t offset, uint16_t key) {
   if (offset >= table.size()) return {};
   std::span<const uint8_t> level = table.subspan(offset);
-  size_t nameBytes = level[0] == 0 ? 1 : 1 + size_t{level[0]};
+  // The length byte counts the name as the editor shows it; the stored
+  // name is shorter (a modifier is one byte) and ends with a zero byte.
+  size_t nameEnd = 1;
+  while (nameEnd < level.size() && level[nameEnd] != 0) ++nameEnd;
+  size_t nameBytes = nameEnd + 1;
   if (level.size() < nameBytes + 2) return {};
   size_t count = fieldU16(level, nameBytes);
   size_t keysAt = nameBytes + 2;
@@ -101,6 +105,12 @@ struct Session {
   const RunOptions& options;
   Clock::time_point started = Clock::now();
 };
+
+// A fault of the run's set-up, before any instruction of the body ran.
+void setupFault(Machine& m, std::string what) {
+  raiseFault(m, std::move(what));
+  m.faultAtInstruction = false;
+}
 
 // The step and time limits, checked before each instruction (the clock
 // every few thousand steps).
@@ -160,8 +170,8 @@ bool pressKeys(Session& s, std::span<const uint8_t> table, const std::vector<uin
       name += "<" + keyLabel(keys[i]) + ">";
       binding = levelBinding(table, static_cast<size_t>(binding.value), keys[i]);
     }
-    if (binding.kind == Binding::prefix) raiseFault(m, "the key " + name + " starts two-key sequences: press the second key too");
-    if (binding.kind == Binding::none) raiseFault(m, "no body is bound to the key " + name);
+    if (binding.kind == Binding::prefix) setupFault(m, "the key " + name + " starts two-key sequences: press the second key too");
+    if (binding.kind == Binding::none) setupFault(m, "no body is bound to the key " + name);
     if (!running(m)) return false;
     if (binding.kind == Binding::body && !runBody(s, binding.value)) return false;
     if (binding.kind == Binding::builtin) {
@@ -196,13 +206,13 @@ void runChosen(Session& s, const MacroFile& file) {
   if (!options.keys.empty()) {
     std::vector<uint16_t> keys;
     std::string error = parseKeyLiterals(options.keys, keys);
-    if (!error.empty()) return raiseFault(m, error);
+    if (!error.empty()) return setupFault(m, error);
     pressKeys(s, ownKeyTable(file.keyTables), keys);
     return;
   }
   int32_t entry = options.entry.empty() ? fieldI32(file.head, kEntryAddressOffset)
                                         : publicAddress(file.publics, options.entry);
-  if (entry < 0) return raiseFault(m, options.entry.empty() ? "no Main procedure" : "no public procedure " + options.entry);
+  if (entry < 0) return setupFault(m, options.entry.empty() ? "no Main procedure" : "no public procedure " + options.entry);
   runBody(s, entry);
 }
 
@@ -216,7 +226,7 @@ RunOutcome finish(Machine& m, const RunOptions& options) {
   if (m.status == RunStatus::finished) return outcome;
   outcome.exitCode = m.status == RunStatus::notSimulated ? kRunNotSimulated : kRunFault;
   outcome.error = m.fault;
-  outcome.offset = m.instructionStart;
+  outcome.offset = m.faultAtInstruction ? int64_t{m.instructionStart} : -1;
   return outcome;
 }
 
@@ -242,9 +252,7 @@ RunOutcome runMacro(std::span<const uint8_t> bytes, const RunOptions& options) {
     else m.config = kDefaultConfigArea;
     m.print = options.print;
     runChosen(s, file);
-    RunOutcome outcome = finish(m, options);
-    if (outcome.error == "the entry lies outside the code") outcome.offset = m.instructionStart;
-    return outcome;
+    return finish(m, options);
   } catch (const std::bad_alloc&) {
     return failedRun("out of memory");
   }

@@ -181,6 +181,50 @@ Edit deleteLine(TextBuffer& b) {
   return Edit::done;
 }
 
+Edit splitLine(TextBuffer& b) {
+  if (lineTotal(b) >= kLineCountLimit) return Edit::tooManyLines;
+  int32_t line = b.cursor.line;
+  std::string& text = mutableLine(b, line);
+  size_t at = std::min(text.size(), static_cast<size_t>(b.cursor.column - 1));
+  std::string tail = text.substr(at);
+  text.resize(at);
+  insertLineAt(b.lines, indexOf(line + 1), std::move(tail));
+  linesInsertedBefore(b, line + 1);
+  auto follow = [&](TextPlace& place) {
+    if (place.line == line && place.column > static_cast<int32_t>(at)) place = TextPlace{line + 1, place.column - static_cast<int32_t>(at)};
+  };
+  if (b.block.kind == BlockKind::characters) {
+    follow(b.block.anchor);
+    follow(b.block.end);
+  }
+  for (TextPlace& place : b.positions) follow(place);
+  return Edit::done;
+}
+
+Edit joinLine(TextBuffer& b) {
+  int32_t line = b.cursor.line;
+  if (line >= lineTotal(b)) return Edit::refused;
+  int32_t length = static_cast<int32_t>(currentLine(b).size());
+  if (static_cast<size_t>(length) + lineOf(b, line + 1).size() > static_cast<size_t>(kLineLengthLimit))
+    return Edit::lineTooLong;
+  auto follow = [&](TextPlace& place) {
+    if (place.line == line + 1) place = TextPlace{line, place.column + length};
+    else if (place.line > line + 1) --place.line;
+  };
+  std::string next = std::move(mutableLine(b, line + 1));
+  eraseLineAt(b.lines, indexOf(line + 1));
+  mutableLine(b, line) += next;
+  if (b.block.kind == BlockKind::characters) {
+    follow(b.block.anchor);
+    follow(b.block.end);
+  } else if (b.block.kind == BlockKind::lines) {
+    if (b.block.anchor.line > line) --b.block.anchor.line;
+    if (b.block.end.line > line) --b.block.end.line;
+  }
+  for (TextPlace& place : b.positions) follow(place);
+  return Edit::done;
+}
+
 Edit deleteChars(TextBuffer& b, int32_t count) {
   size_t at = static_cast<size_t>(b.cursor.column - 1);
   if (count < 1 || at >= currentLine(b).size()) return Edit::refused;

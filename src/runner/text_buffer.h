@@ -27,6 +27,7 @@ namespace orc {
 // machine checks.) A change past a limit ends the run with a fault.
 inline constexpr int32_t kLineLengthLimit = 65535;
 inline constexpr int32_t kLineCountLimit = 1 << 20;
+inline constexpr size_t kTextByteLimit = 16u * 1024 * 1024;
 // Saved cursor positions a buffer keeps (PushPosition); older ones are
 // dropped, as the editor drops them.
 inline constexpr size_t kPositionLimit = 64;
@@ -88,6 +89,12 @@ Edit insertLine(TextBuffer& b, std::string_view text);
 Edit deleteLine(TextBuffer& b);
 // Deletes `count` characters at the cursor; refused past the end of the line.
 Edit deleteChars(TextBuffer& b, int32_t count);
+// Splits the cursor line at the cursor: the characters from the cursor on
+// go to a new line after it (the places on them follow). The cursor stays.
+Edit splitLine(TextBuffer& b);
+// Joins the next line to the end of the cursor line (the places on it
+// follow); refused on the last line.
+Edit joinLine(TextBuffer& b);
 // Replaces `count` characters of the cursor line from `column` (which the
 // line holds) by `text`; the block and the cursor are kept where they were
 // in the text around it.
