@@ -91,10 +91,16 @@ void traceStep(Machine& m, const RunOptions& options) {
   options.trace(line + state + "\n");
 }
 
+// The key as a source writes it: "<Ctrl K>".
 std::string keyLabel(uint16_t code) {
   std::string name;
   keyName(code, name);
-  return name;
+  std::string label;
+  label.reserve(name.size() + 2);
+  label.push_back('<');
+  label.append(name);
+  label.push_back('>');
+  return label;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -164,10 +170,10 @@ bool pressKeys(Session& s, std::span<const uint8_t> table, const std::vector<uin
   Machine& m = s.m;
   for (size_t i = 0; i < keys.size(); ++i) {
     Binding binding = levelBinding(table, 0, keys[i]);
-    std::string name = "<" + keyLabel(keys[i]) + ">";
+    std::string name = keyLabel(keys[i]);
     if (binding.kind == Binding::prefix && i + 1 < keys.size()) {
       ++i;
-      name += "<" + keyLabel(keys[i]) + ">";
+      name += keyLabel(keys[i]);
       binding = levelBinding(table, static_cast<size_t>(binding.value), keys[i]);
     }
     if (binding.kind == Binding::prefix) setupFault(m, "the key " + name + " starts two-key sequences: press the second key too");

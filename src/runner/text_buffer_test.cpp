@@ -138,12 +138,16 @@ void modelSort(Model& model) {
 }
 
 std::string describe(const TextBuffer& b) {
-  std::string text = "cursor " + std::to_string(b.cursor.line) + ":" + std::to_string(b.cursor.column) + " block " +
-                     std::string(1, static_cast<char>('0' + static_cast<int>(b.block.kind != BlockKind::none))) + " " +
-                     std::to_string(b.block.anchor.line) + ":" + std::to_string(b.block.anchor.column) + "-" +
-                     std::to_string(b.block.end.line) + ":" + std::to_string(b.block.end.column) + " positions";
-  for (const TextPlace& p : b.positions) text += " " + std::to_string(p.line) + ":" + std::to_string(p.column);
-  return text + "\n" + bufferText(b);
+  auto place = [](const TextPlace& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); };
+  std::string text = "cursor " + place(b.cursor);
+  text += b.block.kind != BlockKind::none ? " block 1 " : " block 0 ";
+  text += place(b.block.anchor) + "-" + place(b.block.end) + " positions";
+  for (const TextPlace& p : b.positions) {
+    text.push_back(' ');
+    text += place(p);
+  }
+  text.push_back('\n');
+  return text + bufferText(b);
 }
 
 // The model's state written as describe() writes the buffer's.
