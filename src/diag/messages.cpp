@@ -105,7 +105,13 @@ bool machineDiagnostics(const RunState& c) { return c.diag.format != Diagnostics
 bool gccColours(RunState& c) {
   ColourChoice choice = c.diag.colourChoice;
   if (choice != ColourChoice::automatic) return choice == ColourChoice::always;
+  // A terminal that cannot show colours says so with TERM=dumb or no TERM
+  // at all; an editor's compile buffer (INSIDE_EMACS) reads the lines for
+  // their places, which escape sequences would hide.
   const char* noColour = c.platform.environment("NO_COLOR");
+  const char* terminal = c.platform.environment("TERM");
+  if (terminal == nullptr || std::string_view(terminal) == "dumb") return false;
+  if (c.platform.environment("INSIDE_EMACS") != nullptr) return false;
   return c.platform.stdoutIsTerminal() && (noColour == nullptr || noColour[0] == '\0');
 }
 

@@ -114,8 +114,8 @@ const WarningEntry* findWarning(std::string_view name);
 // True in the gcc and json formats.
 bool machineDiagnostics(const RunState& c);
 // True when gcc-format lines get colours: asked for with
-// --diagnostics-color=always, or standard output is a terminal, NO_COLOR is
-// not set and the choice is not never.
+// --diagnostics-color=always, or standard output is a terminal whose TERM
+// is set and not "dumb", NO_COLOR is not set and the choice is not never.
 bool gccColours(RunState& c);
 // A line about the compile's progress ("Writing output to file ..."), left
 // out in the machine formats.

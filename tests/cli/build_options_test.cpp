@@ -254,13 +254,17 @@ TEST_F(BuildOptions, MachineFormatsHoldThroughABatch) {
 }
 
 // Runs orc32 on a pseudo-terminal and gives back what it printed.
-std::string runOnTerminal(const fs::path& folder, const std::vector<std::string>& arguments, bool noColour) {
+std::string runOnTerminal(const fs::path& folder, const std::vector<std::string>& arguments, bool noColour,
+                          const char* term = "xterm") {
   int master = -1;
   pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (child < 0) return "forkpty failed";
   if (child == 0) {
     if (noColour) ::setenv("NO_COLOR", "1", 1);
     else ::unsetenv("NO_COLOR");
+    if (term != nullptr) ::setenv("TERM", term, 1);
+    else ::unsetenv("TERM");
+    ::unsetenv("INSIDE_EMACS");
     std::vector<char*> argv = {const_cast<char*>(ORC_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -294,6 +298,8 @@ TEST_F(BuildOptions, TheGccFormatIsColouredOnATerminalOnly) {
   EXPECT_EQ(runOnTerminal(folder, {"--diagnostics-format=gcc", "c.s"}, false), coloured);
   EXPECT_EQ(runOnTerminal(folder, {"--diagnostics-format=gcc", "c.s"}, true), plain);
   EXPECT_EQ(runOnTerminal(folder, {"--diagnostics-format=gcc", "--diagnostics-color=never", "c.s"}, false), plain);
+  EXPECT_EQ(runOnTerminal(folder, {"--diagnostics-format=gcc", "c.s"}, false, "dumb"), plain);
+  EXPECT_EQ(runOnTerminal(folder, {"--diagnostics-format=gcc", "c.s"}, false, nullptr), plain);
   EXPECT_EQ(runOnTerminal(folder, {"--diagnostics-format=gcc", "--diagnostics-color=always", "c.s"}, true), coloured);
   // A batch decides for its children, whose output it captures.
   write("d.s", kHello);
