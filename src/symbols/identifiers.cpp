@@ -28,7 +28,7 @@ constexpr SpecialName kSpecialNames[] = {
 };
 static_assert(std::size(kSpecialNames) == std::tuple_size_v<decltype(SymbolTable::entryPoints)>);
 
-constexpr size_t kFirstSlotCount = 1024;  // a power of two
+constexpr size_t kFirstSlotCount = 256;  // a power of two
 constexpr size_t kArenaBlock = 8192;      // bytes of name text per arena block
 
 // Where `name`'s text is kept for good: the last arena block while it has
