@@ -313,7 +313,7 @@ void compileForBounds(Compiler& c, ForLoop& loop) {
   nextToken(c);
   Operand step;
   compileNumericValue(c, step);
-  if (step.isConstant != 0 && (step.value == 0 || (loop.downto && step.value < 0)))
+  if (step.isConstant && (step.value == 0 || (loop.downto && step.value < 0)))
     reportAtPosition(c, Msg::InfiniteLoopDownToBy, at);
   loop.hasStep = true;
   loop.step = allocIntegerTemp(c);
@@ -592,7 +592,7 @@ void compileDo(Compiler& c) {
   } else {
     reportAtToken(c, Msg::Expected, {"'times'"});
   }
-  int32_t skip = count.isConstant == 0 || count.value <= 0 ? emitCountTest(c) : 0;
+  int32_t skip = !count.isConstant || count.value <= 0 ? emitCountTest(c) : 0;
   SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
   compileStatementList(c);
   expectKeyword(c, TK_ENDDO);
