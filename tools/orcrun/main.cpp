@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/run.h"
+#include "runner/macro_run.h"
 
 namespace {
 
