@@ -11,12 +11,6 @@
 namespace orc {
 namespace {
 
-// The directive names, matched as whole words without regard to case; a
-// directive's number is its position here.
-constexpr std::string_view kDirectiveNames[] = {
-    "include", "define", "ifdef", "ifndef", "ifexist", "ifnexist", "if",
-    "else",    "endif",  "error", "warning", "warn",   "message",
-};
 enum Directive : int {
   kInclude, kDefine, kIfDef, kIfNDef, kIfExist, kIfNExist, kIf,
   kElse, kEndIf, kError, kWarning, kWarn, kMessage, kDirectiveCount,

@@ -7,8 +7,17 @@
 // or a constant expression and skip the tokens of a false branch.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orc {
+
+// The directive names, matched as whole words without regard to case; a
+// directive's number is its position here. The editor word lists are made
+// from this table too.
+inline constexpr std::string_view kDirectiveNames[] = {
+    "include", "define", "ifdef", "ifndef", "ifexist", "ifnexist", "if",
+    "else",    "endif",  "error", "warning", "warn",   "message",
+};
 
 struct Compiler;
 struct Symbol;
