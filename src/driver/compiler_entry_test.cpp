@@ -191,6 +191,36 @@ TEST(Driver, AMissingSourceIsFatal) {
   EXPECT_EQ(run.console, "Error   2305  (0,0)      Error opening file '/work/missing.s'\n");
 }
 
+// A source that cannot be read at all (it cannot be opened, or its first
+// read fails) compiles nothing and leaves the older outputs as they were; a
+// read that fails later, once part of it was compiled, leaves none of them.
+TEST(Driver, OutputsStayWhenNothingOfTheSourceCouldBeRead) {
+  struct Case {
+    const char* label;
+    bool sourceThere;
+    int failingRead;  // -1: none
+    bool outputsStay;
+  } cases[] = {{"no source", false, -1, true}, {"first read fails", true, 0, true}, {"second read fails", true, 1, false}};
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    if (test.sourceThere) platform.addFile("t.s", "proc Main()\nend\n/*" + std::string(70000, '.') + "*/\n");
+    platform.addFile("t.mac", "old compiled file");
+    platform.addFile("t.map", "old map");
+    if (test.failingRead >= 0) platform.failCall[MemoryPlatform::Operation::read] = test.failingRead;
+    RunResult run = runOrc(platform, {"-q", "-m", "t.s"});
+    EXPECT_EQ(run.exitCode, 2) << test.label;
+    EXPECT_NE(run.console.find(test.sourceThere ? "Error reading file '/work/t.s'" : "Error opening file"),
+              std::string::npos)
+        << test.label << "\n" << run.console;
+    EXPECT_EQ(platform.hasFile("t.mac"), test.outputsStay) << test.label;
+    EXPECT_EQ(platform.hasFile("t.map"), test.outputsStay) << test.label;
+    if (test.outputsStay) {
+      EXPECT_EQ(platform.fileContents("t.mac"), "old compiled file") << test.label;
+      EXPECT_EQ(platform.fileContents("t.map"), "old map") << test.label;
+    }
+  }
+}
+
 TEST(Driver, SourceNamesGetTheirDefaultExtensionAndDiskSpelling) {
   struct Case {
     std::vector<std::string> arguments;

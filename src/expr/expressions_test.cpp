@@ -358,7 +358,7 @@ TEST_F(ExpressionTest, AndOfVariablesJumpsToTheEndOfTheRightOperand) {
   Operand op;
   compile("i and j", op);
   ASSERT_EQ(c.body.localFixups.records.size(), 1u);
-  const FixupRecord& jump = c.body.localFixups.records[0];
+  const FixupRecord& jump = settledLocalFixups(c)[0];
   EXPECT_EQ(jump.kind, JMPF);
   EXPECT_EQ(jump.origin, exprStart + 3);  // the operand after LDLOCALB -2, JMPF
   EXPECT_EQ(jump.target, c.code.codeLength);
