@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <new>
 
 #include "lex/key_names.h"
 #include "readers/dump.h"
@@ -34,52 +36,43 @@ int32_t publicAddress(std::span<const uint8_t> table, std::string_view name) {
   return -1;
 }
 
-// What keyBodyAddress gives for a key bound to built-in n: this less n.
-constexpr int32_t kBoundToBuiltin = -1000;
+// What a key of the source's own key table runs.
+struct Binding {
+  enum Kind { none, prefix, builtin, body } kind = none;
+  int32_t value = 0;  // the built-in's code, the body's code position, the second level's offset
+};
 
-// The body bound to `key` in the first level of the first table of the
-// key-table section (the source's own key assignments), or -1. A value
-// from 256 up is a code position plus 256; a lower value is a built-in's
-// code, given as kBoundToBuiltin less the code.
-int32_t keyBodyAddress(std::span<const uint8_t> section, std::string_view literal) {
-  std::string_view text = literal;
-  if (text.size() >= 2 && text.front() == '<' && text.back() == '>') text = text.substr(1, text.size() - 2);
-  KeyParse key = parseKeyName(text);
-  if ((key.status & kKeyInvalid) != 0 || section.size() < 2 + 4 + 1 || fieldU16(section, 0) == 0) return -1;
-  size_t tableSize = fieldU16(section, 2) & 0x7FFFu;
-  if (tableSize < 4 || tableSize > section.size() - 2) return -1;
-  std::span<const uint8_t> level = section.subspan(6, tableSize - 4);
-  size_t nameBytes = std::max<size_t>(level[0], 1);
-  if (level.size() < 1 + nameBytes + 2) return -1;
-  size_t count = fieldU16(level, 1 + nameBytes);
-  size_t keysAt = 3 + nameBytes;
-  if ((level.size() - keysAt) / 6 < count) return -1;
+// The binding of `key` in the level at `offset` of the first level `table`
+// (the first table of the key-table section: the source's own keys).
+Binding levelBinding(std::span<const uint8_t> table, size_t offset, uint16_t key) {
+  if (offset >= table.size()) return {};
+  std::span<const uint8_t> level = table.subspan(offset);
+  // The length byte counts the name as the editor shows it; the stored
+  // name is shorter (a modifier is one byte) and ends with a zero byte.
+  size_t nameEnd = 1;
+  while (nameEnd < level.size() && level[nameEnd] != 0) ++nameEnd;
+  size_t nameBytes = nameEnd + 1;
+  if (level.size() < nameBytes + 2) return {};
+  size_t count = fieldU16(level, nameBytes);
+  size_t keysAt = nameBytes + 2;
+  if ((level.size() - keysAt) / 6 < count) return {};
   for (size_t i = 0; i < count; ++i) {
-    if (fieldU16(level, keysAt + 2 * i) != key.code) continue;
-    int32_t value = fieldI32(level, keysAt + 2 * count + 4 * i);
-    if (value >= 0 && value < 256) return kBoundToBuiltin - value;
-    return value >= 256 && value < 256 + 0x10000 ? value - 256 : -1;
+    if (fieldU16(level, keysAt + 2 * i) != key) continue;
+    uint32_t value = static_cast<uint32_t>(fieldI32(level, keysAt + 2 * count + 4 * i));
+    if ((value & 0x80000000u) != 0) return {Binding::prefix, static_cast<int32_t>(value & 0x7FFFFFFFu)};
+    if (value < 256) return {Binding::builtin, static_cast<int32_t>(value)};
+    if (value < 256 + 0x10000) return {Binding::body, static_cast<int32_t>(value - 256)};
+    return {};
   }
-  return -1;
+  return {};
 }
 
-// The code position of the body to run, or an error text.
-std::string entryAddress(const MacroFile& file, const RunOptions& options, int32_t& address) {
-  if (!options.key.empty()) {
-    address = keyBodyAddress(file.keyTables, options.key);
-    if (address <= kBoundToBuiltin) {
-      std::string_view name = builtinNameOf(kBoundToBuiltin - address);
-      return "the key " + options.key + " is bound to the built-in " + std::string(name.empty() ? "command" : name) +
-             ", not to a body";
-    }
-    return address < 0 ? "no body is bound to the key " + options.key : "";
-  }
-  if (!options.entry.empty()) {
-    address = publicAddress(file.publics, options.entry);
-    return address < 0 ? "no public procedure " + options.entry : "";
-  }
-  address = fieldI32(file.head, kEntryAddressOffset);
-  return address < 0 ? "no Main procedure" : "";
+// The first level of the source's own key table, empty when there is none.
+std::span<const uint8_t> ownKeyTable(std::span<const uint8_t> section) {
+  if (section.size() < 6 || fieldU16(section, 0) == 0) return {};
+  size_t tableSize = fieldU16(section, 2) & 0x7FFFu;
+  if (tableSize < 4 || tableSize > section.size() - 2) return {};
+  return section.subspan(6, tableSize - 4);
 }
 
 // The instruction about to run as the listing shows it, the accumulator and
@@ -98,51 +91,177 @@ void traceStep(Machine& m, const RunOptions& options) {
   options.trace(line + state + "\n");
 }
 
+// The key as a source writes it: "<Ctrl K>".
+std::string keyLabel(uint16_t code) {
+  std::string name;
+  keyName(code, name);
+  std::string label;
+  label.reserve(name.size() + 2);
+  label.push_back('<');
+  label.append(name);
+  label.push_back('>');
+  return label;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A run in progress: the machine, the options and when it started.
+struct Session {
+  Machine m;
+  const RunOptions& options;
+  Clock::time_point started = Clock::now();
+};
+
+// A fault of the run's set-up, before any instruction of the body ran.
+void setupFault(Machine& m, std::string what) {
+  raiseFault(m, std::move(what));
+  m.faultAtInstruction = false;
+}
+
+// The step and time limits, checked before each instruction (the clock
+// every few thousand steps).
+bool withinLimits(Session& s) {
+  Machine& m = s.m;
+  if (m.steps >= s.options.maxSteps) {
+    m.instructionStart = m.pc;
+    raiseFault(m, "more than " + std::to_string(s.options.maxSteps) + " steps");
+    return false;
+  }
+  if (s.options.timeLimitMs != 0 && (m.steps & 0xFFF) == 0) {
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.started).count();
+    if (static_cast<uint64_t>(spent) > s.options.timeLimitMs) {
+      m.instructionStart = m.pc;
+      raiseFault(m, "more than " + std::to_string(s.options.timeLimitMs) + " ms");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs the body at code position `address` as if it had been called, until
+// it returns; true when it did.
+bool runBody(Session& s, int32_t address) {
+  Machine& m = s.m;
+  if (address < 0 || static_cast<size_t>(address) >= m.code.size()) {
+    m.instructionStart = static_cast<uint32_t>(std::max(address, 0));
+    raiseFault(m, "the entry lies outside the code");
+    return false;
+  }
+  uint32_t base = m.sp;
+  m.sp -= kFrameLinkSize;  // the body's frame, as if it had been called
+  m.frames.push_back(Frame{m.sp, 0, 0, 0});
+  m.pc = static_cast<uint32_t>(address);
+  while (running(m) && withinLimits(s)) {
+    if (s.options.trace) traceStep(m, s.options);
+    ++m.steps;
+    step(m);
+  }
+  if (m.status != RunStatus::finished) return false;
+  m.status = RunStatus::running;
+  m.frames.clear();
+  releaseResults(m, 0);
+  m.sp = base;
+  return true;
+}
+
+// Presses the keys one after another: each runs what it is bound to (a
+// prefix key takes the next key as its second).
+bool pressKeys(Session& s, std::span<const uint8_t> table, const std::vector<uint16_t>& keys) {
+  Machine& m = s.m;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    Binding binding = levelBinding(table, 0, keys[i]);
+    std::string name = keyLabel(keys[i]);
+    if (binding.kind == Binding::prefix && i + 1 < keys.size()) {
+      ++i;
+      name += keyLabel(keys[i]);
+      binding = levelBinding(table, static_cast<size_t>(binding.value), keys[i]);
+    }
+    if (binding.kind == Binding::prefix) setupFault(m, "the key " + name + " starts two-key sequences: press the second key too");
+    if (binding.kind == Binding::none) setupFault(m, "no body is bound to the key " + name);
+    if (!running(m)) return false;
+    if (binding.kind == Binding::body && !runBody(s, binding.value)) return false;
+    if (binding.kind == Binding::builtin) {
+      ++m.steps;
+      callBuiltin(m, binding.value);
+      if (!running(m)) return false;
+    }
+  }
+  return true;
+}
+
+// Loads the buffers the options give; false (and a fault) for one past
+// the limits.
+bool loadBuffers(Machine& m, const RunOptions& options) {
+  m.buffers.assign(1 + options.moreBuffers.size(), TextBuffer{});
+  for (size_t i = 0; i < m.buffers.size(); ++i) {
+    TextBuffer& b = m.buffers[i];
+    b.id = static_cast<int32_t>(i + 1);
+    if (i > 0) b.name = options.moreBuffers[i - 1].name;
+    if (!editDone(m, loadText(b, i == 0 ? options.text : options.moreBuffers[i - 1].text))) return false;
+  }
+  return true;
+}
+
+// Runs WhenLoaded and then the chosen body or keys.
+void runChosen(Session& s, const MacroFile& file) {
+  Machine& m = s.m;
+  const RunOptions& options = s.options;
+  if (!loadBuffers(m, options)) return;
+  int32_t whenLoaded = fieldI32(file.head, kEntryAddressOffset + 4);
+  if (options.runWhenLoaded && whenLoaded >= 0 && !runBody(s, whenLoaded)) return;
+  if (!options.keys.empty()) {
+    std::vector<uint16_t> keys;
+    std::string error = parseKeyLiterals(options.keys, keys);
+    if (!error.empty()) return setupFault(m, error);
+    pressKeys(s, ownKeyTable(file.keyTables), keys);
+    return;
+  }
+  int32_t entry = options.entry.empty() ? fieldI32(file.head, kEntryAddressOffset)
+                                        : publicAddress(file.publics, options.entry);
+  if (entry < 0) return setupFault(m, options.entry.empty() ? "no Main procedure" : "no public procedure " + options.entry);
+  runBody(s, entry);
+}
+
 RunOutcome finish(Machine& m, const RunOptions& options) {
   RunOutcome outcome;
+  if (running(m)) m.status = RunStatus::finished;
+  if (m.status == RunStatus::finished && options.printBuffer) printText(m, bufferText(m.buffers[0]));
   outcome.output = std::move(m.output);
-  if (m.status == RunStatus::finished) {
-    if (options.printBuffer) outcome.output += bufferText(m.text);
-    return outcome;
-  }
+  outcome.buffers = std::move(m.buffers);
+  outcome.currentBuffer = m.current;
+  if (m.status == RunStatus::finished) return outcome;
   outcome.exitCode = m.status == RunStatus::notSimulated ? kRunNotSimulated : kRunFault;
   outcome.error = m.fault;
-  outcome.offset = m.instructionStart;
+  outcome.offset = m.faultAtInstruction ? int64_t{m.instructionStart} : -1;
   return outcome;
+}
+
+RunOutcome failedRun(std::string error) {
+  RunOutcome failed;
+  failed.exitCode = kRunFault;
+  failed.error = std::move(error);
+  return failed;
 }
 
 }  // namespace
 
 RunOutcome runMacro(std::span<const uint8_t> bytes, const RunOptions& options) {
   MacroFile file;
-  RunOutcome failed;
-  failed.exitCode = kRunFault;
-  failed.error = readMacroFile(bytes, file);
-  int32_t entry = -1;
-  if (failed.error.empty()) failed.error = entryAddress(file, options, entry);
-  if (failed.error.empty() && static_cast<size_t>(entry) >= file.code.size()) {
-    failed.error = "the entry lies outside the code";
-    failed.offset = entry;
+  std::string error = readMacroFile(bytes, file);
+  if (error.empty() && file.layout.settingsOnly) error = "this is a settings file";
+  if (!error.empty()) return failedRun(error);
+  try {
+    Session s{Machine{}, options};
+    Machine& m = s.m;
+    m.code.assign(file.code.begin(), file.code.end());
+    if (file.head.size() == kConfigAreaSize) std::copy(file.head.begin(), file.head.end(), m.config.begin());
+    else m.config = kDefaultConfigArea;
+    m.print = options.print;
+    runChosen(s, file);
+    return finish(m, options);
+  } catch (const std::bad_alloc&) {
+    return failedRun("out of memory");
   }
-  if (!failed.error.empty()) return failed;
-  Machine m;
-  m.code.assign(file.code.begin(), file.code.end());
-  if (file.head.size() == kConfigAreaSize) std::copy(file.head.begin(), file.head.end(), m.config.begin());
-  else m.config = kDefaultConfigArea;
-  loadText(m.text, options.text);
-  m.sp -= kFrameLinkSize;  // the entry body's frame, as if it had been called
-  m.frames.push_back(Frame{m.sp, 0, 0, 0});
-  m.pc = static_cast<uint32_t>(entry);
-  for (uint64_t steps = 0; running(m); ++steps) {
-    if (steps == options.maxSteps) {
-      m.instructionStart = m.pc;
-      raiseFault(m, "more than " + std::to_string(options.maxSteps) + " steps");
-      break;
-    }
-    if (options.trace) traceStep(m, options);
-    step(m);
-  }
-  return finish(m, options);
 }
 
 std::string runErrorLine(std::string_view fileName, const RunOutcome& outcome) {
@@ -153,6 +272,25 @@ std::string runErrorLine(std::string_view fileName, const RunOutcome& outcome) {
     line += at;
   }
   return line + "\n";
+}
+
+std::string parseKeyLiterals(std::string_view text, std::vector<uint16_t>& codes) {
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    size_t close = text.find('>', at);
+    if (text[at] != '<' || close == std::string_view::npos) return "unknown key " + std::string(text.substr(at));
+    std::string_view name = text.substr(at + 1, close - at - 1);
+    KeyParse key = parseKeyName(name);
+    if ((key.status & kKeyInvalid) != 0) return "unknown key <" + std::string(name) + ">";
+    codes.push_back(key.code);
+    at = close + 1;
+  }
+  if (codes.empty()) return "no key given";
+  return "";
 }
 
 }  // namespace orc

@@ -115,5 +115,25 @@ TEST(RunnerFaults, TheStepLimitEndsALoop) {
   EXPECT_EQ(runErrorLine("loop.mac", outcome), "orcrun: loop.mac: more than 100 steps at 0x0000\n");
 }
 
+TEST(RunnerFaults, TheTimeLimitEndsALoopTheStepsWouldNot) {
+  RunOptions options;
+  options.maxSteps = kMaxStepsLimit;
+  options.timeLimitMs = 50;
+  RunOutcome outcome = runMacro(macroFile({JMPS, 0xFF}), options);
+  EXPECT_EQ(outcome.exitCode, kRunFault);
+  EXPECT_EQ(outcome.error, "more than 50 ms");
+}
+
+// The settings file that an interface compile writes beside the editor
+// holds a configuration area and nothing to run.
+TEST(RunnerFaults, ASettingsFileIsNamedAsSuch) {
+  ConfigArea area = kDefaultConfigArea;
+  area[kKindOffset] = kFileKindMacroWithConfig;
+  RunOutcome outcome = runMacro(area, {});
+  EXPECT_EQ(outcome.exitCode, kRunFault);
+  EXPECT_EQ(outcome.error, "this is a settings file");
+  EXPECT_EQ(outcome.offset, -1);
+}
+
 }  // namespace
 }  // namespace orc

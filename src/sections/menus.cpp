@@ -108,11 +108,14 @@ bool compileNumericBody(Compiler& c, int32_t& value) {
   return false;
 }
 
-// history ['=' expression]
+// history ['=' expression]: alone it is history list 1; a constant gives
+// its low byte; a body that computes it leaves the number as initialised.
 void compileHistoryOption(Compiler& c, MenuHeader& h) {
   h.flagsA |= kMenuHistory;
-  h.history = 1;
-  if (c.token.code != TK_ASSIGN) return;
+  if (c.token.code != TK_ASSIGN) {
+    h.history = 1;
+    return;
+  }
   nextToken(c);
   int32_t value = 0;
   if (compileNumericBody(c, value)) {
