@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "compiler.h"
-#include "driver/options.h"
+#include "driver/command_line.h"
 #include "driver/startup.h"
 #include "support/run_compiler.h"
 
