@@ -26,7 +26,7 @@ void reportUndefined(Compiler& c, const FixupRecord& record) {
 }
 
 // A live record that patches an operand (not a marker).
-bool patches(const FixupRecord& record) { return record.live != 0 && record.origin != -1; }
+bool patches(const FixupRecord& record) { return record.live && record.origin != -1; }
 
 bool isJumpKind(int32_t kind) { return kind >= JMP && kind <= JMPFS; }
 bool isShortKind(int32_t kind) { return kind >= JMPS && kind <= JMPFS; }
@@ -35,7 +35,7 @@ int64_t distance(int64_t from, int64_t to) { return from > to ? from - to : to -
 
 // The farthest position a record can be shifted by: none once it is off.
 int32_t reachOf(const FixupRecord& record) {
-  if (record.live == 0) return std::numeric_limits<int32_t>::min();
+  if (!record.live) return std::numeric_limits<int32_t>::min();
   return std::max(record.origin, record.target);
 }
 
@@ -240,7 +240,7 @@ void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
   std::vector<FixupRecord>& records = table.records;
   for (size_t i = firstUnsettled(table, after); i < records.size(); ++i) {
     FixupRecord& record = records[i];
-    if (record.live == 0) continue;
+    if (!record.live) continue;
     if (record.origin > after) record.origin -= amount;
     if (record.target > after) record.target -= amount;
   }
@@ -274,7 +274,7 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
   if (!usesGroups(c, table)) {
     for (size_t i = 0; i < table.records.size(); ++i) {
       FixupRecord& record = table.records[i];
-      if (record.live == 0 || record.target != start) continue;
+      if (!record.live || record.target != start) continue;
       if (op == JMP || record.kind == op)
         record.target = target;
       else if (record.kind == opposite)
@@ -402,7 +402,7 @@ void shiftGlobalsPastDrops(Compiler& c, const std::vector<int32_t>& dropped) {
   FixupTable& table = c.fixups.globalFixups;
   for (size_t i = firstUnsettled(table, dropped.front()); i < table.records.size(); ++i) {
     FixupRecord& record = table.records[i];
-    if (record.live == 0) continue;
+    if (!record.live) continue;
     record.origin = afterDrops(dropped, 0, 0, record.origin);
     record.target = afterDrops(dropped, 0, 0, record.target);
   }
@@ -442,7 +442,7 @@ void shortenJumps(Compiler& c, bool operandsRise) {
   shiftLineEntriesPastDrops(c, dropped);
   size_t beforeOrigin = 0;  // drops before the last operand seen; operands rise
   for (FixupRecord& record : local.records) {
-    if (record.live == 0) continue;
+    if (!record.live) continue;
     int32_t origin = record.origin;
     if (record.origin >= 0) {
       beforeOrigin = dropsBefore(dropped, beforeOrigin, record.origin);
@@ -478,7 +478,7 @@ int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, i
   if (target == kNewPlaceholder) target = newPlaceholder(c, table);
   if (table.count >= table.capacity) growTable(c, table);
   const Token& token = c.token;
-  table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
+  table.records.push_back({true, kind, origin, target, token.fileIndex, token.line, token.column});
   table.count = static_cast<int32_t>(table.records.size());
   noteTarget(c, table, table.records.size() - 1, target);
   return target;
@@ -497,7 +497,7 @@ void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
   if (!usesGroups(c, table)) {
     bool bound = false;
     for (FixupRecord& record : table.records) {
-      if (record.live == 0 || record.target != id) continue;
+      if (!record.live || record.target != id) continue;
       record.target = position;
       bound = true;
     }
@@ -515,7 +515,7 @@ void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
 void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to) {
   FixupTable& table = c.fixups.globalFixups;
   auto redirect = [&](FixupRecord& record, size_t i) {
-    if (record.live == 0 || record.target != from) return;
+    if (!record.live || record.target != from) return;
     record.target = to;
     noteTarget(c, table, i, to);
     if (i < table.settledCount) table.settledReach = std::max(table.settledReach, to);
@@ -537,7 +537,7 @@ void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
   FixupTable& table = c.fixups.globalFixups;
   for (size_t i = firstUnsettled(table, from - 1); i < table.records.size(); ++i) {
     FixupRecord& record = table.records[i];
-    if (record.origin >= from && record.origin < to) record.live = 0;
+    if (record.origin >= from && record.origin < to) record.live = false;
   }
 }
 
@@ -545,7 +545,7 @@ bool localFixupTargets(Compiler& c, int32_t position) {
   if (position > c.body.localFixups.highestTarget) return false;
   const std::vector<FixupRecord>& records = settledLocalFixups(c);
   return std::any_of(records.begin(), records.end(),
-                     [position](const FixupRecord& record) { return record.live != 0 && record.target == position; });
+                     [position](const FixupRecord& record) { return record.live && record.target == position; });
 }
 
 const std::vector<FixupRecord>& settledLocalFixups(Compiler& c) {

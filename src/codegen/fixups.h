@@ -15,7 +15,7 @@ namespace orc {
 struct Compiler;
 
 struct FixupRecord {
-  int32_t live = 0;     // 0: ignored everywhere
+  bool live = false;    // false: ignored everywhere (switched off)
   int32_t kind = 0;     // the requested jump opcode, or kAddressFixup
   int32_t origin = 0;   // position of the operand to patch; -1 for a marker
   int32_t target = 0;   // destination position, or a placeholder id
