@@ -300,22 +300,6 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
   });
 }
 
-// A label of the local scope, or null; another kind of name is a type mismatch.
-Symbol* findLabel(Compiler& c, std::string_view name) {
-  Symbol* symbol = findInScope(c, name, c.symbols.local);
-  if (symbol != nullptr && symbol->kind != kKindLabel) reportAtToken(c, Msg::TypeMismatch);
-  return symbol;
-}
-
-Symbol& declareLabel(Compiler& c, std::string_view name, int file, int line, int column, uint32_t flags) {
-  bool existed = false;
-  Symbol& symbol = declareSymbol(c, name, c.symbols.local, 0, file, line, column, existed);
-  symbol.kind = kKindLabel;
-  symbol.dataType = 0;
-  symbol.flags = flags;
-  return symbol;
-}
-
 void checkRanges(Compiler& c, const FixupTable& table) {
   for (const FixupRecord& record : table.records)
     if (patches(record) && isJumpKind(record.kind) && distance(record.origin, record.target) >= kJumpRange)
@@ -600,39 +584,6 @@ int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge) {
   emitWord(c, 2);
   if (!plain) threadJumps(c, op, start, recorded, code.codeLength);
   return recorded;
-}
-
-// labelStatement -> name ':'
-// A label used by an earlier goto holds the placeholder its jumps wait for.
-void defineLabel(Compiler& c, std::string_view name, int file, int line, int column) {
-  int32_t here = c.code.codeLength;
-  if (Symbol* label = findLabel(c, name)) {
-    if ((label->flags & kFlagDefinition) != 0) {
-      reportMessage(c, Msg::DuplicateLabel, file, line, column, {name});
-      return;
-    }
-    bindPlaceholder(c, label->address, here);
-    label->address = here;
-    label->flags |= kFlagsDefined;
-    return;
-  }
-  Symbol& label = declareLabel(c, name, file, line, column, kFlagsDefined);
-  addMarker(c, kAddressFixup, -1, here);
-  label.address = here;
-}
-
-// gotoStatement -> goto name
-// An unknown name becomes a label whose address is a fresh placeholder.
-void emitGoto(Compiler& c, uint8_t op) {
-  const Token& token = c.token;
-  if (Symbol* label = findLabel(c, token.view())) {
-    emitJump(c, op, label->address, false);
-  } else {
-    if (token.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {token.view()});
-    Symbol& declared = declareLabel(c, token.view(), token.fileIndex, token.line, token.column, kFlagReferenced);
-    declared.address = emitJump(c, op, -1, false);
-  }
-  nextToken(c);
 }
 
 void beginBody(Compiler& c, int32_t paramSize) {

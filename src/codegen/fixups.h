@@ -144,11 +144,6 @@ void dropFixupsAfter(Compiler& c, int32_t count);
 // target recorded.
 int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge);
 
-// labelStatement -> name ':'
-void defineLabel(Compiler& c, std::string_view name, int file, int line, int column);
-// gotoStatement -> goto name   (the current token is the name)
-void emitGoto(Compiler& c, uint8_t op);
-
 // Starts a code body with a fresh BodyState (local table, frame, loop
 // targets, no procedure), emits PARAMS when the body has parameters, then
 // FRAME with a 0 operand.
