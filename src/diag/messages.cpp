@@ -1,6 +1,7 @@
 #include "diag/messages.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "build_info.h"
 #include "diag/run_state.h"
@@ -287,6 +288,26 @@ void reportAtPosition(RunState& c, Msg message, SourcePosition at, MessageArgs a
   // endRun does not return; the optimiser cannot see that through the
   // virtual call.
   std::abort();
+}
+
+}  // namespace orc
+
+namespace orc {
+
+int endOutOfMemory(RunState& c) {
+  c.diag.messageMode = MessageMode::normal;
+  try {
+    reportHere(c, Msg::OutOfMemory);  // ends the run: on the system's platform, here
+  } catch (const RunEnded&) {
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be made: the closing work alone.
+  }
+  c.diag.exitSeverity = 2;
+  try {
+    return closeRun(c);
+  } catch (const std::bad_alloc&) {
+    return 2;
+  }
 }
 
 }  // namespace orc

@@ -133,5 +133,9 @@ void printMessageLine(RunState& c, Msg message, MessageArgs args = {});
 // diag/run_files.h) and ends the run through the platform (endRun), with
 // the exit severity as the exit code.
 [[noreturn]] void finishRun(RunState& c);
+// For the run's entry point, after memory ran out somewhere in the run (the
+// stack unwound up to it): message 304 and the run's end, also while burning
+// in. The result is the exit code, when the platform's endRun returns here.
+int endOutOfMemory(RunState& c);
 
 }  // namespace orc
