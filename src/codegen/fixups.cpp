@@ -745,4 +745,6 @@ void resolveFixups(Compiler& c, bool global) {
   compactBody(c);
 }
 
+int32_t labelHere(Compiler& c) { return addMarker(c, kAddressFixup, -1, c.code.codeLength); }
+
 }  // namespace orc

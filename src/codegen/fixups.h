@@ -114,6 +114,9 @@ int32_t newPlaceholder(Compiler& c, FixupTable& table);
 int32_t addAddressFixup(Compiler& c, int32_t origin, int32_t target);
 // A record of the local table; loops record their top with (148, -1, position).
 int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target);
+// A label here: a marker at the current position, which the record keeps
+// true while the body's code moves. Returns the position (a loop's top).
+int32_t labelHere(Compiler& c);
 // Every live local record waiting for `id` gets `position` as its target.
 void bindPlaceholder(Compiler& c, int32_t id, int32_t position);
 // Every live global record whose target is `from` gets `to` instead: a

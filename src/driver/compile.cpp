@@ -7,7 +7,7 @@
 #include "compiler.h"
 #include "driver/batch.h"
 #include "driver/menu.h"
-#include "driver/options.h"
+#include "driver/command_line.h"
 #include "io/work_files.h"
 #include "output/binding_files.h"
 #include "output/map_file.h"

@@ -13,7 +13,7 @@
 
 #include "io/bounded_file.h"
 #include "platform/platform.h"
-#include "runner/run.h"
+#include "runner/macro_run.h"
 
 namespace {
 

@@ -263,6 +263,10 @@ inline std::string emacsWords() {
 inline std::string jsonString(std::string_view text) {
   std::string out = "\"";
   for (char ch : text) {
+    if (ch == '\n') {
+      out += "\\n";
+      continue;
+    }
     if (ch == '"' || ch == '\\') out += '\\';
     out += ch;
   }

@@ -1,7 +1,7 @@
 // The runner on hand-made code: the configuration instructions on the
 // default settings and on a file's own area, and the faults that stop a
 // run, each with its message and the offset of the instruction.
-#include "runner/run.h"
+#include "runner/macro_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/run.h"
+#include "runner/macro_run.h"
 
 #include <algorithm>
 #include <cctype>
