@@ -26,10 +26,12 @@ std::string withCursor(const RunOutcome& outcome) {
   for (int32_t line = 1; line <= lineTotal(b); ++line) {
     std::string content = lineOf(b, line);
     if (line == b.cursor.line) {
-      content.resize(std::max(content.size(), static_cast<size_t>(b.cursor.column - 1)), ' ');
-      content.insert(static_cast<size_t>(b.cursor.column - 1), "|");
+      size_t at = static_cast<size_t>(b.cursor.column - 1);
+      if (content.size() < at) content.resize(at, ' ');
+      content = content.substr(0, at) + '|' + content.substr(at);
     }
-    text += content + "\n";
+    text += content;
+    text.push_back('\n');
   }
   return text;
 }
