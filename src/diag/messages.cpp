@@ -102,6 +102,19 @@ bool setWarningSwitch(RunState& c, std::string_view name, bool enabled) {
 
 bool machineDiagnostics(const RunState& c) { return c.diag.format != DiagnosticsFormat::text; }
 
+bool gccColours(RunState& c) {
+  ColourChoice choice = c.diag.colourChoice;
+  if (choice != ColourChoice::automatic) return choice == ColourChoice::always;
+  // A terminal that cannot show colours says so with TERM=dumb or no TERM
+  // at all; an editor's compile buffer (INSIDE_EMACS) reads the lines for
+  // their places, which escape sequences would hide.
+  const char* noColour = c.platform.environment("NO_COLOR");
+  const char* terminal = c.platform.environment("TERM");
+  if (terminal == nullptr || std::string_view(terminal) == "dumb") return false;
+  if (c.platform.environment("INSIDE_EMACS") != nullptr) return false;
+  return c.platform.stdoutIsTerminal() && (noColour == nullptr || noColour[0] == '\0');
+}
+
 void printProgressLine(RunState& c, std::string_view text) {
   if (!machineDiagnostics(c)) printLine(c, text);
 }
@@ -133,6 +146,10 @@ void printText(RunState& c, std::string_view text) {
 
 void printLine(RunState& c, std::string_view text) {
   endOpenLine(c);
+  if (machineDiagnostics(c)) {
+    c.platform.writeErrorConsole(std::string(text) + '\n');
+    return;
+  }
   c.platform.writeConsole(text);
   c.platform.writeConsole("\n");
 }
@@ -157,26 +174,32 @@ void printFileLine(RunState& c, int file) {
 static std::string machinePath(RunState& c, int file) {
   const std::vector<std::string>& names = c.diag.sourceNames;
   if (file < 0 || static_cast<size_t>(file) >= names.size()) return "";
-  const std::string& path = names[static_cast<size_t>(file)];
-  std::string directory = c.platform.currentDirectory();
-  if (!directory.empty() && directory.back() != '/') directory += '/';
-  if (directory.size() > 1 && path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0)
-    return path.substr(directory.size());
-  return path;
+  return relativePath(names[static_cast<size_t>(file)], c.platform.currentDirectory());
 }
 
-// One message, with the hint waiting for it, in a machine format.
+// One message, with the hint waiting for it, in a machine format: in gcc
+// lines the hint is a note line after it, in JSON the record's child.
 static void printMachineMessage(RunState& c, int severity, int code, int file, int line, int column,
-                                std::string_view text) {
+                                std::string_view text, std::string_view switchName = {}) {
   constexpr std::string_view kSeverityWords[] = {"note", "warning", "error"};
   std::string path = machinePath(c, file);
-  MachineDiagnostic message{path, line, column, kSeverityWords[severity], code, text};
-  bool json = c.diag.format == DiagnosticsFormat::json;
-  c.platform.writeConsole(json ? jsonDiagnostic(message) : gccDiagnostic(message));
-  if (c.diag.hint.empty()) return;
-  MachineDiagnostic hint{path, line, column, "note", 0, c.diag.hint};
-  c.platform.writeConsole(json ? jsonDiagnostic(hint) : gccDiagnostic(hint));
+  MachineDiagnostic message{path, line, column, kSeverityWords[severity], code, text, switchName};
+  MachineDiagnostic hint{path, line, column, "note", 0, c.diag.hint, {}};
+  bool hasHint = !c.diag.hint.empty();
+  if (c.diag.format == DiagnosticsFormat::json) {
+    c.platform.writeConsole(jsonDiagnostic(message, hasHint ? &hint : nullptr));
+  } else {
+    bool colours = gccColours(c);
+    c.platform.writeConsole(gccDiagnostic(message, colours));
+    if (hasHint) c.platform.writeConsole(gccDiagnostic(hint, colours));
+  }
   c.diag.hint.clear();
+}
+
+// With --werror a warning counts as an error (not while burning in, where
+// errors themselves are reported as warnings).
+static bool warningIsError(const RunState& c, int number) {
+  return number >= 100 && number < 200 && c.options.warningsAreErrors && c.diag.messageMode != MessageMode::burnIn;
 }
 
 // Prints one message line and raises the exit severity; steps shared by
@@ -186,11 +209,13 @@ static void printMessage(RunState& c, int number, int file, int line, int column
   if (file != d.lastFileShown) printFileLine(c, file);
   bool burnIn = d.messageMode == MessageMode::burnIn;
   int severity = number < 100 ? 0 : number < 200 ? 1 : burnIn ? 1 : 2;
+  if (warningIsError(c, number)) severity = 2;
   if (severity > d.exitSeverity) d.exitSeverity = severity;
 
   int code = number < 100 ? number : number < 200 || burnIn ? 1000 + number : 2000 + number;
   if (machineDiagnostics(c)) {
-    printMachineMessage(c, severity, code, file, line, column, text);
+    const WarningEntry* entry = number < 200 ? warningForNumber(number) : nullptr;
+    printMachineMessage(c, severity, code, file, line, column, text, entry ? entry->name : std::string_view());
     return;
   }
   d.hint.clear();
@@ -237,7 +262,7 @@ void reportNumbered(RunState& c, int number, int file, int line, int column, std
     }
     ++d.errorCount;
   } else {
-    if (number >= 200) ++d.errorCount;
+    if (number >= 200 || warningIsError(c, number)) ++d.errorCount;
     if (number >= 300 && !burnIn) finishRun(c);
   }
   ++d.messageCount;

@@ -56,7 +56,7 @@ struct WarningEntry {
   int index;  // into DiagState::warningOff
 };
 
-inline constexpr int kWarningSwitches = 18;
+inline constexpr int kWarningSwitches = 19;
 inline constexpr int kMessageLimit = 256;
 
 struct DiagState {
@@ -79,6 +79,8 @@ struct DiagState {
   // --diagnostics-format or ORC_DIAGNOSTICS: the machine formats leave out
   // the banner, the "File:" lines, the dots and the progress lines.
   DiagnosticsFormat format = DiagnosticsFormat::text;
+  // --diagnostics-color: whether the gcc format is shown in colours.
+  ColourChoice colourChoice = ColourChoice::automatic;
   // A "did you mean" text for the next message, printed after it in the
   // machine formats only; empty when there is none.
   std::string hint;
@@ -111,12 +113,18 @@ const WarningEntry* findWarning(std::string_view name);
 
 // True in the gcc and json formats.
 bool machineDiagnostics(const RunState& c);
+// True when gcc-format lines get colours: asked for with
+// --diagnostics-color=always, or standard output is a terminal whose TERM
+// is set and not "dumb", NO_COLOR is not set and the choice is not never.
+bool gccColours(RunState& c);
 // A line about the compile's progress ("Writing output to file ..."), left
 // out in the machine formats.
 void printProgressLine(RunState& c, std::string_view text);
 
 void printBanner(RunState& c);
 void printText(RunState& c, std::string_view text);  // no line end
+// A line of the run (usage, progress of a batch); in the machine formats it
+// goes to standard error, so that standard output holds diagnostics only.
 void printLine(RunState& c, std::string_view text);
 void printFileLine(RunState& c, int file);
 void endOpenLine(RunState& c);

@@ -140,7 +140,7 @@ TEST_F(ReportTest, SwitchedOffWarningsAreNeitherPrintedNorCounted) {
 }
 
 TEST_F(ReportTest, NoteMissingFromTheWarningTableIsFatal) {
-  EXPECT_TRUE(report(9, 0, 1, 1, "no such note"));
+  EXPECT_TRUE(report(10, 0, 1, 1, "no such note"));
   EXPECT_NE(platform.console().find("Error   2347"), std::string::npos);
 }
 

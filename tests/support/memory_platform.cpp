@@ -259,6 +259,17 @@ void MemoryPlatform::setPermissions(const std::string& path, int bits) {
   if (found != files_.end()) found->second.permissions = bits;
 }
 
+bool MemoryPlatform::makeDirectory(const std::string& path) {
+  step();
+  std::string full = key(path);
+  if (files_.count(full) != 0) return false;
+  for (size_t cut = full.find('/', 1); cut != std::string::npos; cut = full.find('/', cut + 1))
+    if (files_.count(full.substr(0, cut)) != 0) return false;
+    else directories_.insert(full.substr(0, cut));
+  directories_.insert(full);
+  return true;
+}
+
 bool MemoryPlatform::isDirectory(const std::string& path) {
   step();
   return directories_.count(resolve(path)) != 0;
