@@ -1,6 +1,7 @@
 #include "diag/messages.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "build_info.h"
 #include "diag/run_state.h"
@@ -238,6 +239,20 @@ static void printMessage(RunState& c, int number, int file, int line, int column
   c.platform.writeConsole(out);
 }
 
+// The line that says the message limit was reached, once a run; in the
+// machine formats an error when the limit ends the run, else a note.
+static void sayMessageLimit(RunState& c, bool endsRun) {
+  DiagState& d = c.diag;
+  if (d.limitSaid) return;
+  d.limitSaid = true;
+  if (machineDiagnostics(c)) {
+    printMachineMessage(c, endsRun ? 2 : 0, 0, -1, 0, 0, "Too many warnings/errors");
+    return;
+  }
+  endOpenLine(c);
+  c.platform.writeConsole("Too many warnings/errors\n");
+}
+
 void reportNumbered(RunState& c, int number, int file, int line, int column, std::string_view text) {
   DiagState& d = c.diag;
   if (number <= 199) {
@@ -248,13 +263,19 @@ void reportNumbered(RunState& c, int number, int file, int line, int column, std
       return;
     }
   }
-  printMessage(c, number, file, line, column, text);
   bool burnIn = d.messageMode == MessageMode::burnIn;
-  if (d.messageCount >= kMessageLimit) {
-    if (machineDiagnostics(c))
-      printMachineMessage(c, 2, 0, -1, 0, 0, "Too many warnings/errors");
-    else
-      c.platform.writeConsole("Too many warnings/errors\n");
+  bool pastLimit = d.messageCount >= kMessageLimit;
+  if (pastLimit && number < 200) {
+    // Past the limit notes and warnings are counted out, not shown, and the
+    // compile goes on: a correct source may have any number of them.
+    sayMessageLimit(c, false);
+    if (number >= 100 && d.exitSeverity < 1) d.exitSeverity = 1;
+    d.hint.clear();
+    return;
+  }
+  printMessage(c, number, file, line, column, text);
+  if (pastLimit) {
+    sayMessageLimit(c, !burnIn);
     if (!burnIn) {
       // The run stops short of its output: never report that as success.
       d.exitSeverity = 2;
@@ -292,6 +313,26 @@ void reportAtPosition(RunState& c, Msg message, SourcePosition at, MessageArgs a
   // endRun does not return; the optimiser cannot see that through the
   // virtual call.
   std::abort();
+}
+
+}  // namespace orc
+
+namespace orc {
+
+int endOutOfMemory(RunState& c) {
+  c.diag.messageMode = MessageMode::normal;
+  try {
+    reportHere(c, Msg::OutOfMemory);  // ends the run: on the system's platform, here
+  } catch (const RunEnded&) {
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be made: the closing work alone.
+  }
+  c.diag.exitSeverity = 2;
+  try {
+    return closeRun(c);
+  } catch (const std::bad_alloc&) {
+    return 2;
+  }
 }
 
 }  // namespace orc

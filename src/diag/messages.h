@@ -57,6 +57,8 @@ struct WarningEntry {
 };
 
 inline constexpr int kWarningSwitches = 19;
+// Messages shown in one run. Past them notes and warnings are no longer
+// shown, and an error ends the run.
 inline constexpr int kMessageLimit = 256;
 
 struct DiagState {
@@ -64,6 +66,7 @@ struct DiagState {
   int exitSeverity = 0;   // 0 notes only, 1 warnings, 2 errors; the exit code
   int errorCount = 0;     // the output writers write nothing while it is not 0
   int messageCount = 0;
+  bool limitSaid = false;  // "Too many warnings/errors" was printed
   bool bannerShown = false;
   bool lineOpen = false;  // a "File: " line waits for its line end
   int lastFileShown = 0;
@@ -138,5 +141,9 @@ void printMessageLine(RunState& c, Msg message, MessageArgs args = {});
 // diag/run_files.h) and ends the run through the platform (endRun), with
 // the exit severity as the exit code.
 [[noreturn]] void finishRun(RunState& c);
+// For the run's entry point, after memory ran out somewhere in the run (the
+// stack unwound up to it): message 304 and the run's end, also while burning
+// in. The result is the exit code, when the platform's endRun returns here.
+int endOutOfMemory(RunState& c);
 
 }  // namespace orc

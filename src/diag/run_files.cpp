@@ -6,11 +6,12 @@ namespace orc {
 
 void closeAllFiles(RunState& c) {
   // A failure here is reported but must not stop the other slots closing.
+  // A closed slot may still be marked: an output's work file waiting for its
+  // rename.
   for (int slot = c.files.fileTop; slot >= 0; --slot) {
     FileSlot& s = c.files.slots[slot];
-    if (!s.isOpen) continue;
+    if (s.isOpen) c.platform.closeFile(s.handle);
     s.isOpen = false;
-    c.platform.closeFile(s.handle);
     if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased)
       c.platform.eraseFile(s.name);
     s.eraseOnClose = false;

@@ -261,8 +261,15 @@ class SystemPlatform final : public Platform {
     return synced;
   }
 
+  // The name as given first: its spelling on disk is looked for only when
+  // it is not there (and an erase at the run's end needs no memory).
   EraseResult eraseFile(const std::string& path) override {
-    std::string real = resolveOnDisk(path);
+    std::string converted;
+    const std::string& given = slashed(path, converted);
+    if (::unlink(given.c_str()) == 0) return EraseResult::erased;
+    if (!missingPart(errno)) return EraseResult::failed;
+    std::string real = resolveOnDisk(given);
+    if (real == given) return EraseResult::notFound;
     if (::unlink(real.c_str()) == 0) return EraseResult::erased;
     return errno == ENOENT ? EraseResult::notFound : EraseResult::failed;
   }
