@@ -85,6 +85,11 @@ void appendPrintable(std::string& out, std::string_view text) {
   }
 }
 
+// Keeps a message and its hint for the language server.
+void recordMessage(DiagState& d, int number, int file, int line, int column, std::string_view text) {
+  d.recording.messages.push_back({number, file, line, column, std::string(text), d.hint});
+}
+
 }  // namespace
 
 const WarningEntry* findWarning(std::string_view name) {
@@ -223,6 +228,8 @@ void reportNumbered(Compiler& c, int number, int file, int line, int column, std
       return;
     }
   }
+  if (d.recording.on) [[unlikely]]
+    recordMessage(d, number, file, line, column, text);
   printMessage(c, number, file, line, column, text);
   bool burnIn = d.messageMode == MessageMode::burnIn;
   if (d.messageCount >= kMessageLimit) {

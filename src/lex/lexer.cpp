@@ -587,6 +587,14 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
   return cls;
 }
 
+// Notes where the token just read ends, for the language server.
+[[gnu::noinline]] void recordToken(Compiler& c) {
+  const Token& t = c.token;
+  if (t.code == TK_EOF || c.reader.current == nullptr) return;
+  uint32_t hash = t.code == TK_IDENT ? nameHash(t.view()) : 0;
+  c.diag.recording.tokens.push_back({t.fileIndex, t.line, t.column, currentColumn(c.reader), hash, -1, false, t.code});
+}
+
 // scanToken for the general loop below, which nextToken's own copy leaves
 // to the rarer cases.
 [[gnu::noinline]] bool scanTokenOutOfLine(Compiler& c, CharClass cls) { return scanToken(c, cls); }
@@ -611,6 +619,8 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
     if (scanTokenOutOfLine(c, cls)) break;
   }
   r.atLineStart = false;  // read only while a file is
+  if (c.diag.recording.on) [[unlikely]]
+    recordToken(c);
   return c.token.code;
 }
 
@@ -649,6 +659,8 @@ int nextToken(Compiler& c) {
   markTokenStartInBuffer(c, r.current);  // a byte before the sentinel: a file is read
   if (!scanToken(c, cls)) return scanFromCursor(c);
   r.atLineStart = false;  // read only while a file is
+  if (c.diag.recording.on) [[unlikely]]
+    recordToken(c);
   return c.token.code;
 }
 
@@ -671,6 +683,11 @@ void readKeyLiteral(Compiler& c) {
   if (current(c) == '>' && length > 0) advanceChar(c.reader, c);
   finishText(t, length);
   t.code = TK_KEY;
+  if (c.diag.recording.on && !c.diag.recording.tokens.empty()) [[unlikely]] {
+    RecordedToken& recorded = c.diag.recording.tokens.back();  // the '<' that opened it
+    recorded.endColumn = currentColumn(c.reader);
+    recorded.code = TK_KEY;
+  }
 }
 
 void readRestOfLine(Compiler& c) {

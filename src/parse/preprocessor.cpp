@@ -182,6 +182,8 @@ void skipKeyLiterals(Compiler& c) {
 
 }  // namespace
 
+std::span<const std::string_view> directiveNames() { return kDirectiveNames; }
+
 void handleDirective(Compiler& c) {
   SourcePosition hash = tokenPosition(c);
   readName(c, kNameLimit);

@@ -6,9 +6,14 @@
 // constant, and the conditionals test the identifier table, the file system
 // or a constant expression and skip the tokens of a false branch.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace orc {
+
+// The directive names, as the preprocessor matches them after a '#'.
+std::span<const std::string_view> directiveNames();
 
 struct Compiler;
 struct Symbol;

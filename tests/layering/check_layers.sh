@@ -13,7 +13,7 @@
 # in turn compile their bodies with parse's statement lists.
 # Usage: check_layers.sh <source dir> <object file>...
 set -euo pipefail
-rooms=(platform diag io symbols lex codegen parse sections output runner driver)
+rooms=(platform diag io symbols lex codegen parse sections output runner server driver)
 src=$1/src
 shift
 
