@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "server/point_context.h"
 #include "server/symbol_text.h"
+#include "server/uri.h"
 #include "symbols/identifiers.h"
 #include "symbols/predefined.h"
 
@@ -117,16 +118,20 @@ bool insideSettingCall(std::string_view before) {
   return equalsNoCase(word, "Set") || equalsNoCase(word, "Query") || equalsNoCase(word, "Toggle");
 }
 
-// True when the cursor stands between `config` and `endconfig`.
-bool insideConfigSection(const PointContext& point) {
-  const std::vector<RecordedToken>& tokens = point.analysis->record.tokens;
-  int open = 0;
-  for (const RecordedToken& token : tokens) {
-    if (token.file != point.file || token.line > point.line) continue;
-    if (token.code == TK_CONFIG) open = 1;
-    if (token.code == TK_ENDCONFIG) open = 0;
+// True when the cursor stands between `config` and `endconfig`: read from
+// the text, since a compile stops at the first fatal message.
+bool insideConfigSection(const ServerState& s, const std::string& path, int line) {
+  LineIndex lines = lineIndexFor(s, path);
+  for (int at = line - 2; at >= 0; --at) {
+    std::string_view text = lines.lineText(at);
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    auto [begin, end] = wordAround(text, first);
+    std::string_view word = text.substr(begin, end - begin);
+    if (equalsNoCase(word, "config")) return true;
+    if (equalsNoCase(word, "endconfig") || equalsNoCase(word, "proc") || equalsNoCase(word, "end")) return false;
   }
-  return open == 1;
+  return false;
 }
 
 }  // namespace
@@ -146,7 +151,7 @@ Reply completionRequest(ServerState& s, const Json& params) {
     addKeyNames(items);
   } else if (!typed.empty() && typed.front() == '_') {
     addConstants(items);
-  } else if (insideSettingCall(before) || insideConfigSection(point)) {
+  } else if (insideSettingCall(before) || insideConfigSection(s, pathOfUri(params["textDocument"]["uri"].get<std::string>()), point.line)) {
     addSettings(items, point.analysis->siMode);
   } else {
     addKeywords(items);

@@ -33,20 +33,34 @@ std::string pathOfFile(const Analysis& analysis, int file) {
                                                                         : analysis.path;
 }
 
+// The token that closes a block: its `end` or `endconfig` with the name
+// written after it on the same line, searched back from `stop`.
+const RecordedToken* closingToken(const std::vector<RecordedToken>& tokens, size_t first, size_t stop, int file) {
+  const RecordedToken* last = nullptr;
+  for (size_t i = stop; i-- > first;) {
+    if (tokens[i].file != file) continue;
+    if (last == nullptr) last = &tokens[i];
+    if (tokens[i].code != TK_END && tokens[i].code != TK_ENDCONFIG) continue;
+    bool named = i + 1 < stop && tokens[i + 1].file == file && tokens[i + 1].line == tokens[i].line &&
+                 tokens[i + 1].code == TK_IDENT;
+    return &tokens[named ? i + 1 : i];
+  }
+  return last != nullptr ? last : &tokens[first];
+}
+
 // Where a top-level item ends: a procedure at the close of its scope, any
-// other block before the next top-level item of its file.
+// other block before the next top-level item.
 const RecordedToken* itemEnd(const Analysis& analysis, const RecordedSymbol& symbol, const std::vector<size_t>& starts,
                              size_t first) {
   const std::vector<RecordedToken>& tokens = analysis.record.tokens;
-  if (symbol.kind == kKindProcedure) {
-    auto end = std::upper_bound(analysis.record.scopeEnds.begin(), analysis.record.scopeEnds.end(), static_cast<int>(first));
-    if (end != analysis.record.scopeEnds.end() && *end > 0) return &tokens[static_cast<size_t>(*end - 1)];
-  }
   auto next = std::upper_bound(starts.begin(), starts.end(), first);
   size_t stop = next != starts.end() ? *next : tokens.size();
-  for (size_t i = stop; i-- > first;)
-    if (tokens[i].file == symbol.file) return &tokens[i];
-  return &tokens[first];
+  if (symbol.kind == kKindProcedure) {
+    const std::vector<int>& ends = analysis.record.scopeEnds;
+    auto end = std::upper_bound(ends.begin(), ends.end(), static_cast<int>(first));
+    if (end != ends.end()) stop = std::min(stop, static_cast<size_t>(*end));
+  }
+  return closingToken(tokens, first, stop, tokens[first].file);
 }
 
 Json documentSymbolJson(const ServerState& s, const std::string& path, const std::string& name, int kind,
@@ -58,19 +72,16 @@ Json documentSymbolJson(const ServerState& s, const std::string& path, const std
           {"selectionRange", rangeJson(lines, start.line, start.column, start.endColumn)}};
 }
 
-// The configuration sections of a file, from their `config` and
-// `endconfig` tokens.
-void addConfigSections(const ServerState& s, const Analysis& analysis, int file, const std::string& path, Json& list) {
+// The configuration sections of a file, from their `config` tokens to the
+// block's close.
+void addConfigSections(const ServerState& s, const Analysis& analysis, const std::string& path,
+                       const std::set<int>& files, const std::vector<size_t>& starts, Json& list) {
   const std::vector<RecordedToken>& tokens = analysis.record.tokens;
-  for (int at = analysis.fileStart[static_cast<size_t>(file)]; at < analysis.fileStart[static_cast<size_t>(file) + 1]; ++at) {
-    const RecordedToken& token = tokens[static_cast<size_t>(analysis.tokenOrder[static_cast<size_t>(at)])];
-    if (token.code != TK_CONFIG) continue;
-    const RecordedToken* end = &token;
-    for (int next = at + 1; next < analysis.fileStart[static_cast<size_t>(file) + 1]; ++next) {
-      end = &tokens[static_cast<size_t>(analysis.tokenOrder[static_cast<size_t>(next)])];
-      if (end->code == TK_ENDCONFIG) break;
-    }
-    list.push_back(documentSymbolJson(s, path, "config", 19, token, *end, "configuration section"));
+  for (size_t i : starts) {
+    if (tokens[i].code != TK_CONFIG || !files.contains(tokens[i].file)) continue;
+    auto next = std::upper_bound(starts.begin(), starts.end(), i);
+    const RecordedToken* end = closingToken(tokens, i, next != starts.end() ? *next : tokens.size(), tokens[i].file);
+    list.push_back(documentSymbolJson(s, path, "config", 19, tokens[i], *end, "configuration section"));
   }
 }
 
@@ -116,7 +127,8 @@ Reply documentSymbolRequest(ServerState& s, const Json& params) {
   std::vector<size_t> starts;  // the declaring tokens of top-level blocks, in reading order
   for (size_t i = 0; i < tokens.size(); ++i) {
     const RecordedSymbol* symbol = symbolOf(*analysis, &tokens[i]);
-    if (tokens[i].declares && symbol != nullptr && symbol->isGlobal && isContainer(*symbol)) starts.push_back(i);
+    bool block = tokens[i].declares && symbol != nullptr && symbol->isGlobal && isContainer(*symbol);
+    if (block || tokens[i].code == TK_CONFIG) starts.push_back(i);
   }
   std::set<int> files;
   for (int file : fileIndicesOf(*analysis, path)) files.insert(file);
@@ -127,7 +139,7 @@ Reply documentSymbolRequest(ServerState& s, const Json& params) {
     const RecordedToken* end = isContainer(*symbol) ? itemEnd(*analysis, *symbol, starts, i) : &tokens[i];
     reply.result.push_back(documentSymbolJson(s, path, symbol->name, lspKind(*symbol), tokens[i], *end, detailOf(*symbol)));
   }
-  for (int file : files) addConfigSections(s, *analysis, file, path, reply.result);
+  addConfigSections(s, *analysis, path, files, starts, reply.result);
   return reply;
 }
 

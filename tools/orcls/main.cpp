@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::printf("orcls %s (%s)\n", orc::kBuildTag, orc::kBuildDate);
+      std::printf("orcls %s (built %s)\n", orc::kBuildTag, orc::kBuildDate);
       return 0;
     }
     if (argument != "--stdio") {
