@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/run.h"
-#include "output/dump.h"
+#include "readers/dump.h"
 #include "runner/run.h"
 #include "support/memory_platform.h"
 

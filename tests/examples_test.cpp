@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/dump.h"
+#include "readers/dump.h"
 #include "support/golden_run.h"
 #include "support/run_compiler.h"
 

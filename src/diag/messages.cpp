@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "build_info.h"
-#include "compiler.h"
+#include "diag/run_state.h"
 #include "platform/paths.h"
 
 namespace orc {
@@ -98,20 +98,20 @@ const WarningEntry* findWarning(std::string_view name) {
   return nullptr;
 }
 
-bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled) {
+bool setWarningSwitch(RunState& c, std::string_view name, bool enabled) {
   const WarningEntry* entry = findWarning(name);
   if (entry == nullptr) return false;
   c.diag.warningOff[entry->index] = !enabled;
   return true;
 }
 
-bool machineDiagnostics(const Compiler& c) { return c.diag.format != DiagnosticsFormat::text; }
+bool machineDiagnostics(const RunState& c) { return c.diag.format != DiagnosticsFormat::text; }
 
-void printProgressLine(Compiler& c, std::string_view text) {
+void printProgressLine(RunState& c, std::string_view text) {
   if (!machineDiagnostics(c)) printLine(c, text);
 }
 
-void printBanner(Compiler& c) {
+void printBanner(RunState& c) {
   if (c.diag.bannerShown) return;
   c.diag.bannerShown = true;
   if (c.options.quiet || machineDiagnostics(c)) return;
@@ -123,26 +123,26 @@ void printBanner(Compiler& c) {
   c.platform.writeConsole(banner);
 }
 
-void endOpenLine(Compiler& c) {
+void endOpenLine(RunState& c) {
   printBanner(c);
   if (!c.diag.lineOpen) return;
   c.diag.lineOpen = false;
   if (!machineDiagnostics(c)) c.platform.writeConsole("\n");  // the machine formats open no line
 }
 
-void printText(Compiler& c, std::string_view text) {
+void printText(RunState& c, std::string_view text) {
   if (machineDiagnostics(c)) return;
   printBanner(c);
   c.platform.writeConsole(text);
 }
 
-void printLine(Compiler& c, std::string_view text) {
+void printLine(RunState& c, std::string_view text) {
   endOpenLine(c);
   c.platform.writeConsole(text);
   c.platform.writeConsole("\n");
 }
 
-void printFileLine(Compiler& c, int file) {
+void printFileLine(RunState& c, int file) {
   if (machineDiagnostics(c)) {
     c.diag.lastFileShown = file;
     return;
@@ -159,7 +159,7 @@ void printFileLine(Compiler& c, int file) {
 
 // The path of a file in the machine formats: relative to the current
 // directory when the file lies inside it, else the whole path.
-static std::string machinePath(Compiler& c, int file) {
+static std::string machinePath(RunState& c, int file) {
   const std::vector<std::string>& names = c.diag.sourceNames;
   if (file < 0 || static_cast<size_t>(file) >= names.size()) return "";
   const std::string& path = names[static_cast<size_t>(file)];
@@ -171,7 +171,7 @@ static std::string machinePath(Compiler& c, int file) {
 }
 
 // One message, with the hint waiting for it, in a machine format.
-static void printMachineMessage(Compiler& c, int severity, int code, int file, int line, int column,
+static void printMachineMessage(RunState& c, int severity, int code, int file, int line, int column,
                                 std::string_view text) {
   constexpr std::string_view kSeverityWords[] = {"note", "warning", "error"};
   std::string path = machinePath(c, file);
@@ -186,7 +186,7 @@ static void printMachineMessage(Compiler& c, int severity, int code, int file, i
 
 // Prints one message line and raises the exit severity; steps shared by
 // every report, the run's closing work included.
-static void printMessage(Compiler& c, int number, int file, int line, int column, std::string_view text) {
+static void printMessage(RunState& c, int number, int file, int line, int column, std::string_view text) {
   DiagState& d = c.diag;
   if (file != d.lastFileShown) printFileLine(c, file);
   bool burnIn = d.messageMode == MessageMode::burnIn;
@@ -218,7 +218,7 @@ static void printMessage(Compiler& c, int number, int file, int line, int column
   c.platform.writeConsole(out);
 }
 
-void reportNumbered(Compiler& c, int number, int file, int line, int column, std::string_view text) {
+void reportNumbered(RunState& c, int number, int file, int line, int column, std::string_view text) {
   DiagState& d = c.diag;
   if (number <= 199) {
     const WarningEntry* entry = warningForNumber(number);
@@ -250,25 +250,25 @@ void reportNumbered(Compiler& c, int number, int file, int line, int column, std
   ++d.messageCount;
 }
 
-void reportMessage(Compiler& c, Msg message, int file, int line, int column, MessageArgs args) {
+void reportMessage(RunState& c, Msg message, int file, int line, int column, MessageArgs args) {
   const MessageRecord& record = messageRecord(message);
   reportNumbered(c, record.number, file, line, column, formatMessage(record.text, args));
 }
 
-void printMessageLine(Compiler& c, Msg message, MessageArgs args) {
+void printMessageLine(RunState& c, Msg message, MessageArgs args) {
   const MessageRecord& record = messageRecord(message);
   printMessage(c, record.number, c.diag.lastFileShown, 0, 0, formatMessage(record.text, args));
 }
 
-void reportHere(Compiler& c, Msg message, MessageArgs args) {
+void reportHere(RunState& c, Msg message, MessageArgs args) {
   reportMessage(c, message, c.diag.lastFileShown, 0, 0, args);
 }
 
-void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs args) {
+void reportAtPosition(RunState& c, Msg message, SourcePosition at, MessageArgs args) {
   reportMessage(c, message, at.file, at.line, at.column, args);
 }
 
-[[noreturn]] void finishRun(Compiler& c) {
+[[noreturn]] void finishRun(RunState& c) {
   c.platform.endRun(closeRun(c));
   // endRun does not return; the optimiser cannot see that through the
   // virtual call.

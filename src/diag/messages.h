@@ -17,7 +17,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct RunState;
 
 enum class MessageMode { normal, burnIn };
 
@@ -98,39 +98,39 @@ using MessageArgs = std::initializer_list<FormatArg>;
 
 // Reports `message`, its text filled with `args`, at the given position.
 // Returns only when the message does not end the run.
-void reportMessage(Compiler& c, Msg message, int file, int line, int column, MessageArgs args = {});
+void reportMessage(RunState& c, Msg message, int file, int line, int column, MessageArgs args = {});
 // The same, placed at no source position: (last file shown, 0, 0).
-void reportHere(Compiler& c, Msg message, MessageArgs args = {});
-void reportAtPosition(Compiler& c, Msg message, SourcePosition at, MessageArgs args = {});
+void reportHere(RunState& c, Msg message, MessageArgs args = {});
+void reportAtPosition(RunState& c, Msg message, SourcePosition at, MessageArgs args = {});
 // (reportAtToken, at the current token, is the lexer's: lex/token.h.)
 // The one primitive the reports above go through: message `number` with a
 // finished text. Only the diagnostics' own tests call it directly.
-void reportNumbered(Compiler& c, int number, int file, int line, int column, std::string_view text);
+void reportNumbered(RunState& c, int number, int file, int line, int column, std::string_view text);
 // Finds a `#warning` name (case-blind) and sets its switch: value 0 turns the
 // message off. Returns false when there is no such name.
-bool setWarningSwitch(Compiler& c, std::string_view name, bool enabled);
+bool setWarningSwitch(RunState& c, std::string_view name, bool enabled);
 const WarningEntry* findWarning(std::string_view name);
 
 // True in the gcc and json formats.
-bool machineDiagnostics(const Compiler& c);
+bool machineDiagnostics(const RunState& c);
 // A line about the compile's progress ("Writing output to file ..."), left
 // out in the machine formats.
-void printProgressLine(Compiler& c, std::string_view text);
+void printProgressLine(RunState& c, std::string_view text);
 
-void printBanner(Compiler& c);
-void printText(Compiler& c, std::string_view text);  // no line end
-void printLine(Compiler& c, std::string_view text);
-void printFileLine(Compiler& c, int file);
-void endOpenLine(Compiler& c);
+void printBanner(RunState& c);
+void printText(RunState& c, std::string_view text);  // no line end
+void printLine(RunState& c, std::string_view text);
+void printFileLine(RunState& c, int file);
+void endOpenLine(RunState& c);
 
 // Prints `message` placed at no source position and raises the exit
 // severity, without counting it or ending the run: for the run's closing
 // work, which reports while the run is ending.
-void printMessageLine(Compiler& c, Msg message, MessageArgs args = {});
+void printMessageLine(RunState& c, Msg message, MessageArgs args = {});
 // The end of the run, from wherever the run is (a fatal message, a
 // command-line error): does the run's closing work (closeRun,
 // diag/run_files.h) and ends the run through the platform (endRun), with
 // the exit severity as the exit code.
-[[noreturn]] void finishRun(Compiler& c);
+[[noreturn]] void finishRun(RunState& c);
 
 }  // namespace orc

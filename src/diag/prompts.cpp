@@ -1,6 +1,6 @@
 #include "diag/prompts.h"
 
-#include "compiler.h"
+#include "diag/run_state.h"
 
 namespace orc {
 namespace {
@@ -15,7 +15,7 @@ void dropLineEnd(std::string& line) {
 
 }  // namespace
 
-bool readConsoleLine(Compiler& c, std::string& buffer, size_t size) {
+bool readConsoleLine(RunState& c, std::string& buffer, size_t size) {
   std::string line;
   buffer.clear();
   if (!c.platform.readConsoleLine(line)) return false;
@@ -25,7 +25,7 @@ bool readConsoleLine(Compiler& c, std::string& buffer, size_t size) {
   return true;
 }
 
-size_t promptLine(Compiler& c, std::string_view prompt, std::string& answer, size_t size) {
+size_t promptLine(RunState& c, std::string_view prompt, std::string& answer, size_t size) {
   endOpenLine(c);
   c.platform.writeConsole(prompt);
   c.platform.flushConsole();
@@ -33,7 +33,7 @@ size_t promptLine(Compiler& c, std::string_view prompt, std::string& answer, siz
   return answer.size();
 }
 
-bool promptFileName(Compiler& c, std::string_view prompt, std::string& name) {
+bool promptFileName(RunState& c, std::string_view prompt, std::string& name) {
   endOpenLine(c);
   c.platform.writeConsole(prompt);
   if (!name.empty()) {

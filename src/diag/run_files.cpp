@@ -1,10 +1,10 @@
 #include "diag/run_files.h"
 
-#include "compiler.h"
+#include "diag/run_state.h"
 
 namespace orc {
 
-void closeAllFiles(Compiler& c) {
+void closeAllFiles(RunState& c) {
   // A failure here is reported but must not stop the other slots closing.
   for (int slot = c.files.fileTop; slot >= 0; --slot) {
     FileSlot& s = c.files.slots[slot];
@@ -17,7 +17,7 @@ void closeAllFiles(Compiler& c) {
   }
 }
 
-int closeRun(Compiler& c) {
+int closeRun(RunState& c) {
   DiagState& d = c.diag;
   if (!d.finished) {
     d.finished = true;

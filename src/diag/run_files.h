@@ -10,7 +10,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct RunState;
 
 inline constexpr int64_t kNoTimeStamp = -1;  // no file was found
 
@@ -49,11 +49,11 @@ struct FileTable {
 };
 
 // Closes every slot from the top down to slot 0, erasing the marked files.
-void closeAllFiles(Compiler& c);
+void closeAllFiles(RunState& c);
 // The run's closing work, done once: at the end of a compile that ran to its
 // end, or in finishRun before the process ends. Closes every file, erases
 // unfinished outputs, removes a stale compiled macro file after a failed
 // compile, ends an open line and flushes the console. Gives the exit code.
-int closeRun(Compiler& c);
+int closeRun(RunState& c);
 
 }  // namespace orc

@@ -12,7 +12,7 @@
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
-#include "parse/top_level.h"
+#include "program/top_level.h"
 #include "platform/paths.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler.h"
+#include "diag/run_state.h"
 #include "platform/paths.h"
 
 namespace orc {
@@ -19,7 +19,7 @@ uint16_t dosTime(const LocalTime& t) {
                                static_cast<uint32_t>(t.second / 2));
 }
 
-DosStamp dosStamp(const Compiler& c, int64_t modified) {
+DosStamp dosStamp(const RunState& c, int64_t modified) {
   if (modified == kNoTimeStamp) return {};
   LocalTime local = c.platform.toLocalTime(modified);
   return {dosDate(local), dosTime(local)};
@@ -31,7 +31,7 @@ bool isPlainFile(const FindEntry& entry) { return !entry.isHidden && !entry.isSy
 
 }  // namespace
 
-size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size_t position) {
+size_t acceptFindResult(RunState& c, const std::vector<FindEntry>& results, size_t position) {
   while (position < results.size() && !isPlainFile(results[position])) ++position;
   if (position < results.size()) c.names.foundModified = results[position].modified;
   return position;
@@ -78,7 +78,7 @@ CaseGuesses caseGuesses(std::string_view name) {
 // the folder (on ext4 some 0.4 microseconds each), so a compile in a folder
 // of thousands of files would pay more for it than for the compile; a few
 // exact look-ups cost the same in any folder.
-bool mayHaveCaseVariant(Compiler& c, const std::string& path) {
+bool mayHaveCaseVariant(RunState& c, const std::string& path) {
   size_t cut = fileNamePos(path);
   FindEntry entry;
   if (cut > 1 && !(c.platform.findExact(path.substr(0, cut - 1), entry) && entry.isDirectory)) return true;
@@ -98,7 +98,7 @@ bool mayHaveCaseVariant(Compiler& c, const std::string& path) {
 // already done so) and the directory is searched only when it is not there.
 // A name to be written is searched for only when it may have a case variant.
 // The chosen file's time stamp is recorded.
-void takeDiskSpelling(Compiler& c, std::string& path, NameUse use, const FindEntry* exact) {
+void takeDiskSpelling(RunState& c, std::string& path, NameUse use, const FindEntry* exact) {
   FindEntry entry;
   if (exact == nullptr && c.platform.findExact(path, entry)) exact = &entry;
   if (exact != nullptr && isPlainFile(*exact)) {
@@ -125,7 +125,7 @@ void takeDiskSpelling(Compiler& c, std::string& path, NameUse use, const FindEnt
 
 }  // namespace
 
-void completeFileName(Compiler& c, std::string& target, const std::string& baseName,
+void completeFileName(RunState& c, std::string& target, const std::string& baseName,
                       const char* extension, bool forceExtension, NameUse use) {
   bool keepOwnExtension = false;
   if (target.empty()) {
@@ -163,7 +163,7 @@ bool hasSiExtension(std::string_view path) {
   return dot != std::string_view::npos && equalsNoCase(path.substr(dot), ".si");
 }
 
-void completeSourceName(Compiler& c) {
+void completeSourceName(RunState& c) {
   std::string& name = c.names.sourceName;
   if (!c.options.forceSiMode) c.options.siMode = hasSiExtension(name);
   const char* extension = c.options.burnIn ? ".ui" : c.options.siMode ? ".si" : ".s";

@@ -11,7 +11,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct RunState;
 
 // A last-write time as the editor's files store it: local DOS date and time.
 struct DosStamp {
@@ -30,19 +30,19 @@ enum class NameUse { read, write };
 // Completes `target` in place: a full path, the default extension unless the
 // name has its own (or `forceExtension`), a directory completed by the base
 // name, and the spelling on disk when the file exists.
-void completeFileName(Compiler& c, std::string& target, const std::string& baseName,
+void completeFileName(RunState& c, std::string& target, const std::string& baseName,
                       const char* extension, bool forceExtension, NameUse use = NameUse::read);
 // True when the name ends in ".si" (any letter case): a source that may use
 // the restricted built-ins.
 bool hasSiExtension(std::string_view path);
 // Gives sourceName its default extension and fixes siMode.
-void completeSourceName(Compiler& c);
+void completeSourceName(RunState& c);
 // Walks past hidden, system and directory results starting at `position`;
 // records the accepted result's time stamp. Returns the position of the
 // accepted result, or results.size() when there is none.
-size_t acceptFindResult(Compiler& c, const std::vector<FindEntry>& results, size_t position);
+size_t acceptFindResult(RunState& c, const std::vector<FindEntry>& results, size_t position);
 // The local DOS date and time of a time stamp; zeros for kNoTimeStamp.
-DosStamp dosStamp(const Compiler& c, int64_t modified);
+DosStamp dosStamp(const RunState& c, int64_t modified);
 // Packs a local time as DOS date and time.
 uint16_t dosDate(const LocalTime& t);
 uint16_t dosTime(const LocalTime& t);

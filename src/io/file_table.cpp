@@ -1,6 +1,7 @@
 #include "io/file_table.h"
 
-#include "compiler.h"
+#include "diag/run_state.h"
+#include "io/file_names.h"
 
 namespace orc {
 namespace {
@@ -9,7 +10,7 @@ enum class OpenKind { open, openHere, create };
 
 // Takes the next slot and opens `path` in it; failures are reported as the
 // kind of open asks.
-int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kind, int file, int line,
+int openInNextSlot(RunState& c, const std::string& path, char mode, OpenKind kind, int file, int line,
                    int column) {
   FileTable& t = c.files;
   if (t.fileTop >= kFileSlots - 1) {
@@ -37,7 +38,7 @@ int openInNextSlot(Compiler& c, const std::string& path, char mode, OpenKind kin
   return -1;
 }
 
-bool validSlot(Compiler& c, int slot) {
+bool validSlot(RunState& c, int slot) {
   if (slot >= 0 && slot < kFileSlots) return true;
   reportHere(c, Msg::InvalidFileHandle);
   return false;
@@ -45,26 +46,26 @@ bool validSlot(Compiler& c, int slot) {
 
 }  // namespace
 
-int openFile(Compiler& c, const std::string& path, char mode, int file, int line, int column) {
+int openFile(RunState& c, const std::string& path, char mode, int file, int line, int column) {
   return openInNextSlot(c, path, mode, OpenKind::open, file, line, column);
 }
 
-int openFileHere(Compiler& c, const std::string& path, char mode) {
+int openFileHere(RunState& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::openHere, 0, 0, 0);
 }
 
-int createFile(Compiler& c, const std::string& path, char mode) {
+int createFile(RunState& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::create, 0, 0, 0);
 }
 
-void completeOutputNames(Compiler& c) {
+void completeOutputNames(RunState& c) {
   FileNames& n = c.names;
   completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true, NameUse::write);
   if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true, NameUse::write);
   n.outputNamesComplete = true;
 }
 
-void openCompiledFile(Compiler& c) {
+void openCompiledFile(RunState& c) {
   FileNames& n = c.names;
   if (!n.outputNamesComplete) completeOutputNames(c);
   int slot = openFileHere(c, n.outputName, 'w');
@@ -73,7 +74,7 @@ void openCompiledFile(Compiler& c) {
   printProgressLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
 }
 
-void createMapFile(Compiler& c) {
+void createMapFile(RunState& c) {
   if (!c.options.makeMap) return;
   completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false, NameUse::write);
   FileSlot& slot = c.files.slots[0];
@@ -92,14 +93,14 @@ void createMapFile(Compiler& c) {
 
 // Closes the slot's handle and marks the slot closed; false when the close
 // failed.
-static bool releaseHandle(Compiler& c, FileSlot& s) {
+static bool releaseHandle(RunState& c, FileSlot& s) {
   s.isOpen = false;
   bool closed = c.platform.closeFile(s.handle);
   s.handle = -1;
   return closed;
 }
 
-bool closeFile(Compiler& c, int slot) {
+bool closeFile(RunState& c, int slot) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
@@ -119,7 +120,7 @@ bool closeFile(Compiler& c, int slot) {
   return ok && closed;
 }
 
-bool closeOutput(Compiler& c, int slot) {
+bool closeOutput(RunState& c, int slot) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   if (!s.isOpen) return true;
@@ -132,7 +133,7 @@ bool closeOutput(Compiler& c, int slot) {
   return closed;
 }
 
-bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
+bool writeFile(RunState& c, int slot, const uint8_t* data, size_t length) {
   if (!validSlot(c, slot)) return false;
   if (length == 0) return true;
   FileSlot& s = c.files.slots[slot];
@@ -148,17 +149,17 @@ bool writeFile(Compiler& c, int slot, const uint8_t* data, size_t length) {
   return true;
 }
 
-bool writeMapText(Compiler& c, std::string_view text) {
+bool writeMapText(RunState& c, std::string_view text) {
   return writeFile(c, c.files.mapSlot, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-bool eraseFile(Compiler& c, const std::string& path) {
+bool eraseFile(RunState& c, const std::string& path) {
   if (c.platform.eraseFile(path) == EraseResult::erased) return true;
   reportHere(c, Msg::ErrorErasingFile, {path});
   return false;
 }
 
-bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
+bool renameSlotFile(RunState& c, int fromSlot, int toSlot) {
   if (!validSlot(c, fromSlot) || !validSlot(c, toSlot)) return false;
   const std::string& from = c.files.slots[fromSlot].name;
   const std::string& to = c.files.slots[toSlot].name;
@@ -167,7 +168,7 @@ bool renameSlotFile(Compiler& c, int fromSlot, int toSlot) {
   return false;
 }
 
-int createExclusiveFile(Compiler& c, const std::string& path, const std::string& permissionsOf) {
+int createExclusiveFile(RunState& c, const std::string& path, const std::string& permissionsOf) {
   FileTable& t = c.files;
   if (t.fileTop >= kFileSlots - 1) {
     reportHere(c, Msg::TooManyFilesOpen);
@@ -180,7 +181,7 @@ int createExclusiveFile(Compiler& c, const std::string& path, const std::string&
   return slot;
 }
 
-long fileSizeOf(Compiler& c, int slot) {
+long fileSizeOf(RunState& c, int slot) {
   if (!validSlot(c, slot)) return -1;
   FileSlot& s = c.files.slots[slot];
   long size = s.isOpen ? c.platform.fileSize(s.handle) : -1;
@@ -191,7 +192,7 @@ long fileSizeOf(Compiler& c, int slot) {
   return size;
 }
 
-bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length) {
+bool readWhole(RunState& c, int slot, uint8_t* data, size_t length) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   size_t done = 0;
@@ -208,13 +209,13 @@ bool readWhole(Compiler& c, int slot, uint8_t* data, size_t length) {
 namespace {
 
 // Removes a work file that will not be used, trying once more after a failure.
-void dropWorkFile(Compiler& c, const std::string& path) {
+void dropWorkFile(RunState& c, const std::string& path) {
   if (c.platform.eraseFile(path) == EraseResult::failed) c.platform.eraseFile(path);
 }
 
 }  // namespace
 
-bool replaceWithWorkFile(Compiler& c, int slot, const std::string& target) {
+bool replaceWithWorkFile(RunState& c, int slot, const std::string& target) {
   if (!validSlot(c, slot)) return false;
   FileSlot& s = c.files.slots[slot];
   // Every step is taken before any report: a report may end the run, and the

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "compiler.h"
+#include "lex/lex_state.h"
 #include "diag/format.h"
 #include "diag/messages.h"
 #include "lex/lexer.h"
@@ -238,7 +238,7 @@ constexpr bool isCtrlLetter(uint16_t key) {
 
 // Message 213 for an unknown key, at the current token: after a modifier word
 // it names the key word and the whole text.
-void reportUnknownKey(Compiler& c, std::string_view text, const KeyParse& parsed) {
+void reportUnknownKey(LexState& c, std::string_view text, const KeyParse& parsed) {
   if ((parsed.status & kKeyModifierFirst) != 0) {
     size_t start = 0;
     std::string_view keyWord = wordAt(text, parsed.keyOffset, start);
@@ -250,7 +250,7 @@ void reportUnknownKey(Compiler& c, std::string_view text, const KeyParse& parsed
 
 // A constant (a `constant`, `#define` or -d name) whose value, in 16 bits,
 // is written as a key: <MyKey>.
-bool constantKeyCode(Compiler& c, std::string_view text, uint16_t& code) {
+bool constantKeyCode(LexState& c, std::string_view text, uint16_t& code) {
   const Symbol* symbol = findSymbol(c, text);
   if (symbol == nullptr || symbol->kind != kKindVariable || (symbol->flags & kFlagBuiltIn) == 0) return false;
   code = static_cast<uint16_t>(symbol->aux);
@@ -258,7 +258,7 @@ bool constantKeyCode(Compiler& c, std::string_view text, uint16_t& code) {
 }
 
 // Note 5 for a key given by its number when the key has a name.
-void noteKeyName(Compiler& c, std::string_view text, uint16_t code) {
+void noteKeyName(LexState& c, std::string_view text, uint16_t code) {
   std::string name;
   if (!keyName(code, name)) return;
   reportAtToken(c, Msg::KeyNameKnown, {text, name});
@@ -285,7 +285,7 @@ KeyParse parseKeyName(std::string_view text) {
   return result;
 }
 
-bool keyLiteralCode(Compiler& c, std::string_view text, uint16_t& code) {
+bool keyLiteralCode(LexState& c, std::string_view text, uint16_t& code) {
   KeyParse parsed = parseKeyName(text);
   if ((parsed.status & kKeyInvalid) != 0) {
     if (constantKeyCode(c, text, code)) return true;
@@ -300,7 +300,7 @@ bool keyLiteralCode(Compiler& c, std::string_view text, uint16_t& code) {
 // keyList -> keyLiteral [keyLiteral]   (on the line of the first)
 // Every key literal of the line is read, and the token after them: a third
 // key is reported once and it and any further ones are read past unconverted.
-bool readKeyList(Compiler& c, KeyList& keys) {
+bool readKeyList(LexState& c, KeyList& keys) {
   keys = {};
   int line = c.token.line;
   bool valid = true;

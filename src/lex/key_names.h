@@ -9,7 +9,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct LexState;
 
 // A key code: the low byte is the character of a character key, or the
 // number of a named key; the bits above it say which modifiers are held and
@@ -53,13 +53,13 @@ KeyParse parseKeyName(std::string_view text);
 // fails. A key given by a number that has a name gets note 5 with that name.
 // Messages are placed at the current token. Reads no token: the caller reads
 // past the key literal, whether it was valid or not.
-bool keyLiteralCode(Compiler& c, std::string_view text, uint16_t& code);
+bool keyLiteralCode(LexState& c, std::string_view text, uint16_t& code);
 
 // keyList -> keyLiteral [keyLiteral]   (on one line)
 // Entered with the key literal that starts a key assignment current; leaves
 // the first token after the keys current. Fails after an unknown key, or
 // with 216 when a third key follows on the line.
-bool readKeyList(Compiler& c, KeyList& keys);
+bool readKeyList(LexState& c, KeyList& keys);
 
 // Writes the name of `code` into `out` ("Ctrl A", "GreyEnter", "KeyPad5").
 // Fails for a key without a name; `out` then holds "0x" and the code in

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "compiler.h"
+#include "lex/lex_state.h"
 #include "lex/char_classes.h"
 #include "lex/numbers.h"
 #include "symbols/builtin_tables.h"
@@ -121,11 +121,11 @@ inline const KeywordSlot* findKeywordInText(const Token& t) {
 }
 
 // The code of a word added while compiling, or TK_IDENT.
-[[gnu::noinline]] int findAddedKeyword(const Compiler& c, std::string_view name) {
+[[gnu::noinline]] int findAddedKeyword(const LexState& c, std::string_view name) {
   const HashEntry* entry = hashFind(KeyType::copy, &c.keywords, name).entry;
   return entry != nullptr ? entry->valueInteger : TK_IDENT;
 }
-inline int addedKeywordCode(const Compiler& c, std::string_view name) {
+inline int addedKeywordCode(const LexState& c, std::string_view name) {
   return c.keywords.entryCount == 0 ? TK_IDENT : findAddedKeyword(c, name);
 }
 
@@ -143,13 +143,13 @@ static_assert(everyKeywordFindsItself());
 static_assert(kNameLimit <= kReadSlack && kNumberTextLimit <= kReadSlack,
               "a name's text is copied from the buffer in one piece");
 
-int current(const Compiler& c) { return currentChar(c.reader); }
+int current(const LexState& c) { return currentChar(c.reader); }
 bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
 bool endsLine(int ch) { return isLineEnd(ch) || ch == kEndOfInput; }
 
 constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
 
-bool atLineStart(const Compiler& c) { return c.reader.current != nullptr && c.reader.atLineStart; }
+bool atLineStart(const LexState& c) { return c.reader.current != nullptr && c.reader.atLineStart; }
 
 // Ends the token text after `length` characters.
 void finishText(Token& token, int length) {
@@ -160,7 +160,7 @@ void finishText(Token& token, int length) {
 // Message 346 for the character in the token text.
 // A control byte or DEL is shown as '?' (its code follows anyway), so that
 // no NUL, escape or carriage return from a source reaches the terminal.
-void reportInvalidCharacter(Compiler& c) {
+void reportInvalidCharacter(LexState& c) {
   const Token& t = c.token;
   int32_t code = static_cast<unsigned char>(t.text[0]);
   char shown[2] = {code < 0x20 || code == 0x7F ? '?' : t.text[0], '\0'};
@@ -169,7 +169,7 @@ void reportInvalidCharacter(Compiler& c) {
 
 // Consumes the line end (CR or LF) at the cursor: an LF that the buffer's
 // sentinel does not follow here, anything else by the reader.
-inline void passLineEnd(Compiler& c) {
+inline void passLineEnd(LexState& c) {
   ReaderState& r = c.reader;
   const uint8_t* next = r.cursor + 1;
   if (*r.cursor == '\n' && next != r.limit) {
@@ -183,7 +183,7 @@ inline void passLineEnd(Compiler& c) {
 
 // A token begins at the current character of the current source, a byte
 // of a file's buffer.
-inline void markTokenStartInBuffer(Compiler& c, const SourceState* source) {
+inline void markTokenStartInBuffer(LexState& c, const SourceState* source) {
   const ReaderState& r = c.reader;
   Token& t = c.token;
   t.fileIndex = source->fileIndex;
@@ -193,13 +193,13 @@ inline void markTokenStartInBuffer(Compiler& c, const SourceState* source) {
 }
 
 // The same anywhere: nothing is marked while no file is read.
-void markTokenStart(Compiler& c) {
+void markTokenStart(LexState& c) {
   if (c.reader.current != nullptr) markTokenStartInBuffer(c, c.reader.current);
 }
 
 // A character that stands for itself: its class gives the code; the
 // character is consumed.
-void scanSingle(Compiler& c, int code) {
+void scanSingle(LexState& c, int code) {
   Token& t = c.token;
   t.text[0] = static_cast<char>(*c.reader.cursor);
   finishText(t, 1);
@@ -209,7 +209,7 @@ void scanSingle(Compiler& c, int code) {
 }
 
 // `=`/`==`, `.`/`..` and `>`/`>=`: the text keeps only the first character.
-void scanPair(Compiler& c, int code, int second, int pairCode) {
+void scanPair(LexState& c, int code, int second, int pairCode) {
   scanSingle(c, code);
   if (currentChar(c.reader) != second) return;
   c.token.code = pairCode;
@@ -219,7 +219,7 @@ void scanPair(Compiler& c, int code, int second, int pairCode) {
 // `<`, `<=`, `<>`, or TK_KEY with the key name's first character current:
 // a `<` that is the first token of its line opens a key literal, and so does
 // `<>>` there (the key named `>`).
-[[gnu::noinline]] void scanLess(Compiler& c) {
+[[gnu::noinline]] void scanLess(LexState& c) {
   bool lineStart = atLineStart(c);
   scanSingle(c, TK_LT);
   int ch = currentChar(c.reader);
@@ -238,7 +238,7 @@ void scanPair(Compiler& c, int code, int second, int pairCode) {
 
 // `_NAME_`: the name without its underscores is a predefined constant; an
 // unknown one is reported (unless reportUnknown is off) and counts as 0.
-[[gnu::noinline]] void scanPredefinedConstant(Compiler& c) {
+[[gnu::noinline]] void scanPredefinedConstant(LexState& c) {
   Token& t = c.token;
   std::array<char, kNameLimit> bare{};
   size_t length = 0;
@@ -255,7 +255,7 @@ void scanPair(Compiler& c, int code, int second, int pairCode) {
 
 // readName for a name that goes on over the end of the buffer or is longer
 // than the text keeps: character by character, reading on at the sentinel.
-[[gnu::noinline]] void readLongName(Compiler& c, size_t room) {
+[[gnu::noinline]] void readLongName(LexState& c, size_t room) {
   ReaderState& r = c.reader;
   Token& t = c.token;
   size_t kept = 0;
@@ -289,7 +289,7 @@ inline void copyNameText(Token& t, const uint8_t* start, size_t length) {
 
 // readName's work: a name wholly in the buffer and no longer than the text
 // keeps is hashed in one loop and copied in one piece.
-inline void readNameText(Compiler& c, int limit) {
+inline void readNameText(LexState& c, int limit) {
   ReaderState& r = c.reader;
   Token& t = c.token;
   size_t room = static_cast<size_t>(std::min(limit, kTokenTextMax));
@@ -324,7 +324,7 @@ inline void readNameText(Compiler& c, int limit) {
 
 // name -> (letter | '_') { letter | digit | '_' }: a keyword, a predefined
 // constant or an identifier.
-[[gnu::always_inline]] inline void scanName(Compiler& c) {
+[[gnu::always_inline]] inline void scanName(LexState& c) {
   readNameText(c, kNameLimit);
   std::string_view text = c.token.view();
   if (text.front() == '_' && text.back() == '_') {
@@ -340,7 +340,7 @@ inline void readNameText(Compiler& c, int limit) {
 // is converted while it is scanned, as the conversion would.
 // A number that is more than a run of decimal digits, or reaches the end
 // of the buffer: read as a name and converted.
-[[gnu::noinline]] uint32_t readOtherNumber(Compiler& c) {
+[[gnu::noinline]] uint32_t readOtherNumber(LexState& c) {
   Token& t = c.token;
   readNameText(c, kNumberTextLimit);
   ParsedNumber number = parseNumber(t.view(), 0);
@@ -348,7 +348,7 @@ inline void readNameText(Compiler& c, int limit) {
   return static_cast<uint32_t>(number.value);
 }
 
-[[gnu::always_inline]] inline void scanNumber(Compiler& c) {
+[[gnu::always_inline]] inline void scanNumber(LexState& c) {
   ReaderState& r = c.reader;
   Token& t = c.token;
   const uint8_t* start = r.cursor;
@@ -386,7 +386,7 @@ constexpr auto kStringStops = [] {
 // string -> quote { any character but that quote and a line end } quote.
 // No escapes. While skipping, a line end or the end of input ends the string
 // and an over-long body keeps its first characters.
-[[gnu::noinline]] void scanString(Compiler& c) {
+[[gnu::noinline]] void scanString(LexState& c) {
   ReaderState& r = c.reader;
   Token& t = c.token;
   bool skipping = c.lex.skipping;
@@ -436,7 +436,7 @@ constexpr auto kStringStops = [] {
 }
 
 // `//` comment: the rest of the line and its line end.
-void skipLineComment(Compiler& c) {
+void skipLineComment(LexState& c) {
   ReaderState& r = c.reader;
   for (;;) {
     const uint8_t* p = r.cursor;
@@ -465,7 +465,7 @@ constexpr auto kBlockCommentStops = [] {
 // `/*` comment, with the '*' current: everything up to the next `*/`; no
 // nesting. An open comment at the end of input is reported there, naming
 // where it began.
-void skipBlockComment(Compiler& c) {
+void skipBlockComment(LexState& c) {
   ReaderState& r = c.reader;
   int line = r.current->line;
   int column = currentColumn(r);
@@ -494,7 +494,7 @@ void skipBlockComment(Compiler& c) {
 }
 
 // `/`, or a comment; false when a comment was skipped and no token made.
-[[gnu::noinline]] bool scanSlash(Compiler& c) {
+[[gnu::noinline]] bool scanSlash(LexState& c) {
   scanSingle(c, TK_SLASH);
   int ch = currentChar(c.reader);
   if (ch == '/') {
@@ -510,7 +510,7 @@ void skipBlockComment(Compiler& c) {
 
 // A character that starts no token. Reported, it ends the run; while it
 // is not reported it is passed over.
-[[gnu::noinline]] void scanInvalid(Compiler& c) {
+[[gnu::noinline]] void scanInvalid(LexState& c) {
   Token& t = c.token;
   t.text[0] = static_cast<char>(*c.reader.cursor);
   finishText(t, 1);
@@ -521,7 +521,7 @@ void skipBlockComment(Compiler& c) {
 }
 
 // The end of input: nothing is read, so it stays current for good.
-void scanEndOfInput(Compiler& c) {
+void scanEndOfInput(LexState& c) {
   Token& t = c.token;
   finishText(t, 0);
   t.code = TK_EOF;
@@ -530,7 +530,7 @@ void scanEndOfInput(Compiler& c) {
 
 // Runs the scanning routine of a class (the current character's, or the
 // end of input); false when a comment was skipped instead.
-[[gnu::always_inline]] inline bool scanToken(Compiler& c, CharClass cls) {
+[[gnu::always_inline]] inline bool scanToken(LexState& c, CharClass cls) {
   switch (cls) {
     case CharClass::letter: scanName(c); break;
     case CharClass::equals: scanPair(c, TK_ASSIGN, '=', TK_EQEQ); break;
@@ -548,7 +548,7 @@ void scanEndOfInput(Compiler& c) {
 }
 
 // The two steps of the `s[i]` replay: first the number 1, then the saved `]`.
-[[gnu::noinline]] int replayStep(Compiler& c) {
+[[gnu::noinline]] int replayStep(LexState& c) {
   LexerState& lex = c.lex;
   Token& t = c.token;
   if (lex.pushbackState == 2) {
@@ -588,7 +588,7 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
 }
 
 // Notes where the token just read ends, for the language server.
-[[gnu::noinline]] void recordToken(Compiler& c) {
+[[gnu::noinline]] void recordToken(LexState& c) {
   const Token& t = c.token;
   if (t.code == TK_EOF || c.reader.current == nullptr) return;
   uint32_t hash = t.code == TK_IDENT ? nameHash(t.view()) : 0;
@@ -597,11 +597,11 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
 
 // scanToken for the general loop below, which nextToken's own copy leaves
 // to the rarer cases.
-[[gnu::noinline]] bool scanTokenOutOfLine(Compiler& c, CharClass cls) { return scanToken(c, cls); }
+[[gnu::noinline]] bool scanTokenOutOfLine(LexState& c, CharClass cls) { return scanToken(c, cls); }
 
 // nextToken from the cursor on, through line ends the reader counts, the
 // end of the buffer and comments.
-[[gnu::noinline]] int scanFromCursor(Compiler& c) {
+[[gnu::noinline]] int scanFromCursor(LexState& c) {
   ReaderState& r = c.reader;
   for (;;) {
     const uint8_t* p = r.cursor;
@@ -626,27 +626,27 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
 
 }  // namespace
 
-void buildKeywordTable(Compiler& c) {
+void buildKeywordTable(LexState& c) {
   c.keywords.compare = compareNoCase;
   c.keywords.flags = kKeywordTableFlags;
 }
 
-void addKeyword(Compiler& c, std::string_view word, int code) {
+void addKeyword(LexState& c, std::string_view word, int code) {
   hashInsert(c.keywords, KeyType::copy, word, ValueKind::integer, HashValue::ofInteger(code));
 }
 
-bool removeKeyword(Compiler& c, std::string_view word) {
+bool removeKeyword(LexState& c, std::string_view word) {
   return hashRemove(c.keywords, KeyType::copy, word) == 1;
 }
 
-int keywordCode(const Compiler& c, std::string_view name, uint32_t hash) {
+int keywordCode(const LexState& c, std::string_view name, uint32_t hash) {
   const KeywordSlot* keyword = findKeyword(name, hash);
   return keyword != nullptr ? keyword->code : addedKeywordCode(c, name);
 }
 
-int lookupKeyword(const Compiler& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
+int lookupKeyword(const LexState& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
 
-int nextToken(Compiler& c) {
+int nextToken(LexState& c) {
   if (c.lex.pushbackState != 0) return replayStep(c);
   c.lex.keyNameStartsWithGreater = false;
   ReaderState& r = c.reader;
@@ -664,9 +664,9 @@ int nextToken(Compiler& c) {
   return c.token.code;
 }
 
-void readName(Compiler& c, int limit) { readNameText(c, limit); }
+void readName(LexState& c, int limit) { readNameText(c, limit); }
 
-void readKeyLiteral(Compiler& c) {
+void readKeyLiteral(LexState& c) {
   Token& t = c.token;
   int length = 0;
   if (t.code == TK_LE) t.text[static_cast<size_t>(length++)] = '=';
@@ -690,7 +690,7 @@ void readKeyLiteral(Compiler& c) {
   }
 }
 
-void readRestOfLine(Compiler& c) {
+void readRestOfLine(LexState& c) {
   Token& t = c.token;
   int length = 0;
   if (!endsLine(current(c))) {
@@ -703,13 +703,13 @@ void readRestOfLine(Compiler& c) {
   finishText(t, length);
 }
 
-void replayAsSlice(Compiler& c) {
+void replayAsSlice(LexState& c) {
   c.lex.savedToken = c.token;
   c.lex.pushbackState = 2;
   c.token.code = TK_COLON;
 }
 
-void reportSyntaxError(Compiler& c) {
+void reportSyntaxError(LexState& c) {
   if (c.token.code == TK_INVALID) {
     reportInvalidCharacter(c);
   } else if (c.token.code == TK_EOF) {
@@ -719,7 +719,7 @@ void reportSyntaxError(Compiler& c) {
   }
 }
 
-void reportUndefinedSymbol(Compiler& c) {
+void reportUndefinedSymbol(LexState& c) {
   offerSuggestions(c, c.token.text.data());
   reportAtToken(c, Msg::UndefinedSymbol, {std::string_view(c.token.text.data())});
 }

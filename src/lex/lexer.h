@@ -1,6 +1,6 @@
 #pragma once
 // The lexer: turns the reader's characters into tokens on demand. It keeps
-// one current token (Compiler::token) and no look-ahead beyond the one-step
+// one current token (LexState::token) and no look-ahead beyond the one-step
 // replay that lets the expression compiler read `s[i]` as `s[i:1]`.
 #include <array>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct LexState;
 
 // Names keep 64 characters, number texts 33; a string body holds at most
 // 1,023 characters, a key literal or a `$` line 1,024.
@@ -52,41 +52,41 @@ inline constexpr std::string_view kDefinedWord = "defined";
 
 // Readies the table of keywords added while compiling; the 66 keywords
 // themselves are laid out at compile time. Called once when a compile starts.
-void buildKeywordTable(Compiler& c);
+void buildKeywordTable(LexState& c);
 // The token code of a keyword (any letter case), or TK_IDENT for any other
 // name: the 66 first, then the added words. Only added entries holding a
 // copy of their key count, as the lexer and the expression compiler expect.
-int lookupKeyword(const Compiler& c, std::string_view name);
+int lookupKeyword(const LexState& c, std::string_view name);
 // The same with the name's hash (nameHash) already computed, as the lexer
 // has it for every name it reads.
-int keywordCode(const Compiler& c, std::string_view name, uint32_t hash);
+int keywordCode(const LexState& c, std::string_view name, uint32_t hash);
 // Enters or removes an added keyword (`defined` while a `#if` condition is
 // read).
-void addKeyword(Compiler& c, std::string_view word, int code);
-bool removeKeyword(Compiler& c, std::string_view word);
+void addKeyword(LexState& c, std::string_view word, int code);
+bool removeKeyword(LexState& c, std::string_view word);
 
 // Reads the next token into c.token and returns its code.
-int nextToken(Compiler& c);
+int nextToken(LexState& c);
 // After TK_KEY, or after TK_LT / TK_LE where a key is expected: reads the key
 // name up to the closing '>' into the token text (for TK_LE it begins with
 // '='); the code becomes TK_KEY.
-void readKeyLiteral(Compiler& c);
+void readKeyLiteral(LexState& c);
 // After TK_DOLLAR: the rest of the line, without the blank after the '$',
 // becomes the token text; the line end stays unread and the code unchanged.
-void readRestOfLine(Compiler& c);
+void readRestOfLine(LexState& c);
 // Reads a run of letters, digits and underscores from the current character
 // into the token text, keeping at most `limit` characters; the code becomes
 // TK_IDENT and the value 0.
-void readName(Compiler& c, int limit);
+void readName(LexState& c, int limit);
 // Starts the replay of `s[i]` as `s[i:1]`, with `]` current: the token is
 // saved and becomes TK_COLON; the next two nextToken() calls yield the
 // number 1 and then the saved `]`.
-void replayAsSlice(Compiler& c);
+void replayAsSlice(LexState& c);
 
 // The parsers' two standard complaints about the current token, at its
 // position: an invalid character, an unexpected end of file or a syntax
 // error; and an undefined symbol.
-void reportSyntaxError(Compiler& c);
-void reportUndefinedSymbol(Compiler& c);
+void reportSyntaxError(LexState& c);
+void reportUndefinedSymbol(LexState& c);
 
 }  // namespace orc

@@ -4,7 +4,7 @@
 
 namespace orc {
 
-NestingLevel::NestingLevel(Compiler& c, int& depth) : depth_(depth) {
+NestingLevel::NestingLevel(LexState& c, int& depth) : depth_(depth) {
   int around = depth_++;
   if (around > kNestingLimit)
     reportAtToken(c, Msg::NestingTooDeep, {kNestingLimit});

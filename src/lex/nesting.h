@@ -5,7 +5,7 @@
 // what a 1 MB stack holds, and far above what any real macro nests.
 namespace orc {
 
-struct Compiler;
+struct LexState;
 
 inline constexpr int kNestingLimit = 256;
 
@@ -15,7 +15,7 @@ inline constexpr int kNestingLimit = 256;
 // fatal "Nesting too deep", placed at the current token.
 class NestingLevel {
  public:
-  NestingLevel(Compiler& c, int& depth);
+  NestingLevel(LexState& c, int& depth);
   ~NestingLevel() { --depth_; }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;

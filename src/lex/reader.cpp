@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "compiler.h"
+#include "lex/lex_state.h"
 
 namespace orc {
 namespace {
 
 // Records the file in the included-file list: its full name as on disk, its
 // time stamp and the record of the file that includes it.
-void recordIncludedFile(Compiler& c, const std::string& path) {
+void recordIncludedFile(LexState& c, const std::string& path) {
   ReaderState& r = c.reader;
   IncludedFile record;
   record.path = path;
@@ -25,7 +25,7 @@ void recordIncludedFile(Compiler& c, const std::string& path) {
 // false at its end. Only a read that brings nothing ends the file: a short
 // read may come before more data, and a failed read is reported, never
 // taken for the end of a shorter source.
-bool refill(Compiler& c, SourceState& s, int slot) {
+bool refill(LexState& c, SourceState& s, int slot) {
   if (s.lastChunk) return false;
   long got = c.platform.readFile(c.files.slots[slot].handle, s.buffer.data(), kReadChunk);
   if (got < 0) reportHere(c, Msg::ErrorReadingFile, {c.files.slots[slot].name});
@@ -55,7 +55,7 @@ void skipByteOrderMark(ReaderState& r, SourceState& s) {
 
 }  // namespace
 
-int openSource(Compiler& c, const std::string& path, int file, int line, int column) {
+int openSource(LexState& c, const std::string& path, int file, int line, int column) {
   ReaderState& r = c.reader;
   if (r.current != nullptr) {
     r.current->savedSiMode = c.options.siMode;
@@ -88,7 +88,7 @@ int openSource(Compiler& c, const std::string& path, int file, int line, int col
   return slot;
 }
 
-bool settleAtSentinel(Compiler& c) {
+bool settleAtSentinel(LexState& c) {
   ReaderState& r = c.reader;
   for (;;) {
     SourceState* s = r.current;
@@ -104,12 +104,12 @@ bool settleAtSentinel(Compiler& c) {
   }
 }
 
-void nextChar(Compiler& c) {
+void nextChar(LexState& c) {
   ReaderState& r = c.reader;
   if (r.cursor != r.limit) advanceChar(r, c);
 }
 
-void popSource(Compiler& c) {
+void popSource(LexState& c) {
   ReaderState& r = c.reader;
   if (r.current == nullptr || r.currentSlot < 0) {
     reportHere(c, Msg::IncludeError);  // returns while burning in: nothing to pop
@@ -153,13 +153,13 @@ void popSource(Compiler& c) {
   if (resumed.popPending) popSource(c);  // it ended inside the directive that included
 }
 
-void releaseHeldEnd(Compiler& c) {
+void releaseHeldEnd(LexState& c) {
   ReaderState& r = c.reader;
   r.holdEnd = false;
   if (r.current != nullptr && r.currentSlot >= 0 && r.current->popPending) popSource(c);
 }
 
-void endOfLine(Compiler& c) {
+void endOfLine(LexState& c) {
   ReaderState& r = c.reader;
   SourceState* s = r.current;
   if (s == nullptr) return;
@@ -176,7 +176,7 @@ void endOfLine(Compiler& c) {
   startLineAt(r, r.cursor);
 }
 
-void readLine(Compiler& c, std::string& out, size_t size) {
+void readLine(LexState& c, std::string& out, size_t size) {
   out.clear();
   if (size <= 1 || c.reader.current == nullptr) return;
   ReaderState& r = c.reader;

@@ -21,7 +21,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct LexState;
 
 // One file opened for reading, as the debugger information lists them.
 struct IncludedFile {
@@ -81,23 +81,23 @@ struct ReaderState {
 // Pushes `path` and reads its first character. Returns the new include depth,
 // or -1 when the file could not be opened (reported at file/line/column, or
 // at no source position when line is 0).
-int openSource(Compiler& c, const std::string& path, int file, int line, int column);
+int openSource(LexState& c, const std::string& path, int file, int line, int column);
 // With the cursor at the sentinel: reads on (the next chunk, or the file
 // below when the top one ends). True when a character is current again,
 // false at the end of input (or while a held file has ended).
-bool settleAtSentinel(Compiler& c);
+bool settleAtSentinel(LexState& c);
 // Makes the next character current; at the end of a file pops it.
-void nextChar(Compiler& c);
+void nextChar(LexState& c);
 // Consumes a line end (CR LF, CR or LF) and starts the next line.
-void endOfLine(Compiler& c);
+void endOfLine(LexState& c);
 // Ends the top file; reading continues in the including file.
-void popSource(Compiler& c);
+void popSource(LexState& c);
 // Ends holdEnd: a file held at its end is popped now, unless a file pushed
 // since then is being read (it is popped when that one ends).
-void releaseHeldEnd(Compiler& c);
+void releaseHeldEnd(LexState& c);
 // Copies the rest of the current line (at most size - 1 characters) into
 // `out` and consumes the line end.
-void readLine(Compiler& c, std::string& out, size_t size);
+void readLine(LexState& c, std::string& out, size_t size);
 
 // The current character, or kEndOfInput at the end of input.
 inline int currentChar(const ReaderState& r) { return r.cursor != r.limit ? *r.cursor : kEndOfInput; }
@@ -116,7 +116,7 @@ inline void startLineAt(ReaderState& r, const uint8_t* at) {
 }
 // The next character after a real one (cursor < limit); at the sentinel
 // the reader reads on.
-inline void advanceChar(ReaderState& r, Compiler& c) {
+inline void advanceChar(ReaderState& r, LexState& c) {
   if (++r.cursor == r.limit) settleAtSentinel(c);
 }
 

@@ -1,12 +1,12 @@
 #include "lex/token.h"
 
-#include "compiler.h"
+#include "lex/lex_state.h"
 
 namespace orc {
 
-SourcePosition tokenPosition(const Compiler& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
+SourcePosition tokenPosition(const LexState& c) { return {c.token.fileIndex, c.token.line, c.token.column}; }
 
-void reportAtToken(Compiler& c, Msg message, MessageArgs args) {
+void reportAtToken(LexState& c, Msg message, MessageArgs args) {
   reportAtPosition(c, message, tokenPosition(c), args);
 }
 

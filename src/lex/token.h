@@ -9,6 +9,8 @@
 
 namespace orc {
 
+struct LexState;
+
 // Longest token text: strings keep 1,023 characters, key literals and `$`
 // lines 1,024; the array leaves room for the terminating NUL.
 inline constexpr int kTokenTextMax = 1024;
@@ -37,8 +39,8 @@ struct Token {
 };
 
 // The position of the current token.
-SourcePosition tokenPosition(const Compiler& c);
+SourcePosition tokenPosition(const LexState& c);
 // Reports `message` at the current token's first character.
-void reportAtToken(Compiler& c, Msg message, MessageArgs args = {});
+void reportAtToken(LexState& c, Msg message, MessageArgs args = {});
 
 }  // namespace orc

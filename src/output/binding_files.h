@@ -9,7 +9,8 @@
 //   KeyDefBase         the key-table section up to the first keydef table
 //   <keydef name>      that keydef's table up to the next one (or the end)
 //
-// Public symbols and keydefs are taken in declaration order. Bytes are
+// Public symbols are taken in the order of the code, keydefs in declaration
+// order (their tables are written so). Bytes are
 // written 12 to a line, "  0x4a, 0x00, ...", lines ending in CR LF.
 #include <cstddef>
 #include <cstdint>
@@ -23,18 +24,21 @@ struct Compiler;
 
 inline constexpr size_t kBindBytesPerLine = 12;
 
+struct Symbol;
+
 // One member of the structure: its name and where its bytes lie.
 struct BindSegment {
   std::string name;
   size_t start = 0;
   size_t end = 0;
+  const Symbol* symbol = nullptr;  // the symbol it is named after; none for the first members
 };
 
 // The byte lines of `bytes`; a full line ends with ", " unless `lastOfAll`
 // says it ends the whole code.
 std::string bindByteLines(std::span<const uint8_t> bytes, bool lastOfAll);
-// The code's segments, or an empty list after reporting a public symbol
-// placed below the one declared before it.
+// The code's segments, cut at the public symbols in the order of their
+// addresses.
 std::vector<BindSegment> codeSegments(Compiler& c);
 // writeBindingFiles: both files, after a compile without errors.
 void writeBindingFiles(Compiler& c);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/output_fixture.h"
 
 namespace orc {
@@ -49,19 +51,34 @@ TEST_F(BindSegments, CutAtThePublicSymbols) {
   EXPECT_EQ(segments[2].end, 32u);
 }
 
-// A public symbol below the one declared before it (a forward-declared
-// public block whose body comes later) would make a negative member: it is
-// reported with both names and no member is made.
-TEST_F(BindSegments, APublicBelowThePreviousIsReported) {
+// A public symbol below the one declared before it (a body declared
+// `forward` earlier and `public` where it is placed) takes its place in
+// the order of the code: the members follow the bytes.
+TEST_F(BindSegments, MembersFollowTheCodeWhateverTheDeclarationOrder) {
   for (int i = 0; i < 32; ++i) setCode({0x97});
   declare("Later", kFlagPublic, 20);
   declare("Earlier", kFlagPublic, 8);
-  EXPECT_TRUE(codeSegments(c).empty());
-  EXPECT_EQ(c.diag.errorCount, 1);
-  EXPECT_NE(platform.console().find(
-                "Error   2231  (1,1)      Public 'Earlier' lies before 'Later' in the code: no binding files written"),
-            std::string::npos)
-      << platform.console();
+  std::vector<BindSegment> segments = codeSegments(c);
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].end, 8u);
+  EXPECT_EQ(segments[1].name, "Earlier");
+  EXPECT_EQ(segments[1].end, 20u);
+  EXPECT_EQ(segments[2].name, "Later");
+  EXPECT_EQ(segments[2].end, 32u);
+  EXPECT_EQ(c.diag.errorCount, 0);
+}
+
+// A member's length is written as it is: a segment of 32 KB and more
+// (here the whole code of 40,000 bytes) keeps its true length.
+TEST_F(BindSegments, LargeSegmentsKeepTheirLength) {
+  c.code.codeLength = 40000;
+  c.names.outputName = "/work/t.c";
+  c.names.headerName = "/work/t.h";
+  writeBindingFiles(c);
+  std::string header = platform.fileContents("/work/t.h");
+  EXPECT_NE(header.find("    unsigned char BuiltInMacroBase[40000];\r\n"), std::string::npos) << header;
+  std::string source = platform.fileContents("/work/t.c");
+  EXPECT_EQ(std::count(source.begin(), source.end(), 'x'), 40000);  // one "0x" per byte
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "compiler.h"
 #include "output/burn_in.h"
-#include "sections/packer.h"
+#include "format/packer.h"
 #include "output/debug_info.h"
 
 namespace orc {

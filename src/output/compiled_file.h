@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "output/config_image.h"
+#include "format/config_image.h"
 #include "output/publics.h"
 
 namespace orc {

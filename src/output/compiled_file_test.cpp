@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "sections/packer.h"
+#include "format/packer.h"
 #include "support/output_fixture.h"
 
 namespace orc {

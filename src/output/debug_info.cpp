@@ -53,8 +53,11 @@ void appendProcedureRecords(const Compiler& c, std::vector<std::string>& out) {
   for (int32_t number = 1; static_cast<size_t>(number) < byNumber.size(); ++number) {
     for (const Symbol* p : byNumber[static_cast<size_t>(number)]) {
       size_t count = recordsOf(records, at, number);
-      out.push_back(formatMessage("%2x%4x%4x%4x%4x%4x%4x%4x%s",
-                                  {p->sourceRecord, number, p->address, p->endAddress, static_cast<int32_t>(count),
+      // Code addresses as unsigned 16-bit numbers: "%4x" would show those
+      // from 0x8000 up as "****", which the debugger cannot use.
+      out.push_back(formatMessage("%2x%4x%4lx%4lx%4x%4x%4x%4x%s",
+                                  {p->sourceRecord, number, static_cast<uint32_t>(p->address),
+                                   static_cast<uint32_t>(p->endAddress), static_cast<int32_t>(count),
                                    static_cast<int32_t>(at), p->dataType, kProcedureRecordMark, p->name}));
       at += count;
     }
@@ -90,7 +93,7 @@ std::vector<std::string> debugRecordTexts(const Compiler& c) {
   appendProcedureRecords(c, out);
   appendVariableRecords(c, out);
   for (const LineEntry& entry : c.lineTable.lineEntries)
-    out.push_back(formatMessage("%2x%4x%4x", {entry.sourceRecord, entry.codeOffset, entry.line}));
+    out.push_back(formatMessage("%2x%4lx%4x", {entry.sourceRecord, static_cast<uint32_t>(entry.codeOffset), entry.line}));
   return out;
 }
 

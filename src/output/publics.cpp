@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "compiler.h"
-#include "output/config_image.h"
+#include "format/config_image.h"
 
 namespace orc {
 namespace {
 
-// True for a symbol that the table lists: public, and not Main, whose
-// entry is "++main++".
-bool isListedPublic(const Compiler& c, const Symbol& symbol) {
-  return (symbol.flags & kFlagPublic) != 0 && &symbol != c.symbols.entryPoints[0];
-}
+bool isPublic(const Symbol& symbol) { return (symbol.flags & kFlagPublic) != 0; }
 
 }  // namespace
 
@@ -40,7 +36,8 @@ void addMainPublic(Compiler& c) {
 
 void collectPublics(Compiler& c) {
   if (c.options.bindOutput) return;
-  for (const Symbol* symbol : globalsInNameOrder(c, isListedPublic)) {
+  for (const Symbol* symbol : globalsInNameOrder(c, isPublic)) {
+    if (symbol == c.symbols.entryPoints[0]) continue;  // Main's entry is "++main++"
     uint8_t protection = (symbol->flags & kFlagProtected) != 0 ? kProtectionProtected : kProtectionNone;
     appendPublic(c, symbol->name, symbol->address, protection);
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "codegen/calls.h"
+#include "expr/calls.h"
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"
@@ -411,6 +411,9 @@ Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& 
   } else {
     if (symbol.kind != kind || symbol.dataType != dataType)
       reportAtToken(c, Msg::Redeclaration, {name});
+    // `public` on a later declaration (the body after a plain `forward`)
+    // makes the name public as well.
+    if (c.symbols.publicMode) symbol.flags |= kFlagPublic;
     if (!c.symbols.forwardMode) {
       if ((symbol.flags & (kFlagDefinition | kFlagValueSet)) != 0)
         reportAtToken(c, Msg::DuplicateIdentifier, {name});

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "compiler.h"
 #include "lex/lexer.h"
 #include "platform/paths.h"
@@ -11,12 +11,6 @@
 namespace orc {
 namespace {
 
-// The directive names, matched as whole words without regard to case; a
-// directive's number is its position here.
-constexpr std::string_view kDirectiveNames[] = {
-    "include", "define", "ifdef", "ifndef", "ifexist", "ifnexist", "if",
-    "else",    "endif",  "error", "warning", "warn",   "message",
-};
 enum Directive : int {
   kInclude, kDefine, kIfDef, kIfNDef, kIfExist, kIfNExist, kIf,
   kElse, kEndIf, kError, kWarning, kWarn, kMessage, kDirectiveCount,
@@ -181,8 +175,6 @@ void skipKeyLiterals(Compiler& c) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> directiveNames() { return kDirectiveNames; }
 
 void handleDirective(Compiler& c) {
   SourcePosition hash = tokenPosition(c);

@@ -12,8 +12,13 @@
 
 namespace orc {
 
-// The directive names, as the preprocessor matches them after a '#'.
-std::span<const std::string_view> directiveNames();
+// The directive names, matched as whole words without regard to case; a
+// directive's number is its position here. The editor word lists are made
+// from this table too.
+inline constexpr std::string_view kDirectiveNames[] = {
+    "include", "define", "ifdef", "ifndef", "ifexist", "ifnexist", "if",
+    "else",    "endif",  "error", "warning", "warn",   "message",
+};
 
 struct Compiler;
 struct Symbol;

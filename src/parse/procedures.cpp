@@ -3,7 +3,7 @@
 #include <array>
 
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "codegen/temporaries.h"

@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
-#include "codegen/calls.h"
+#include "expr/calls.h"
 #include "codegen/code_buffer.h"
-#include "codegen/comparisons.h"
-#include "codegen/expressions.h"
+#include "expr/comparisons.h"
+#include "expr/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/line_table.h"
 #include "codegen/opcodes.h"

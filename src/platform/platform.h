@@ -18,6 +18,7 @@ struct FindEntry {
   bool isHidden = false;  // dot-files count as hidden
   bool isSystem = false;
   int64_t modified = 0;   // last-write time, seconds since the epoch
+  bool isSpecial = false; // neither a regular file nor a folder: a device, a pipe, a socket
 };
 
 // A broken-down local time.

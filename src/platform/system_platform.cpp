@@ -246,6 +246,7 @@ class SystemPlatform final : public Platform {
       struct stat st;
       if (::stat((directory + result.name).c_str(), &st) == 0) {
         result.isDirectory = S_ISDIR(st.st_mode);
+        result.isSpecial = !result.isDirectory && !S_ISREG(st.st_mode);
         result.modified = static_cast<int64_t>(st.st_mtime);
       }
       found.push_back(std::move(result));
@@ -264,6 +265,7 @@ class SystemPlatform final : public Platform {
     if (::stat(path.c_str(), &st) != 0) return false;
     entry.name = path.substr(fileNamePos(path));
     entry.isDirectory = S_ISDIR(st.st_mode);
+    entry.isSpecial = !entry.isDirectory && !S_ISREG(st.st_mode);
     entry.isHidden = !entry.name.empty() && entry.name[0] == '.';
     entry.isSystem = false;
     entry.modified = static_cast<int64_t>(st.st_mtime);

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/config_image.h"
+#include "format/config_image.h"
 #include "runner/text_buffer.h"
 
 namespace orc {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "lex/key_names.h"
-#include "output/dump.h"
-#include "output/macro_reader.h"
+#include "readers/dump.h"
+#include "readers/macro_reader.h"
 #include "runner/builtins.h"
 #include "runner/machine.h"
 

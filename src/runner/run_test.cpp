@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "codegen/opcodes.h"
-#include "output/config_image.h"
-#include "sections/settings.h"
+#include "format/config_image.h"
+#include "format/settings.h"
 
 namespace orc {
 namespace {

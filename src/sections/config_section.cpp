@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "codegen/config_access.h"
-#include "codegen/expressions.h"
+#include "expr/config_access.h"
+#include "expr/expressions.h"
 #include "compiler.h"
 #include "lex/lexer.h"
 #include "parse/preprocessor.h"

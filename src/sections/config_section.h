@@ -5,7 +5,7 @@
 // editor.
 #include <cstdint>
 
-#include "sections/settings.h"
+#include "format/settings.h"
 
 namespace orc {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "io/file_table.h"
 #include "compiler.h"
 #include "lex/lexer.h"
@@ -18,7 +18,7 @@
 #include "platform/paths.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
-#include "sections/packer.h"
+#include "format/packer.h"
 #include "symbols/identifiers.h"
 
 namespace orc {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "codegen/code_buffer.h"
-#include "codegen/expressions.h"
+#include "expr/expressions.h"
 #include "codegen/fixups.h"
 #include "codegen/opcodes.h"
 #include "compiler.h"

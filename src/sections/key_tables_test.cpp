@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/config_image.h"
+#include "format/config_image.h"
 #include "support/session.h"
 
 namespace orc {

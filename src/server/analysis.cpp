@@ -8,7 +8,7 @@
 #include "lex/lexer.h"
 #include "lex/numbers.h"
 #include "output/publics.h"
-#include "parse/top_level.h"
+#include "program/top_level.h"
 #include "platform/paths.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"

@@ -79,7 +79,7 @@ void addKeyNames(Json& items) {
 }
 
 void addDirectives(Json& items) {
-  for (std::string_view name : directiveNames()) items.push_back(item(std::string(name), kItemKeyword, "directive"));
+  for (std::string_view name : kDirectiveNames) items.push_back(item(std::string(name), kItemKeyword, "directive"));
 }
 
 // The user's names visible at the cursor: the globals, and the locals of

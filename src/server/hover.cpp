@@ -3,7 +3,7 @@
 
 #include "lex/key_names.h"
 #include "lex/token.h"
-#include "sections/settings.h"
+#include "format/settings.h"
 #include "server/point_context.h"
 #include "server/symbol_text.h"
 #include "platform/paths.h"

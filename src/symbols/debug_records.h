@@ -11,7 +11,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct SymbolState;
 struct Symbol;
 
 // The debugger keeps a display name in 65 bytes with its terminator.
@@ -32,9 +32,9 @@ struct VariableRecord {
 enum class DebugRecords { skip, collect };
 
 // addVariableRecord: one variable of a closing scope.
-void addVariableRecord(Compiler& c, int32_t procNumber, const Symbol& symbol);
+void addVariableRecord(SymbolState& c, int32_t procNumber, const Symbol& symbol);
 // addFinalVariableRecord: the record that ends the list (included-file
 // record 1, procedure number -1, every other field zero).
-void addFinalVariableRecord(Compiler& c);
+void addFinalVariableRecord(SymbolState& c);
 
 }  // namespace orc

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <memory>
 
-#include "compiler.h"
+#include "symbols/symbol_state.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
 #include "symbols/name_hash.h"
@@ -115,7 +115,7 @@ NameEntry& entryOf(NameIndex& index, std::string_view name, uint32_t hash) {
 }
 
 // The built-in command `entry` names, looked up once per name.
-const BuiltinCommand* commandOf(const Compiler& c, NameEntry& entry) {
+const BuiltinCommand* commandOf(const SymbolState& c, NameEntry& entry) {
   if (entry.command == kCommandNotLookedUp) entry.command = builtinCommandIndex(entry.name, entry.hash);
   return builtinCommandAt(entry.command, c.options.siMode);
 }
@@ -133,7 +133,7 @@ Symbol* findMember(const Scope& scope, std::string_view name) {
 }
 
 // The symbol of `name` in `scope`, without marking it.
-Symbol* symbolIn(Compiler& c, std::string_view name, uint32_t hash, const Scope& scope) {
+Symbol* symbolIn(SymbolState& c, std::string_view name, uint32_t hash, const Scope& scope) {
   if (scope.kind == ScopeKind::members) return findMember(scope, name);
   NameEntry* entry = findEntry(c.symbols.names, name, hash);
   return entry != nullptr ? holderIn(*entry, scope) : nullptr;
@@ -165,7 +165,7 @@ RecordedToken* recordedTokenAt(Recording& r, int file, int line, int column) {
 }
 
 // A declaration of a recorded compile: its record, linked to its token.
-void recordDeclaration(Compiler& c, Symbol& symbol, int file, int line, int column) {
+void recordDeclaration(SymbolState& c, Symbol& symbol, int file, int line, int column) {
   Recording& r = c.diag.recording;
   if (symbol.recordIndex < 0) {
     if (line <= 0) return;  // a predefined or command-line name has no place in a source
@@ -185,7 +185,7 @@ void recordDeclaration(Compiler& c, Symbol& symbol, int file, int line, int colu
 
 // A use of a recorded symbol: the newest name token of the same hash not yet
 // linked to a symbol (the parser reads at most a token or two ahead).
-void recordReference(Compiler& c, const Symbol& symbol, uint32_t hash) {
+void recordReference(SymbolState& c, const Symbol& symbol, uint32_t hash) {
   if (symbol.recordIndex < 0) return;
   std::vector<RecordedToken>& tokens = c.diag.recording.tokens;
   size_t stop = tokens.size() > 4 ? tokens.size() - 4 : 0;
@@ -197,7 +197,7 @@ void recordReference(Compiler& c, const Symbol& symbol, uint32_t hash) {
 }
 
 // Copies what `symbol` became into its record.
-void captureSymbol(Compiler& c, const Symbol& symbol, int scopeEnd) {
+void captureSymbol(SymbolState& c, const Symbol& symbol, int scopeEnd) {
   if (symbol.recordIndex < 0) return;
   RecordedSymbol& record = c.diag.recording.symbols[static_cast<size_t>(symbol.recordIndex)];
   record.kind = symbol.kind;
@@ -213,7 +213,7 @@ void captureSymbol(Compiler& c, const Symbol& symbol, int scopeEnd) {
 // Allocates a zeroed record for `name` and hangs it at the end of `scope`'s
 // declaration list and, for a main scope, in the name's entry. Global
 // records live for the whole compile.
-Symbol& placeRecord(Compiler& c, Scope& scope, NameEntry* entry, std::string_view name, int declFlags, int file,
+Symbol& placeRecord(SymbolState& c, Scope& scope, NameEntry* entry, std::string_view name, int declFlags, int file,
                     int line, int column) {
   bool isGlobal = (declFlags & kDeclGlobal) != 0;
   Symbol& symbol = allocateSymbol(isGlobal ? c.symbols.globalRecords : c.symbols.localRecords);
@@ -238,7 +238,7 @@ Symbol& placeRecord(Compiler& c, Scope& scope, NameEntry* entry, std::string_vie
 // Declares one of the names every compile starts with: global, at no
 // source position. They are known not to be commands, and the command index
 // is not built yet when they are declared, so no reserved-name check.
-Symbol& declareStartName(Compiler& c, std::string_view name, uint32_t kind, int32_t dataType, uint32_t flags) {
+Symbol& declareStartName(SymbolState& c, std::string_view name, uint32_t kind, int32_t dataType, uint32_t flags) {
   NameEntry& entry = entryOf(c.symbols.names, name, identifierHash(name));
   Symbol& symbol = entry.global != nullptr ? *entry.global
                                            : placeRecord(c, c.symbols.global, &entry, name, kDeclGlobal, 0, 0, 0);
@@ -250,13 +250,13 @@ Symbol& declareStartName(Compiler& c, std::string_view name, uint32_t kind, int3
 
 // Reports `message` about `symbol`, filled with its qualified name, at its
 // declaration position.
-void reportAtDeclaration(Compiler& c, Msg message, const Symbol& symbol) {
+void reportAtDeclaration(SymbolState& c, Msg message, const Symbol& symbol) {
   reportMessage(c, message, symbol.declFile, symbol.declLine, symbol.declColumn, {qualifiedName(symbol)});
 }
 
 // The end-of-scope report `symbol` deserves: referenced but never given a
 // definition or value, only assigned, or never used at all.
-void reportUsage(Compiler& c, const Symbol& symbol) {
+void reportUsage(SymbolState& c, const Symbol& symbol) {
   bool referenced = (symbol.flags & kFlagReferenced) != 0;
   bool valueSet = (symbol.flags & kFlagValueSet) != 0;
   if (referenced && valueSet) return;
@@ -271,7 +271,7 @@ void reportUsage(Compiler& c, const Symbol& symbol) {
 // Walks one scope's declaration list: usage reports (not for built-in names,
 // nor while a forward declaration is compiled), a register set's members
 // right after the set, and each plain variable for the debugger records.
-void walkScope(Compiler& c, const Scope& scope, int procNumber, DebugRecords records) {
+void walkScope(SymbolState& c, const Scope& scope, int procNumber, DebugRecords records) {
   for (const Symbol* symbol = scope.first; symbol != nullptr; symbol = symbol->next) {
     bool builtIn = (symbol->flags & kFlagBuiltIn) != 0;
     bool registerSet = symbol->dataType == kRegisterSetType;
@@ -302,12 +302,12 @@ uint32_t identifierHash(std::string_view name) {
 
 // declareSymbol: the reserved-name check, then the search; a new record is
 // hung in the scope's list and in the name's entry.
-Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
+Symbol& declareSymbol(SymbolState& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed) {
   return declareSymbol(c, name, identifierHash(name), scope, declFlags, file, line, column, existed);
 }
 
-Symbol& declareSymbol(Compiler& c, std::string_view name, uint32_t hash, Scope& scope, int declFlags, int file,
+Symbol& declareSymbol(SymbolState& c, std::string_view name, uint32_t hash, Scope& scope, int declFlags, int file,
                       int line, int column, bool& existed) {
   NameEntry& entry = entryOf(c.symbols.names, name, hash);
   if (commandOf(c, entry) != nullptr) reportMessage(c, Msg::ReservedKeyword, file, line, column, {name});
@@ -324,7 +324,7 @@ Symbol& declareSymbol(Compiler& c, std::string_view name, uint32_t hash, Scope& 
 
 // findInScope: a found record counts as referenced while reference marking
 // is on.
-Symbol* findInScope(Compiler& c, std::string_view name, uint32_t hash, Scope& scope) {
+Symbol* findInScope(SymbolState& c, std::string_view name, uint32_t hash, Scope& scope) {
   Symbol* symbol = symbolIn(c, name, hash, scope);
   if (symbol != nullptr && c.symbols.referenceMarking) symbol->flags |= kFlagReferenced;
   if (symbol != nullptr && c.diag.recording.on) [[unlikely]]
@@ -332,12 +332,12 @@ Symbol* findInScope(Compiler& c, std::string_view name, uint32_t hash, Scope& sc
   return symbol;
 }
 
-Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope) {
+Symbol* findInScope(SymbolState& c, std::string_view name, Scope& scope) {
   return findInScope(c, name, scope.kind == ScopeKind::members ? 0 : identifierHash(name), scope);
 }
 
 // The local symbol of the name hides the global one.
-Symbol* findSymbol(Compiler& c, std::string_view name, uint32_t hash) {
+Symbol* findSymbol(SymbolState& c, std::string_view name, uint32_t hash) {
   NameEntry* entry = findEntry(c.symbols.names, name, hash);
   if (entry == nullptr) return nullptr;
   Symbol* symbol = entry->local != nullptr ? entry->local : entry->global;
@@ -347,9 +347,9 @@ Symbol* findSymbol(Compiler& c, std::string_view name, uint32_t hash) {
   return symbol;
 }
 
-Symbol* findSymbol(Compiler& c, std::string_view name) { return findSymbol(c, name, identifierHash(name)); }
+Symbol* findSymbol(SymbolState& c, std::string_view name) { return findSymbol(c, name, identifierHash(name)); }
 
-NameMeaning lookUpName(Compiler& c, std::string_view name, uint32_t hash) {
+NameMeaning lookUpName(SymbolState& c, std::string_view name, uint32_t hash) {
   NameEntry& entry = entryOf(c.symbols.names, name, hash);
   NameMeaning meaning;
   meaning.symbol = entry.local != nullptr ? entry.local : entry.global;
@@ -365,10 +365,10 @@ NameMeaning lookUpName(Compiler& c, std::string_view name, uint32_t hash) {
 
 // The names of one scope are unique to compareIdentifiers, so this order is
 // the one a walk of a name-ordered tree gives.
-std::vector<const Symbol*> globalsInNameOrder(const Compiler& c, bool (*keep)(const Compiler&, const Symbol&)) {
+std::vector<const Symbol*> globalsInNameOrder(const SymbolState& c, bool (*keep)(const Symbol&)) {
   std::vector<const Symbol*> kept;
   for (const Symbol* symbol = c.symbols.global.first; symbol != nullptr; symbol = symbol->next)
-    if (keep(c, *symbol)) kept.push_back(symbol);
+    if (keep(*symbol)) kept.push_back(symbol);
   std::sort(kept.begin(), kept.end(),
             [](const Symbol* a, const Symbol* b) { return compareIdentifiers(a->name, b->name) < 0; });
   return kept;
@@ -382,13 +382,13 @@ std::string qualifiedName(const Symbol& symbol) {
   return result;
 }
 
-Scope& newMemberScope(Compiler& c, bool isGlobal) {
+Scope& newMemberScope(SymbolState& c, bool isGlobal) {
   return (isGlobal ? c.symbols.globalMemberScopes : c.symbols.localMemberScopes).emplace_back();
 }
 
 // closeScope: the walk of the declaration list; the local scope's records
 // are released afterwards, the global scope's kept for the output writers.
-void closeScope(Compiler& c, bool isGlobal, DebugRecords records) {
+void closeScope(SymbolState& c, bool isGlobal, DebugRecords records) {
   SymbolTable& s = c.symbols;
   walkScope(c, isGlobal ? s.global : s.local, isGlobal ? 0 : s.procedureNumber, records);
   if (isGlobal) return;
@@ -404,7 +404,7 @@ void closeScope(Compiler& c, bool isGlobal, DebugRecords records) {
   s.localMemberScopes.clear();
 }
 
-void captureRecordedSymbols(Compiler& c) {
+void captureRecordedSymbols(SymbolState& c) {
   int end = static_cast<int>(c.diag.recording.tokens.size());
   for (const Symbol* symbol = c.symbols.local.first; symbol != nullptr; symbol = symbol->next)
     captureSymbol(c, *symbol, end);
@@ -412,21 +412,21 @@ void captureRecordedSymbols(Compiler& c) {
     captureSymbol(c, *symbol, -1);
 }
 
-void declarePredefinedSymbols(Compiler& c) {
+void declarePredefinedSymbols(SymbolState& c) {
   for (const PredefinedSymbol& predefined : kPredefinedSymbols)
     declareStartName(c, predefined.name, kKindVariable, predefined.valueType, kFlagsConstant).aux = predefined.value;
 }
 
 // The special names start undefined (address -1) and built in, which keeps
 // them out of the usage notes until a source gives them a body.
-void predeclareProcedures(Compiler& c) {
+void predeclareProcedures(SymbolState& c) {
   for (size_t i = 0; i < std::size(kSpecialNames); ++i) {
     const SpecialName& special = kSpecialNames[i];
     c.symbols.entryPoints[i] = &declareStartName(c, special.name, special.kind, special.dataType, kFlagBuiltIn);
   }
 }
 
-void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value) {
+void declareCommandLineConstant(SymbolState& c, std::string_view name, int32_t value) {
   // A command-line error belongs to no source position.
   if (symbolIn(c, name, identifierHash(name), c.symbols.global) != nullptr)
     reportHere(c, Msg::DuplicateIdentifier, {name});
@@ -442,7 +442,7 @@ void makeIntegerConstant(Symbol& symbol, int32_t value) {
   symbol.aux = value;
 }
 
-bool setConstantValue(Compiler& c, std::string_view name, int32_t value) {
+bool setConstantValue(SymbolState& c, std::string_view name, int32_t value) {
   Symbol* symbol = symbolIn(c, name, identifierHash(name), c.symbols.global);
   if (symbol == nullptr) return false;
   symbol->aux = value;

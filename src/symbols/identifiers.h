@@ -22,7 +22,7 @@
 namespace orc {
 
 struct BuiltinCommand;
-struct Compiler;
+struct SymbolState;
 struct Scope;
 
 // Symbol kinds.
@@ -176,18 +176,18 @@ uint32_t identifierHash(std::string_view name);
 // declFlags. A built-in command's name is reported as reserved; a name already
 // in the scope is a duplicate unless kDeclReturnExisting is given. Returns
 // the new or the existing record; `existed` tells which.
-Symbol& declareSymbol(Compiler& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
+Symbol& declareSymbol(SymbolState& c, std::string_view name, Scope& scope, int declFlags, int file, int line,
                       int column, bool& existed);
 // The same, with `hash` == identifierHash(name) known already.
-Symbol& declareSymbol(Compiler& c, std::string_view name, uint32_t hash, Scope& scope, int declFlags, int file,
+Symbol& declareSymbol(SymbolState& c, std::string_view name, uint32_t hash, Scope& scope, int declFlags, int file,
                       int line, int column, bool& existed);
 // Looks `name` up in the local scope, then in the global one; `hash` is
 // identifierHash(name) (the lexer's hash of a name token).
-Symbol* findSymbol(Compiler& c, std::string_view name, uint32_t hash);
-Symbol* findSymbol(Compiler& c, std::string_view name);
+Symbol* findSymbol(SymbolState& c, std::string_view name, uint32_t hash);
+Symbol* findSymbol(SymbolState& c, std::string_view name);
 // Looks `name` up in `scope` only.
-Symbol* findInScope(Compiler& c, std::string_view name, uint32_t hash, Scope& scope);
-Symbol* findInScope(Compiler& c, std::string_view name, Scope& scope);
+Symbol* findInScope(SymbolState& c, std::string_view name, uint32_t hash, Scope& scope);
+Symbol* findInScope(SymbolState& c, std::string_view name, Scope& scope);
 // What a name stands for where a statement or an operand uses it: the symbol
 // findSymbol finds, else (`symbol` null) the built-in command of that name,
 // as findBuiltinCommand gives it, or none.
@@ -195,35 +195,35 @@ struct NameMeaning {
   Symbol* symbol = nullptr;
   const BuiltinCommand* command = nullptr;
 };
-NameMeaning lookUpName(Compiler& c, std::string_view name, uint32_t hash);
+NameMeaning lookUpName(SymbolState& c, std::string_view name, uint32_t hash);
 // The global symbols that `keep` accepts, in name order (compareIdentifiers).
-std::vector<const Symbol*> globalsInNameOrder(const Compiler& c, bool (*keep)(const Compiler&, const Symbol&));
+std::vector<const Symbol*> globalsInNameOrder(const SymbolState& c, bool (*keep)(const Symbol&));
 // The name with the names of its parent chain in front, joined by '.'.
 std::string qualifiedName(const Symbol& symbol);
 // A fresh, empty member scope for a register set, living as long as the
 // records of the scope the set is declared in.
-Scope& newMemberScope(Compiler& c, bool isGlobal);
+Scope& newMemberScope(SymbolState& c, bool isGlobal);
 
 // The end-of-scope pass: usage notes in declaration order (a register set's
 // members right after the set), and each plain variable's debugger record
 // when `records` asks for them; the local scope is then emptied.
-void closeScope(Compiler& c, bool isGlobal, DebugRecords records = DebugRecords::skip);
+void closeScope(SymbolState& c, bool isGlobal, DebugRecords records = DebugRecords::skip);
 
 // At the end of a recorded compile, however it ended: copies what the
 // symbols still in the global and local scopes became into their records.
-void captureRecordedSymbols(Compiler& c);
+void captureRecordedSymbols(SymbolState& c);
 // Start-up: the fourteen predefined constants, in table order.
-void declarePredefinedSymbols(Compiler& c);
+void declarePredefinedSymbols(SymbolState& c);
 // Start-up, after the constants: Main, WhenLoaded, WhenPurged and MainMenu.
-void predeclareProcedures(Compiler& c);
+void predeclareProcedures(SymbolState& c);
 // Declares the integer constant of a -dName[=Value] option; a name that is
 // already declared is a fatal duplicate.
-void declareCommandLineConstant(Compiler& c, std::string_view name, int32_t value);
+void declareCommandLineConstant(SymbolState& c, std::string_view name, int32_t value);
 // Makes `symbol` an integer constant of `value`, defined and set, as
 // `#define` and -d declare them.
 void makeIntegerConstant(Symbol& symbol, int32_t value);
 // Changes the value of a global constant (_UI_MACRO_ before a burn-in).
 // Returns false when there is no such name.
-bool setConstantValue(Compiler& c, std::string_view name, int32_t value);
+bool setConstantValue(SymbolState& c, std::string_view name, int32_t value);
 
 }  // namespace orc

@@ -114,11 +114,11 @@ TEST_F(IdentifiersTest, GlobalsComeInNameOrderWhenAsked) {
   for (const char* name : {"Mango", "apple", "Zebra", "kiwi", "Banana", "cherry", "_under", "Kiwis", "\xC9t\xE9"})
     declare(name, c.symbols.global, 1);
   std::vector<std::string> inOrder;
-  auto everything = [](const Compiler&, const Symbol&) { return true; };
+  auto everything = [](const Symbol&) { return true; };
   for (const Symbol* s : globalsInNameOrder(c, everything)) inOrder.push_back(s->name);
   EXPECT_EQ(inOrder, (std::vector<std::string>{"apple", "Banana", "cherry", "kiwi", "Kiwis", "Mango", "Zebra",
                                                 "_under", "\xC9t\xE9"}));
-  auto startsWithK = [](const Compiler&, const Symbol& s) { return s.name.front() == 'k' || s.name.front() == 'K'; };
+  auto startsWithK = [](const Symbol& s) { return s.name.front() == 'k' || s.name.front() == 'K'; };
   inOrder.clear();
   for (const Symbol* s : globalsInNameOrder(c, startsWithK)) inOrder.push_back(s->name);
   EXPECT_EQ(inOrder, (std::vector<std::string>{"kiwi", "Kiwis"}));

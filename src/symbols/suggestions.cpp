@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "compiler.h"
+#include "symbols/symbol_state.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
 
@@ -61,7 +61,7 @@ std::string predefinedSpelling(std::string_view bare) {
   return spelling + "_";
 }
 
-std::vector<std::string> suggestNames(const Compiler& c, std::string_view name) {
+std::vector<std::string> suggestNames(const SymbolState& c, std::string_view name) {
   std::vector<Candidate> found;
   if (name.size() > 2 && name.front() == '_' && name.back() == '_') {
     for (const PredefinedConstant& constant : predefinedConstants())
@@ -88,7 +88,7 @@ std::vector<std::string> suggestNames(const Compiler& c, std::string_view name) 
 
 namespace orc {
 
-void offerSuggestions(Compiler& c, std::string_view name) {
+void offerSuggestions(SymbolState& c, std::string_view name) {
   if (!machineDiagnostics(c) && !c.diag.recording.on) return;
   std::vector<std::string> names = suggestNames(c, name);
   if (names.empty()) return;

@@ -8,7 +8,7 @@
 
 namespace orc {
 
-struct Compiler;
+struct SymbolState;
 
 // Edit distances above this are not offered.
 inline constexpr int kSuggestionDistance = 2;
@@ -21,10 +21,10 @@ int nameDistance(std::string_view a, std::string_view b);
 // The names within kSuggestionDistance of `name`, nearest first, then in
 // alphabetical order; never `name` itself. The restricted built-ins count
 // in siMode. A `_NAME_` is compared with the predefined constants instead.
-std::vector<std::string> suggestNames(const Compiler& c, std::string_view name);
+std::vector<std::string> suggestNames(const SymbolState& c, std::string_view name);
 // In the machine diagnostics formats and while the language server
 // records the compile, leaves "did you mean 'X'?" for the
 // message about to be reported on `name`; nothing when no name is near.
-void offerSuggestions(Compiler& c, std::string_view name);
+void offerSuggestions(SymbolState& c, std::string_view name);
 
 }  // namespace orc

@@ -3,17 +3,18 @@
 # rooms below it. Checked three ways:
 #   calls    - every undefined symbol of a room's object files is defined by
 #              the same room or a lower one (nm over the objects);
-#   includes - a room's sources include headers of the same or lower rooms
-#              (compiler.h, the aggregate, excepted);
-#   state    - a room's sources read only the Compiler members that belong
-#              to the same or lower rooms (`c.member`, as compiler.h groups
-#              them under "// room" comments).
-# One edge up is declared: the top-level loop (parse/top_level) dispatches
-# each top-level item, the interface sections (sections/) among them, which
-# in turn compile their bodies with parse's statement lists.
+#   includes - a room's sources include headers of the same or lower rooms;
+#              compiler.h, the aggregate, only from codegen up;
+#   state    - a room's sources read only the state members that belong
+#              to the same or lower rooms (`c.member`, as compiler.h and the
+#              lower rooms' state records group them under "// room"
+#              comments).
+# No edge up is declared: a lower room is never handed a hook to call a
+# higher one either.
 # Usage: check_layers.sh <source dir> <object file>...
 set -euo pipefail
-rooms=(platform diag io symbols lex codegen parse sections output runner server driver)
+# server: the language server's room (src/server), between runner and driver.
+rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver)
 src=$1/src
 shift
 
@@ -33,15 +34,6 @@ roomOfPath() {  # .../src/<room>/file -> room
 failures=0
 fail() { echo "layering: $*"; failures=$((failures + 1)); }
 
-# The declared edge: "<file without extension>:<room it may use>".
-declaredEdges=(parse/top_level:sections)
-declared() {  # declared <path below src/ or object path> <room>
-  local stem=${1#*/src/}
-  stem=${stem%%.*}
-  local edge
-  for edge in "${declaredEdges[@]}"; do [[ $edge == "$stem:$2" ]] && return 0; done
-  return 1
-}
 
 # calls
 declare -A definedIn
@@ -57,36 +49,60 @@ for object in "$@"; do
   while read -r symbol; do
     owner=${definedIn[$symbol]-}
     [[ -z $owner ]] && continue
-    if (( ${rankOf[$owner]} > ${rankOf[$room]} )) && ! declared "$object" "$owner"; then
+    if (( ${rankOf[$owner]} > ${rankOf[$room]} )); then
       fail "$room calls up into $owner: $(echo "$symbol" | c++filt) (from ${object##*/src/})"
     fi
   done < <(nm --undefined-only "$object" | awk '{print $2}')
 done
 
 # includes
+# The aggregate (compiler.h) is where a compile is put together: the rooms
+# from codegen up take it, the lower ones take their own state records.
+aggregateRoom=codegen
 while IFS= read -r file; do
   room=$(roomOfPath "$file")
   while IFS= read -r included; do
+    if [[ $included == compiler.h ]] && (( ${rankOf[$room]} < ${rankOf[$aggregateRoom]} )); then
+      fail "${file#$src/} includes compiler.h: $room takes its own state, not the aggregate"
+      continue
+    fi
     target=${included%%/*}
     [[ $included == */* && -n ${rankOf[$target]+x} ]] || continue
-    if (( ${rankOf[$target]} > ${rankOf[$room]} )) && ! declared "$file" "$target"; then
+    if (( ${rankOf[$target]} > ${rankOf[$room]} )); then
       fail "${file#$src/} includes $included of a higher room"
     fi
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
 done < <(find "$src" -mindepth 2 -name '*.cpp' -o -mindepth 2 -name '*.h' | grep -v '_test\.cpp$\|_test_support\.h$')
 
 # state
+# A compile's state is the aggregate Compiler (compiler.h) and the state
+# records of the lower rooms it builds on ("struct Compiler : LexState",
+# and so on down); each declares its members under "// room" comments.
 declare -A memberRoom
+stateLines() {  # the member lines of Compiler and of every record below it
+  local name=Compiler header=$src/compiler.h text
+  while [[ -n $name ]]; do
+    text=$(sed -n "/^struct $name\( : [A-Za-z]*\)\? {/,/^};/p" "$header")
+    [[ -n $text ]] || { fail "state record $name not found in ${header#$src/}"; return; }
+    echo "$text"
+    name=$(sed -n "s/^struct $name : \([A-Za-z]*\) {.*/\1/p" <<<"$text")
+    [[ -n $name ]] || break
+    header=$(grep -rl --include='*.h' "^struct $name\( : [A-Za-z]*\)\? {" "$src" | head -n 1)
+    [[ -n $header ]] || { fail "state record $name not found"; return; }
+  done
+}
 currentRoom=
 roomComment='^[[:space:]]*//[[:space:]]*([a-z]+)[[:space:]]*$'
 memberLine='^[[:space:]]+[A-Za-z:<>]+[[:space:]&]+([a-zA-Z]+);$'
 while IFS= read -r line; do
-  if [[ $line =~ $roomComment ]]; then
+  if [[ $line =~ ^struct ]]; then
+    currentRoom=
+  elif [[ $line =~ $roomComment ]]; then
     currentRoom=${BASH_REMATCH[1]}
   elif [[ $line =~ $memberLine && -n $currentRoom ]]; then
     memberRoom[${BASH_REMATCH[1]}]=$currentRoom
   fi
-done < <(sed -n '/^struct Compiler {/,/^};/p' "$src/compiler.h")
+done < <(stateLines)
 (( ${#memberRoom[@]} > 0 )) || fail "no room comments found in compiler.h"
 while IFS= read -r file; do
   room=$(roomOfPath "$file")

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output/config_image.h"
+#include "format/config_image.h"
 
 namespace orc {
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "output/dump.h"
+#include "readers/dump.h"
 
 namespace orc {
 

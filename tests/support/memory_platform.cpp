@@ -60,7 +60,8 @@ int MemoryPlatform::openHandle(const std::string& full) {
 
 int MemoryPlatform::openFile(const std::string& path, char mode) {
   std::string full = resolve(path);
-  if (fails(Operation::open, full) || failOpen.count(full) || directories_.count(full)) return -1;
+  if (fails(Operation::open, full) || failOpen.count(full) || directories_.count(full) || specials_.count(full))
+    return -1;
   if (mode == 'w') {
     files_[full].contents.clear();
   } else if (!files_.count(full)) {
@@ -155,7 +156,7 @@ bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) 
 
 bool MemoryPlatform::pathExists(const std::string& path) {
   std::string full = resolve(path);
-  return files_.count(full) != 0 || directories_.count(full) != 0;
+  return files_.count(full) != 0 || directories_.count(full) != 0 || specials_.count(full) != 0;
 }
 
 bool MemoryPlatform::currentTime(LocalTime& utc) {
@@ -211,10 +212,11 @@ bool MemoryPlatform::findExact(const std::string& path, FindEntry& entry) {
   std::string full = key(path);
   auto file = files_.find(full);
   bool directory = file == files_.end() && holdsFolder(full);
-  if (file == files_.end() && !directory) return false;
+  bool special = specials_.count(full) != 0;
+  if (file == files_.end() && !directory && !special) return false;
   std::string name = full.substr(fileNamePos(full));
   entry = FindEntry{name, directory, !name.empty() && name[0] == '.', false,
-                    directory ? 0 : file->second.modified};
+                    file == files_.end() ? 0 : file->second.modified, special};
   ++exactLookups;
   return !name.empty();
 }

@@ -18,6 +18,9 @@ class MemoryPlatform final : public Platform {
   bool hasFile(const std::string& path) const;
   std::string fileContents(const std::string& path) const;
   void addDirectory(const std::string& path);
+  // A name that is neither a file nor a folder (a device, a pipe): it
+  // exists, but opening it fails as it does for the system's platform.
+  void addSpecialFile(const std::string& path) { specials_.insert(key(path)); }
   // Every file's full path, in order.
   std::vector<std::string> fileNames() const;
   const std::string& console() const { return console_; }
@@ -122,6 +125,7 @@ class MemoryPlatform final : public Platform {
 
   std::map<std::string, File> files_;
   std::set<std::string> directories_{"/", "/work"};
+  std::set<std::string> specials_;
   std::vector<Handle> handles_;
   std::string currentDirectory_ = "/work";
   std::string console_;

@@ -4,21 +4,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "output/dump.h"
+#include "io/bounded_file.h"
+#include "platform/platform.h"
+#include "readers/dump.h"
 
 namespace {
 
-// Reads the whole file; false when it cannot be opened or read.
-bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  uint8_t chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
+// Far more than any file the compiler writes: three sections of at most
+// 64 KB each, the text and the debugger records.
+constexpr size_t kLargestFile = 16u << 20;
 
 }  // namespace
 
@@ -28,8 +22,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> bytes;
-  if (!readWholeFile(argv[1], bytes)) {
-    std::fprintf(stderr, "orcdump: cannot read '%s'\n", argv[1]);
+  orc::BoundedRead read = orc::readBoundedFile(*orc::makeSystemPlatform(), argv[1], kLargestFile, bytes);
+  if (read != orc::BoundedRead::read) {
+    std::fprintf(stderr, "orcdump: cannot read '%s': %s\n", argv[1], orc::boundedReadProblem(read, kLargestFile).c_str());
     return 2;
   }
   orc::DumpResult result = orc::dumpCompiledMacro(bytes);

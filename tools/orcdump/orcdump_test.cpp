@@ -1,5 +1,6 @@
 // The orcdump binary on real files: its exit codes and where it prints.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "support/binary_run.h"
 
@@ -57,7 +59,7 @@ TEST_F(OrcdumpTool, EveryFailureIsExitCodeTwoWithAMessage) {
   const Case cases[] = {
       {"cut.mac", "orcdump: cut.mac: the sections need 54 bytes, the file has 52\n", true},
       {"text.txt", "orcdump: text.txt: no signature: not a compiled macro file\n", false},
-      {"missing.mac", "orcdump: cannot read 'missing.mac'\n", false},
+      {"missing.mac", "orcdump: cannot read 'missing.mac': no such file\n", false},
       {"", "usage: orcdump FILE.mac\n", false},
       {"a.mac b.mac", "usage: orcdump FILE.mac\n", false},
   };
@@ -66,6 +68,33 @@ TEST_F(OrcdumpTool, EveryFailureIsExitCodeTwoWithAMessage) {
     EXPECT_EQ(err, test.message) << test.arguments;
     EXPECT_EQ(out.rfind("header", 0) == 0, test.listing) << test.arguments;
   }
+}
+
+// Only a regular file of a bounded size is read: a folder, a pipe nobody
+// writes to, an endless device or a huge file each get their own answer at
+// once instead of a hang or an exhausted memory.
+TEST_F(OrcdumpTool, OnlyRegularFilesOfBoundedSizeAreRead) {
+  fs::create_directory(folder / "dir.mac");
+  ASSERT_EQ(::mkfifo((folder / "pipe.mac").c_str(), 0600), 0);
+  {
+    std::ofstream huge(folder / "huge.mac", std::ios::binary);
+    huge << kEmptyMacro;
+  }
+  fs::resize_file(folder / "huge.mac", (16u << 20) + 1);  // sparse: no disk is spent
+  const std::pair<const char*, const char*> cases[] = {
+      {"dir.mac", "orcdump: cannot read 'dir.mac': it is a folder\n"},
+      {"pipe.mac", "orcdump: cannot read 'pipe.mac': not a regular file (a device, a pipe or a socket)\n"},
+      {"/dev/zero", "orcdump: cannot read '/dev/zero': not a regular file (a device, a pipe or a socket)\n"},
+      {"huge.mac", "orcdump: cannot read 'huge.mac': larger than 16777216 bytes\n"},
+  };
+  for (const auto& [name, message] : cases) {
+    EXPECT_EQ(run(name), 2) << name;
+    EXPECT_EQ(err, message) << name;
+    EXPECT_EQ(out, "") << name;
+  }
+  fs::resize_file(folder / "huge.mac", 16u << 20);  // at the bound: read, and found damaged
+  EXPECT_EQ(run("huge.mac"), 2);
+  EXPECT_NE(err.find("orcdump: huge.mac: "), std::string::npos) << err;
 }
 
 }  // namespace
