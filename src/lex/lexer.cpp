@@ -551,14 +551,14 @@ void scanEndOfInput(LexState& c) {
 [[gnu::noinline]] int replayStep(LexState& c) {
   LexerState& lex = c.lex;
   Token& t = c.token;
-  if (lex.pushbackState == 2) {
+  if ((lex.pushbackState & kReplayMask) == 2) {
     t.code = TK_NUMBER;
     t.value = 1;
     t.length = 0;
-    lex.pushbackState = 1;
+    lex.pushbackState = (lex.pushbackState & ~kReplayMask) | 1;
   } else {
     t = lex.savedToken;
-    lex.pushbackState = 0;
+    lex.pushbackState &= ~kReplayMask;
   }
   return t.code;
 }
@@ -619,8 +619,6 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
     if (scanTokenOutOfLine(c, cls)) break;
   }
   r.atLineStart = false;  // read only while a file is
-  if (c.diag.recording.on) [[unlikely]]
-    recordToken(c);
   return c.token.code;
 }
 
@@ -646,8 +644,27 @@ int keywordCode(const LexState& c, std::string_view name, uint32_t hash) {
 
 int lookupKeyword(const LexState& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
 
+void startRecording(LexState& c) {
+  c.diag.recording.on = true;
+  c.lex.pushbackState |= kRecordTokens;
+}
+
+namespace {
+
+// A read while the replay runs or the tokens are recorded.
+[[gnu::noinline]] int readSpecially(LexState& c) {
+  if ((c.lex.pushbackState & kReplayMask) != 0) return replayStep(c);
+  c.lex.pushbackState = 0;
+  nextToken(c);
+  c.lex.pushbackState |= kRecordTokens;
+  recordToken(c);
+  return c.token.code;
+}
+
+}  // namespace
+
 int nextToken(LexState& c) {
-  if (c.lex.pushbackState != 0) return replayStep(c);
+  if (c.lex.pushbackState != 0) return readSpecially(c);
   c.lex.keyNameStartsWithGreater = false;
   ReaderState& r = c.reader;
   const uint8_t* p = r.cursor;
@@ -659,8 +676,6 @@ int nextToken(LexState& c) {
   markTokenStartInBuffer(c, r.current);  // a byte before the sentinel: a file is read
   if (!scanToken(c, cls)) return scanFromCursor(c);
   r.atLineStart = false;  // read only while a file is
-  if (c.diag.recording.on) [[unlikely]]
-    recordToken(c);
   return c.token.code;
 }
 
@@ -705,7 +720,7 @@ void readRestOfLine(LexState& c) {
 
 void replayAsSlice(LexState& c) {
   c.lex.savedToken = c.token;
-  c.lex.pushbackState = 2;
+  c.lex.pushbackState = (c.lex.pushbackState & ~kReplayMask) | 2;
   c.token.code = TK_COLON;
 }
 

@@ -29,7 +29,7 @@ void defineConstant(Compiler& c, const std::string& text) {
 
 // What a run declares before its options, and the options themselves.
 void startCompile(Compiler& c, const CompileSettings& settings) {
-  c.diag.recording.on = true;
+  startRecording(c);
   c.options.noPrompt = true;
   c.options.quiet = true;
   c.options.forceSiMode = settings.forceSiMode;
@@ -140,6 +140,8 @@ Analysis analyzeDocument(Platform& disk, const DocumentTexts& documents, const s
                          const CompileSettings& settings) {
   DocumentPlatform platform(disk, documents, folderOf(path), settings.includeFolders);
   auto c = std::make_unique<Compiler>(platform);
+  auto text = documents.find(path);
+  if (text != documents.end()) c->diag.recording.tokens.reserve(text->second.size() / 4);  // about a token in 4 bytes
   compileDocument(*c, path, settings);
   captureRecordedSymbols(*c);
   closeAllFiles(*c);

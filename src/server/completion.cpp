@@ -121,7 +121,7 @@ bool insideSettingCall(std::string_view before) {
 // True when the cursor stands between `config` and `endconfig`: read from
 // the text, since a compile stops at the first fatal message.
 bool insideConfigSection(const ServerState& s, const std::string& path, int line) {
-  LineIndex lines = lineIndexFor(s, path);
+  const LineIndex& lines = lineIndexFor(s, path);
   for (int at = line - 2; at >= 0; --at) {
     std::string_view text = lines.lineText(at);
     size_t first = text.find_first_not_of(" \t");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 
 namespace orc {
@@ -29,7 +30,7 @@ std::string pathOfMessage(const Analysis& analysis, const RecordedMessage& messa
 }
 
 Json messageRange(const ServerState& s, const Analysis& analysis, const RecordedMessage& message) {
-  LineIndex lines = lineIndexFor(s, pathOfMessage(analysis, message));
+  const LineIndex& lines = lineIndexFor(s, pathOfMessage(analysis, message));
   if (message.line <= 0) return rangeJson(lines, 1, 1, 1);
   int column = message.column > 0 ? message.column : 1;
   const RecordedToken* token = tokenStartingAt(analysis, message.file, message.line, column);
@@ -63,7 +64,14 @@ std::vector<std::string> hintNames(const std::string& hint) {
   return names;
 }
 
-void publishDiagnostics(ServerState& s) {
+void publishDiagnostics(ServerState& s, const std::vector<std::string>& compiled) {
+  std::set<std::string> fresh;
+  for (const std::string& path : compiled) {
+    fresh.insert(uriFor(s, path));
+    auto analysis = s.analyses.find(path);
+    if (analysis == s.analyses.end()) continue;
+    for (const std::string& file : analysis->second.files) fresh.insert(uriFor(s, file));
+  }
   std::map<std::string, Json> current;
   for (const auto& [path, document] : s.documents) {
     current[document.uri] = Json::array();
@@ -81,7 +89,7 @@ void publishDiagnostics(ServerState& s) {
   }
   for (auto& [uri, list] : current) {
     auto old = s.published.find(uri);
-    if (old != s.published.end() && old->second == list) continue;
+    if (old != s.published.end() && old->second == list && !fresh.contains(uri)) continue;
     sendNotification(s, "textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", list}});
   }
   for (const auto& [uri, list] : s.published)

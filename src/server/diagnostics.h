@@ -18,7 +18,9 @@ Json diagnosticJson(const ServerState& s, const Analysis& analysis, const Record
 // The names of a "did you mean 'A', 'B' or 'C'?" hint.
 std::vector<std::string> hintNames(const std::string& hint);
 // Sends publishDiagnostics for every file whose diagnostics changed, an
-// empty list for a file whose messages went away.
-void publishDiagnostics(ServerState& s);
+// empty list for a file whose messages went away, and for each file of the
+// documents just compiled even when unchanged: the editor learns that the
+// newest text was compiled.
+void publishDiagnostics(ServerState& s, const std::vector<std::string>& compiled);
 
 }  // namespace orc

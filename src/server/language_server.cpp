@@ -41,11 +41,11 @@ constexpr RequestEntry kRequests[] = {
 };
 
 // The text of a didOpen or of a full didChange, refused past the size limit.
-void storeText(ServerState& s, const std::string& path, const std::string& text) {
+void storeText(ServerState& s, const std::string& path, std::string text) {
   OpenDocument& document = s.documents[path];
   document.dirty = true;
   document.tooLarge = text.size() > kMaxDocumentBytes;
-  s.texts[path] = document.tooLarge ? std::string() : text;
+  setDocumentText(s, path, document.tooLarge ? std::string() : std::move(text));
 }
 
 void didOpen(ServerState& s, const Json& params) {
@@ -69,14 +69,14 @@ void didChange(ServerState& s, const Json& params) {
     std::string text = change.at("text").get<std::string>();
     if (change.contains("range")) {
       const std::string& old = s.texts[path];
-      LineIndex lines(old, true, s.unitsAreBytes);
+      const LineIndex& lines = lineIndexFor(s, path);
       const Json& range = change.at("range");
       size_t begin = lines.toOffset({range.at("start").at("line").get<int>(), range.at("start").at("character").get<int>()});
       size_t end = lines.toOffset({range.at("end").at("line").get<int>(), range.at("end").at("character").get<int>()});
       if (end < begin) std::swap(begin, end);
       text = old.substr(0, begin) + text + old.substr(end);
     }
-    storeText(s, path, text);
+    storeText(s, path, std::move(text));
   }
 }
 
@@ -84,6 +84,7 @@ void didClose(ServerState& s, const Json& params) {
   std::string path = pathOfUri(params.at("textDocument").at("uri").get<std::string>());
   s.documents.erase(path);
   s.texts.erase(path);
+  s.lines.erase(path);
   s.analyses.erase(path);
   // The documents that include it read it from the disk now.
   for (auto& [other, document] : s.documents) document.dirty = true;
@@ -175,7 +176,7 @@ void LanguageServer::receive(std::string_view body) {
     return;
   }
   std::string method = message["method"].get<std::string>();
-  Json params = message.value("params", Json::object());
+  Json params = message.contains("params") ? std::move(message["params"]) : Json::object();
   try {
     if (hasId) dispatchRequest(message["id"], method, params);
     else if (!message.contains("id")) dispatchNotification(method, params);

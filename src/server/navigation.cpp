@@ -65,7 +65,7 @@ const RecordedToken* itemEnd(const Analysis& analysis, const RecordedSymbol& sym
 
 Json documentSymbolJson(const ServerState& s, const std::string& path, const std::string& name, int kind,
                         const RecordedToken& start, const RecordedToken& end, const std::string& detail) {
-  LineIndex lines = lineIndexFor(s, path);
+  const LineIndex& lines = lineIndexFor(s, path);
   Json range = rangeJson(lines, start.line, start.column, end.line == start.line ? end.endColumn : start.endColumn);
   if (end.line != start.line) range["end"] = rangeJson(lines, end.line, end.column, end.endColumn)["end"];
   return {{"name", name}, {"kind", kind}, {"detail", detail}, {"range", range},

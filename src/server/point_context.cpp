@@ -34,7 +34,7 @@ bool locatePoint(const ServerState& s, const Json& params, PointContext& point, 
     reply.result = nullptr;  // a document too large to compile: nothing to say
     return false;
   }
-  LineIndex lines = lineIndexFor(s, at.path);
+  const LineIndex& lines = lineIndexFor(s, at.path);
   point.line = at.at.line + 1;
   point.column = lines.toColumn(at.at);
   point.lineText = std::string(lines.lineText(at.at.line));

@@ -30,10 +30,15 @@ const Analysis* analysisFor(const ServerState& s, const std::string& path) {
   return own != s.analyses.end() ? &own->second : nullptr;
 }
 
-LineIndex lineIndexFor(const ServerState& s, const std::string& path) {
-  auto text = s.texts.find(path);
-  if (text == s.texts.end()) return LineIndex(std::string_view(), false, s.unitsAreBytes);
-  return LineIndex(text->second, true, s.unitsAreBytes);
+const LineIndex& lineIndexFor(const ServerState& s, const std::string& path) {
+  auto lines = s.lines.find(path);
+  return lines != s.lines.end() ? lines->second : s.diskLines;
+}
+
+void setDocumentText(ServerState& s, const std::string& path, std::string text) {
+  std::string& stored = s.texts[path];
+  stored = std::move(text);
+  s.lines[path] = LineIndex(stored, true, s.unitsAreBytes);
 }
 
 Json rangeJson(const LineIndex& lines, int line, int column, int endColumn) {
@@ -63,9 +68,11 @@ void compileDirtyDocuments(ServerState& s) {
       if (includes(analysis, path) && s.documents.contains(other)) s.documents[other].dirty = true;
   }
   if (!any) return;
+  std::vector<std::string> compiled;
   for (auto& [path, document] : s.documents) {
     if (!document.dirty) continue;
     document.dirty = false;
+    compiled.push_back(path);
     if (document.tooLarge || includedByOther(s, path)) {
       s.analyses.erase(path);
       continue;
@@ -73,7 +80,7 @@ void compileDirtyDocuments(ServerState& s) {
     s.analyses[path] = analyzeDocument(s.disk, s.texts, path, s.settings);
   }
   std::erase_if(s.analyses, [&s](const auto& entry) { return includedByOther(s, entry.first); });
-  publishDiagnostics(s);
+  publishDiagnostics(s, compiled);
 }
 
 }  // namespace orc

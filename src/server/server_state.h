@@ -34,6 +34,8 @@ struct ServerState {
   bool unitsAreBytes = false;  // the editor agreed on UTF-8 columns
   std::string workspaceRoot;
   DocumentTexts texts;                          // by absolute path
+  std::map<std::string, LineIndex> lines;       // of each text, rebuilt when it changes
+  LineIndex diskLines;                          // for files of the disk: a character a byte
   std::map<std::string, OpenDocument> documents;  // by absolute path
   std::map<std::string, Analysis> analyses;     // by the compiled document's path
   // The diagnostics last published per URI, to send only what changed and
@@ -47,7 +49,9 @@ struct ServerState {
 const Analysis* analysisFor(const ServerState& s, const std::string& path);
 // The editor's positions of `path`: the open document's text, or a file of
 // the disk, counted one character a byte.
-LineIndex lineIndexFor(const ServerState& s, const std::string& path);
+const LineIndex& lineIndexFor(const ServerState& s, const std::string& path);
+// Takes the editor's text of an open document (empty to forget it).
+void setDocumentText(ServerState& s, const std::string& path, std::string text);
 // An LSP range on one line, from compiler columns.
 Json rangeJson(const LineIndex& lines, int line, int column, int endColumn);
 // The URI the editor knows a file by: an open document's own, else the
