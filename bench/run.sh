@@ -8,7 +8,7 @@
 # after the other, against bench_copy, a static program that reads and writes
 # the same files, run the same way; then the same sources as one orc32 batch
 # run (@ list) with one job and with --jobs set to the cores, and the
-# speed-up. --quick shrinks every count so that the tests can check that the
+# speed-up; last the scale curves of bench/scale.sh. --quick shrinks every count so that the tests can check that the
 # benchmark runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,7 +28,7 @@ if ((server)); then
   if ((quick)); then exec "$build/bench/bench_server" "$build/orcls" --quick; fi
   exec "$build/bench/bench_server" "$build/orcls"
 fi
-for tool in orc32 bench/bench_generate bench/bench_runner bench/bench_copy; do
+for tool in orc32 bench/bench_generate bench/bench_runner bench/bench_copy bench/bench_scale; do
   [[ -x "$build/$tool" ]] || { echo "missing $build/$tool: build the release preset first" >&2; exit 2; }
 done
 gen="$build/bench/bench_generate" run="$build/bench/bench_runner" copy="$build/bench/bench_copy"
@@ -86,3 +86,7 @@ echo "the same $files sources as one batch run (orc32 @list), load average $(cut
 printf '  one job:      %8.3f s\n' "$(seconds "$oneJob")"
 printf '  --jobs=%-5s  %8.3f s  %.2f times faster\n' "$cores" "$(seconds "$allJobs")" \
   "$(awk -v a="$(seconds "$oneJob")" -v b="$(seconds "$allJobs")" 'BEGIN { print (b > 0 ? a / b : 0) }')"
+
+echo "scale curves (bench/scale.sh):"
+cd "$root"
+if ((quick)); then bash bench/scale.sh "$build" --quick; else bash bench/scale.sh "$build"; fi

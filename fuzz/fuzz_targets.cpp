@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/run.h"
+#include "driver/compiler_entry.h"
 #include "readers/dump.h"
-#include "runner/run.h"
+#include "runner/macro_run.h"
 #include "support/memory_platform.h"
 
 namespace orc {

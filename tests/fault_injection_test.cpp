@@ -64,9 +64,12 @@ Outcome runWithFault(const FaultCase& test, Operation operation, int call) {
 std::set<int> messagesFor(Operation operation) {
   switch (operation) {
     case Operation::open: return {305, 306};
-    case Operation::create: return {306, 339};
+    case Operation::place: return {305, 306};
+    case Operation::create: return {305, 306, 339};
     case Operation::read: return {309};
     case Operation::write: return {308};
+    case Operation::sync: return {308};
+    case Operation::syncFolder: return {308};
     case Operation::shortWrite: return {314};
     case Operation::close: return {307};
     case Operation::seek: return {310};
@@ -79,9 +82,11 @@ std::set<int> messagesFor(Operation operation) {
 
 // The calls a run can do without: a short read (the next read brings the
 // rest), a failed search for a name's spelling on disk (the name is taken
-// as given, with no time stamp), an erase that its retry does.
+// as given, with no time stamp), an erase that its retry does, the removal
+// of work files that killed runs left (the next run tries again).
 bool canBeSurvived(Operation operation) {
-  return operation == Operation::shortRead || operation == Operation::find || operation == Operation::erase;
+  return operation == Operation::shortRead || operation == Operation::find || operation == Operation::erase ||
+         operation == Operation::removeAbandoned;
 }
 
 bool reportsOneOf(const std::string& console, const std::set<int>& numbers) {
@@ -131,7 +136,9 @@ TEST(FaultInjection, EveryFileCallOfACompileAndOfABatchFailsCleanly) {
 TEST(FaultInjection, TheCompileCaseMakesEveryKindOfFileCall) {
   Outcome clean = runWithFault(kCases[0], Operation::open, -1);
   for (Operation operation : {Operation::open, Operation::read, Operation::shortRead, Operation::write,
-                              Operation::shortWrite, Operation::close, Operation::find})
+                              Operation::shortWrite, Operation::close, Operation::find, Operation::place,
+                              Operation::create, Operation::sync, Operation::rename, Operation::syncFolder,
+                              Operation::removeAbandoned})
     EXPECT_GT(clean.calls[operation], 0) << static_cast<int>(operation);
 }
 

@@ -39,6 +39,186 @@ int32_t reachOf(const FixupRecord& record) {
   return std::max(record.origin, record.target);
 }
 
+// The slot of `target`, or the empty one where it would go.
+size_t findSlot(const TargetMap& map, int32_t target) {
+  size_t mask = map.slots.size() - 1;
+  uint32_t hash = static_cast<uint32_t>(target) * 0x9E3779B1u;
+  size_t i = (hash ^ (hash >> 15)) & mask;
+  while (map.slots[i].generation == map.generation && map.slots[i].target != target) i = (i + 1) & mask;
+  return i;
+}
+
+// Twice the slots (64 at first), the entries kept.
+void growSlots(TargetMap& map) {
+  std::vector<TargetMap::Slot> old = std::move(map.slots);
+  map.slots.assign(std::max<size_t>(64, old.size() * 2), TargetMap::Slot{});
+  for (const TargetMap::Slot& slot : old)
+    if (slot.generation == map.generation) map.slots[findSlot(map, slot.target)] = slot;
+}
+
+// The group that holds `target`, or -1.
+int32_t groupAt(const TargetMap& map, int32_t target) {
+  if (map.slots.empty()) return -1;
+  const TargetMap::Slot& slot = map.slots[findSlot(map, target)];
+  return slot.generation == map.generation ? slot.group : -1;
+}
+
+// `target` is now held by `group` (-1: by none).
+void setGroupAt(TargetMap& map, int32_t target, int32_t group) {
+  if (2 * (map.used + 1) > map.slots.size()) growSlots(map);
+  TargetMap::Slot& slot = map.slots[findSlot(map, target)];
+  if (slot.generation != map.generation) ++map.used;
+  slot = {target, map.generation, group};
+}
+
+// No group at all; the storage is kept.
+void clearGroups(TargetGroups& groups) {
+  TargetMap& map = groups.roots;
+  map.used = 0;
+  if (++map.generation == 0) {  // wrapped: old stamps could match again
+    std::fill(map.slots.begin(), map.slots.end(), TargetMap::Slot{});
+    map.generation = 1;
+  }
+  groups.groups.clear();
+  groups.members.clear();
+}
+
+// The root of `group`'s tree, halving the path on the way.
+int32_t rootOf(TargetGroups& groups, int32_t group) {
+  std::vector<TargetGroups::Group>& g = groups.groups;
+  while (g[static_cast<size_t>(group)].parent != group) {
+    int32_t& parent = g[static_cast<size_t>(group)].parent;
+    parent = g[static_cast<size_t>(parent)].parent;
+    group = parent;
+  }
+  return group;
+}
+
+// True when `member` is still its record's membership.
+bool isCurrent(const FixupTable& table, int32_t member) {
+  size_t record = static_cast<size_t>(table.groups.members[static_cast<size_t>(member)].record);
+  return record < table.records.size() && table.records[record].member == member;
+}
+
+// Record `record` joins the group of `target`, made when there is none.
+void joinGroup(Compiler& c, FixupTable& table, size_t record, int32_t target) {
+  TargetGroups& groups = table.groups;
+  try {
+    int32_t root = groupAt(groups.roots, target);
+    if (root == -1) {
+      root = static_cast<int32_t>(groups.groups.size());
+      groups.groups.push_back({root, target, -1, -1, 0});
+      setGroupAt(groups.roots, target, root);
+    }
+    int32_t member = static_cast<int32_t>(groups.members.size());
+    groups.members.push_back({static_cast<int32_t>(record), -1});
+    TargetGroups::Group& group = groups.groups[static_cast<size_t>(root)];
+    if (group.tail == -1)
+      group.head = member;
+    else
+      groups.members[static_cast<size_t>(group.tail)].next = member;
+    group.tail = member;
+    ++group.size;
+    table.records[record].group = root;
+    table.records[record].member = member;
+  } catch (const std::bad_alloc&) {
+    reportAtToken(c, Msg::OutOfMemory);
+  }
+}
+
+// Every record of the local group `from` now targets `to`: the group takes
+// the new target, merged with the group that holds it already.
+void retargetGroup(Compiler& c, FixupTable& table, int32_t from, int32_t to) {
+  TargetGroups& groups = table.groups;
+  TargetGroups::Group& moving = groups.groups[static_cast<size_t>(from)];
+  if (moving.target == to) return;
+  try {
+    setGroupAt(groups.roots, moving.target, -1);
+    int32_t into = groupAt(groups.roots, to);
+    if (into == -1) {
+      groups.groups[static_cast<size_t>(from)].target = to;
+      setGroupAt(groups.roots, to, from);
+      return;
+    }
+    int32_t big = groups.groups[static_cast<size_t>(into)].size >= moving.size ? into : from;
+    TargetGroups::Group& root = groups.groups[static_cast<size_t>(big)];
+    TargetGroups::Group& other = groups.groups[static_cast<size_t>(big == into ? from : into)];
+    other.parent = big;
+    if (other.head != -1) {
+      if (root.tail == -1) root.head = other.head;
+      else groups.members[static_cast<size_t>(root.tail)].next = other.head;
+      root.tail = other.tail;
+    }
+    root.size += other.size;
+    root.target = to;
+    setGroupAt(groups.roots, to, big);
+  } catch (const std::bad_alloc&) {
+    reportAtToken(c, Msg::OutOfMemory);
+  }
+}
+
+// The local table's records take their targets from their groups; the
+// groups are made again before they are used next.
+void settleTargets(FixupTable& table) {
+  if (table.groups.settled) return;
+  for (FixupRecord& record : table.records)
+    if (record.group != -1) record.target = table.groups.groups[static_cast<size_t>(rootOf(table.groups, record.group))].target;
+  table.groups.settled = true;
+}
+
+// The local table's groups, made from the records' targets when these are
+// the truth.
+void ensureGroups(Compiler& c, FixupTable& table) {
+  if (!table.groups.settled) return;
+  clearGroups(table.groups);
+  table.groups.settled = false;
+  for (size_t i = 0; i < table.records.size(); ++i) joinGroup(c, table, i, table.records[i].target);
+}
+
+// Calls visit(record, index) for each current member of `group`.
+template <typename Visit>
+void forEachMember(FixupTable& table, int32_t group, Visit visit) {
+  for (int32_t member = table.groups.groups[static_cast<size_t>(group)].head; member != -1;) {
+    int32_t next = table.groups.members[static_cast<size_t>(member)].next;
+    if (isCurrent(table, member)) {
+      size_t i = static_cast<size_t>(table.groups.members[static_cast<size_t>(member)].record);
+      visit(table.records[i], i);
+    }
+    member = next;
+  }
+}
+
+// A placeholder id, as opposed to a position or "none yet".
+bool isPlaceholder(int32_t target) { return target <= kFirstPlaceholder - 1; }
+
+// A local table of fewer records is walked whole, which costs less than
+// keeping its groups; a larger one keeps groups, as its walks would grow with
+// the body.
+inline constexpr size_t kGroupsFrom = 32;
+
+// Record `index` of `table` now targets `target`: the bounds and the groups
+// follow.
+void noteTarget(Compiler& c, FixupTable& table, size_t index, int32_t target) {
+  table.highestTarget = std::max(table.highestTarget, target);
+  if (&table == &c.fixups.globalFixups) {
+    if (isPlaceholder(target)) joinGroup(c, table, index, target);
+    return;
+  }
+  if (!table.groups.settled) {
+    joinGroup(c, table, index, target);
+  } else if (table.records.size() >= kGroupsFrom) {
+    ensureGroups(c, table);  // made with this record's target
+  }
+}
+
+// True when the local `table` is grown enough to act through its groups
+// (made now if need be).
+bool usesGroups(Compiler& c, FixupTable& table) {
+  if (table.groups.settled && table.records.size() < kGroupsFrom) return false;
+  ensureGroups(c, table);
+  return true;
+}
+
 // The first record that code moving behind `after` can touch: records that
 // reach no farther than `after` join the settled ones first, so a table that
 // grows through the compile is walked only from there.
@@ -56,6 +236,7 @@ size_t firstUnsettled(FixupTable& table, int32_t after) {
 // Code after `after` moved down by `amount`: the positions of every live
 // record of `table` that lie there follow it.
 void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
+  settleTargets(table);
   std::vector<FixupRecord>& records = table.records;
   for (size_t i = firstUnsettled(table, after); i < records.size(); ++i) {
     FixupRecord& record = records[i];
@@ -65,35 +246,18 @@ void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
   }
 }
 
-// The index entry of placeholder `id`, or none (the table's size) for
-// positions and for ids beyond the index.
-size_t holderSlot(const FixupTable& table, int32_t id) {
-  size_t none = table.firstHolder.size();
-  if (id > kFirstPlaceholder - 1) return none;
-  uint32_t slot = static_cast<uint32_t>(kFirstPlaceholder - 1) - static_cast<uint32_t>(id);
-  return slot < none ? slot : none;
-}
-
-// Record `index` of `table` now targets `target`: the bounds follow.
-void noteTarget(FixupTable& table, size_t index, int32_t target) {
-  table.highestTarget = std::max(table.highestTarget, target);
-  size_t slot = holderSlot(table, target);
-  if (slot == table.firstHolder.size()) return;
-  int32_t& first = table.firstHolder[slot];
-  int32_t entry = static_cast<int32_t>(index) + 1;
-  if (first == 0 || entry < first) first = entry;
-}
-
 // Records removed from the end of `table` leave no settled index behind.
 void forgetRemoved(FixupTable& table) { table.settledCount = std::min(table.settledCount, table.records.size()); }
 
 void notifyShift(Compiler& c, int32_t after, int32_t amount) { shiftLineEntries(c, after, amount); }
 
-// Room for kFixupGrowth more records.
+// Room for more records: kFixupGrowth at first, then as many again as
+// there are, so that a long body is not copied again every few records.
 void growTable(Compiler& c, FixupTable& table) {
   try {
-    table.records.reserve(static_cast<size_t>(table.capacity) + kFixupGrowth);
-    table.capacity += kFixupGrowth;
+    int32_t grown = std::max(table.capacity + kFixupGrowth, 2 * table.capacity);
+    table.records.reserve(static_cast<size_t>(grown));
+    table.capacity = grown;
   } catch (const std::bad_alloc&) {
     reportAtToken(c, Msg::OutOfMemory);
   }
@@ -107,17 +271,33 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
   FixupTable& table = c.body.localFixups;
   if (start > table.highestTarget) return;  // nothing lands here
   int32_t opposite = op == JMPT ? JMPF : JMPT;
-  for (size_t i = 0; i < table.records.size(); ++i) {
-    FixupRecord& record = table.records[i];
-    if (record.live == 0 || record.target != start) continue;
-    if (op == JMP || record.kind == op)
-      record.target = target;
-    else if (record.kind == opposite)
-      record.target = after;
-    else
-      continue;
-    noteTarget(table, i, record.target);
+  if (!usesGroups(c, table)) {
+    for (size_t i = 0; i < table.records.size(); ++i) {
+      FixupRecord& record = table.records[i];
+      if (record.live == 0 || record.target != start) continue;
+      if (op == JMP || record.kind == op)
+        record.target = target;
+      else if (record.kind == opposite)
+        record.target = after;
+      else
+        continue;
+      noteTarget(c, table, i, record.target);
+    }
+    return;
   }
+  int32_t landing = groupAt(table.groups.roots, start);
+  if (landing == -1) return;
+  if (op == JMP) {
+    table.highestTarget = std::max(table.highestTarget, target);
+    retargetGroup(c, table, landing, target);
+    return;
+  }
+  forEachMember(table, landing, [&](FixupRecord& record, size_t i) {
+    if (record.kind == op && target != start)
+      noteTarget(c, table, i, target);
+    else if (record.kind == opposite)
+      noteTarget(c, table, i, after);
+  });
 }
 
 // A label of the local scope, or null; another kind of name is a type mismatch.
@@ -300,7 +480,7 @@ int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, i
   const Token& token = c.token;
   table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
   table.count = static_cast<int32_t>(table.records.size());
-  noteTarget(table, table.records.size() - 1, target);
+  noteTarget(c, table, table.records.size() - 1, target);
   return target;
 }
 
@@ -312,45 +492,65 @@ int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target) {
   return addFixup(c, c.body.localFixups, kind, origin, target);
 }
 
-// The walk starts at the first record that has ever waited for `id`.
 void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
   FixupTable& table = c.body.localFixups;
-  size_t first = 0;
-  if (size_t slot = holderSlot(table, id); slot != table.firstHolder.size()) {
-    if (table.firstHolder[slot] == 0) return;  // no record waits for it
-    first = static_cast<size_t>(table.firstHolder[slot] - 1);
+  if (!usesGroups(c, table)) {
+    bool bound = false;
+    for (FixupRecord& record : table.records) {
+      if (record.live == 0 || record.target != id) continue;
+      record.target = position;
+      bound = true;
+    }
+    if (bound) table.highestTarget = std::max(table.highestTarget, position);
+    return;
   }
-  bool bound = false;
-  for (size_t i = first; i < table.records.size(); ++i) {
-    FixupRecord& record = table.records[i];
-    if (record.live == 0 || record.target != id) continue;
-    record.target = position;
-    bound = true;
-  }
-  if (bound) table.highestTarget = std::max(table.highestTarget, position);
+  int32_t waiting = groupAt(table.groups.roots, id);
+  if (waiting == -1) return;  // no record waits for it
+  retargetGroup(c, table, waiting, position);
+  table.highestTarget = std::max(table.highestTarget, position);
 }
 
+// A placeholder's records are those of its group; a position (a definition
+// given twice) is looked for in every record. No record holds -1.
 void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to) {
   FixupTable& table = c.fixups.globalFixups;
-  for (size_t i = 0; i < table.records.size(); ++i) {
-    FixupRecord& record = table.records[i];
-    if (record.live == 0 || record.target != from) continue;
+  auto redirect = [&](FixupRecord& record, size_t i) {
+    if (record.live == 0 || record.target != from) return;
     record.target = to;
-    noteTarget(table, i, to);
+    noteTarget(c, table, i, to);
     if (i < table.settledCount) table.settledReach = std::max(table.settledReach, to);
+  };
+  if (!isPlaceholder(from)) {
+    if (from == kNewPlaceholder) return;
+    for (size_t i = 0; i < table.records.size(); ++i) redirect(table.records[i], i);
+    return;
+  }
+  int32_t waiting = groupAt(table.groups.roots, from);
+  if (waiting == -1) return;
+  forEachMember(table, waiting, redirect);
+  if (from != to) setGroupAt(table.groups.roots, from, -1);
+}
+
+// Records that reach no farther than `from` - 1 cannot have an origin in the
+// range: the walk starts after them.
+void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
+  FixupTable& table = c.fixups.globalFixups;
+  for (size_t i = firstUnsettled(table, from - 1); i < table.records.size(); ++i) {
+    FixupRecord& record = table.records[i];
+    if (record.origin >= from && record.origin < to) record.live = 0;
   }
 }
 
-void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
-  for (FixupRecord& record : c.fixups.globalFixups.records)
-    if (record.origin >= from && record.origin < to) record.live = 0;
-}
-
-bool localFixupTargets(const Compiler& c, int32_t position) {
+bool localFixupTargets(Compiler& c, int32_t position) {
   if (position > c.body.localFixups.highestTarget) return false;
-  const std::vector<FixupRecord>& records = c.body.localFixups.records;
+  const std::vector<FixupRecord>& records = settledLocalFixups(c);
   return std::any_of(records.begin(), records.end(),
                      [position](const FixupRecord& record) { return record.live != 0 && record.target == position; });
+}
+
+const std::vector<FixupRecord>& settledLocalFixups(Compiler& c) {
+  settleTargets(c.body.localFixups);
+  return c.body.localFixups.records;
 }
 
 // Positions at or beyond `position` move back by one, with the line table.
@@ -438,9 +638,13 @@ void emitGoto(Compiler& c, uint8_t op) {
 void beginBody(Compiler& c, int32_t paramSize) {
   // A fresh state; the local table's storage is kept for the next body.
   std::vector<FixupRecord> records = std::move(c.body.localFixups.records);
+  TargetGroups groups = std::move(c.body.localFixups.groups);
   records.clear();
+  clearGroups(groups);
+  groups.settled = true;
   c.body = BodyState{};
   c.body.localFixups.records = std::move(records);
+  c.body.localFixups.groups = std::move(groups);
   BodyState& body = c.body;
   body.bodyStart = c.code.codeLength;
   body.bodyToken = c.token.code;
@@ -526,6 +730,7 @@ void compactBody(Compiler& c) {
 void resolveFixups(Compiler& c, bool global) {
   if (c.diag.errorCount != 0) return;
   FixupTable& table = global ? c.fixups.globalFixups : c.body.localFixups;
+  settleTargets(table);
   c.body.bodyShrink = c.code.codeLength - c.body.bodyStart;
   TableScan scan = scanTable(table);
   if (!scan.clean) {
@@ -539,5 +744,7 @@ void resolveFixups(Compiler& c, bool global) {
   shortenJumps(c, scan.operandsRise);
   compactBody(c);
 }
+
+int32_t labelHere(Compiler& c) { return addMarker(c, kAddressFixup, -1, c.code.codeLength); }
 
 }  // namespace orc

@@ -6,7 +6,6 @@
 // definition, command map, help or data block go to the global table,
 // resolved once after the whole source. A target that is not yet known is a
 // placeholder id (a negative number) until it is bound to a position.
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,15 +22,60 @@ struct FixupRecord {
   int32_t file = 0;     // the current token's position when it was made
   int32_t line = 0;
   int32_t column = 0;
+  int32_t group = -1;   // its group in the table's TargetGroups, -1: none
+  int32_t member = -1;  // its one current membership there
 };
 
-// Tables grow by this many records at a time.
+// Tables grow by this many records at first, then by doubling.
 inline constexpr int32_t kFixupGrowth = 64;
 // nextId starts here, so the first placeholder id is -4.
 inline constexpr int32_t kFirstPlaceholder = -3;
 // A target that asks for a new placeholder id (placeholder ids are -4 and
 // below).
 inline constexpr int32_t kNewPlaceholder = -1;
+
+// A map from a target (a placeholder id or a position) to a group, by open
+// addressing over a power of two of slots, at most half of them used; a
+// generation stamp empties every slot at once.
+struct TargetMap {
+  struct Slot {
+    int32_t target = 0;
+    uint32_t generation = 0;  // the slot is empty unless this is the map's
+    int32_t group = -1;       // -1: no group holds the target now
+  };
+  std::vector<Slot> slots;
+  uint32_t generation = 1;
+  size_t used = 0;
+};
+
+// The records that hold one target form a group, so that binding a
+// placeholder, threading the jumps that land on a place and redirecting an
+// entity's uses act on a group instead of on each record. In the local table
+// the groups are the truth while a body is compiled: a record's target is its
+// group's (groups merge as union-find trees, the smaller under the larger),
+// and the records' own targets are written from them (`settled`) before
+// anything reads or moves them. In the global table, whose positions move
+// with every body, the records keep their targets and only placeholders have
+// groups: lists of the records waiting for them. A member can be stale (its
+// record removed or moved to another group since), so lists are walked with
+// a check.
+struct TargetGroups {
+  struct Group {
+    int32_t parent = 0;  // itself at a root
+    int32_t target = 0;
+    int32_t head = -1;   // the first and last member
+    int32_t tail = -1;
+    int32_t size = 0;
+  };
+  struct Member {
+    int32_t record = 0;
+    int32_t next = -1;
+  };
+  TargetMap roots;  // target -> its group's root
+  std::vector<Group> groups;
+  std::vector<Member> members;
+  bool settled = true;  // the records' targets are the truth; groups are made again before use
+};
 
 struct FixupTable {
   std::vector<FixupRecord> records;  // `count` records, in the order made
@@ -47,10 +91,7 @@ struct FixupTable {
   int32_t settledReach = -1;
   // No live record has a target above `highestTarget`.
   int32_t highestTarget = -1;
-  // firstHolder[kFirstPlaceholder - 1 - id] - 1: no record before this
-  // index has held placeholder `id` as its target (0: none has). Later ids
-  // have no entry.
-  std::array<int32_t, 128> firstHolder{};
+  TargetGroups groups;
 };
 
 // The jumps and addresses of the whole compile; those of the current body
@@ -73,6 +114,9 @@ int32_t newPlaceholder(Compiler& c, FixupTable& table);
 int32_t addAddressFixup(Compiler& c, int32_t origin, int32_t target);
 // A record of the local table; loops record their top with (148, -1, position).
 int32_t addMarker(Compiler& c, int32_t kind, int32_t origin, int32_t target);
+// A label here: a marker at the current position, which the record keeps
+// true while the body's code moves. Returns the position (a loop's top).
+int32_t labelHere(Compiler& c);
 // Every live local record waiting for `id` gets `position` as its target.
 void bindPlaceholder(Compiler& c, int32_t id, int32_t position);
 // Every live global record whose target is `from` gets `to` instead: a
@@ -82,7 +126,9 @@ void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to);
 // that has been taken out again.
 void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to);
 // True when a live local record targets `position`.
-bool localFixupTargets(const Compiler& c, int32_t position);
+bool localFixupTargets(Compiler& c, int32_t position);
+// The local records with their targets written in (the tests read them).
+const std::vector<FixupRecord>& settledLocalFixups(Compiler& c);
 // Local records and line entries at or beyond `position` move back by one:
 // jumps to the end of a body land on its final RET.
 void pullBackFixups(Compiler& c, int32_t position);

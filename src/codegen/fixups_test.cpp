@@ -68,7 +68,7 @@ class FixupsTest : public ::testing::Test, protected FreshCompiler {
   }
 
   Bytes code() const { return Bytes(c.code.bytes.begin(), c.code.bytes.begin() + c.code.codeLength); }
-  const std::vector<FixupRecord>& local() const { return c.body.localFixups.records; }
+  const std::vector<FixupRecord>& local() { return settledLocalFixups(c); }
   const std::vector<FixupRecord>& global() const { return c.fixups.globalFixups.records; }
   int32_t here() const { return c.code.codeLength; }
 

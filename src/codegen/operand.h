@@ -26,16 +26,16 @@ inline constexpr int32_t kStringCapacity = 255;
 struct Operand {
   int32_t start = 0;       // codeLength when the operand's code began
   int32_t type = kTypeNone;  // a value type; for a variable its whole data type
-  int32_t truthValue = 0;  // comes from a comparison or logical operator: may need TOBOOL
-  int32_t isConstant = 0;  // the value is known at compile time
+  bool truthValue = false;  // comes from a comparison or logical operator: may need TOBOOL
+  bool isConstant = false;  // the value is known at compile time
   int32_t length = 0;      // string: length or capacity; character 1; integer 4
   int32_t value = 0;       // integer or character constant
-  int32_t ownsText = 0;    // the constant text is this operand's own copy
+  bool ownsText = false;    // the constant text is this operand's own copy
   std::string ownText;           // the copy, while ownsText is set
   std::string_view sharedText;   // a named constant's text, never released here
 
   // The text of a string constant.
-  std::string_view text() const { return ownsText != 0 ? std::string_view(ownText) : sharedText; }
+  std::string_view text() const { return ownsText ? std::string_view(ownText) : sharedText; }
 };
 
 inline int32_t valueType(int32_t type) { return type & kValueTypeBits; }

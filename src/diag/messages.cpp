@@ -269,6 +269,7 @@ void reportAtPosition(RunState& c, Msg message, SourcePosition at, MessageArgs a
 }
 
 [[noreturn]] void finishRun(RunState& c) {
+  c.diag.endedEarly = true;
   c.platform.endRun(closeRun(c));
   // endRun does not return; the optimiser cannot see that through the
   // virtual call.

@@ -69,6 +69,7 @@ struct DiagState {
   bool lineOpen = false;  // a "File: " line waits for its line end
   int lastFileShown = 0;
   bool finished = false;
+  bool endedEarly = false;  // the run ends through finishRun (a fatal message, a command-line error)
   std::array<bool, kWarningSwitches> warningOff{};
   // The names of every source file opened, in opening order; a file number is
   // a position in this list.

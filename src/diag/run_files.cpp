@@ -23,6 +23,10 @@ int closeRun(RunState& c) {
     d.finished = true;
     closeAllFiles(c);
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
+    // The map stays after ordinary errors, not after a fatal one (an older
+    // map of that name included).
+    if (d.endedEarly && c.files.mapBegun && c.platform.eraseFile(c.names.mapName) == EraseResult::failed)
+      printMessageLine(c, Msg::ErrorErasingFile, {c.names.mapName});
     if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
       // After a failed compile no compiled macro file of that name remains,
       // nor binding files (the ".c" is the output, the ".h" beside it):

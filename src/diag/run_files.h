@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orc {
 
@@ -36,7 +37,16 @@ struct FileSlot {
   bool isOpen = false;
   int handle = -1;
   bool eraseOnClose = false;
+  // For the work file of an output (io/work_files.h): the file it replaces
+  // once complete. Messages about the output name this file.
+  std::string target;
 };
+
+// The name a message gives the file of a slot: an output's own name, not
+// its work file's.
+inline const std::string& shownName(const FileSlot& slot) {
+  return slot.target.empty() ? slot.name : slot.target;
+}
 
 // Ten slots through which every file of a compile is opened (io/file_table.h).
 struct FileTable {
@@ -46,6 +56,12 @@ struct FileTable {
   int compiledSlot = -1;
   int mainSourceSlot = -1;
   int editorSlot = -1;
+  bool mapBegun = false;   // the map's work file was made: a fatal end erases the map
+  int workFiles = 0;       // work files made so far, numbering their names
+  // Folders this run cleared of the work files of killed runs, and folders
+  // that received an output and wait for their sync.
+  std::vector<std::string> clearedFolders;
+  std::vector<std::string> unsyncedFolders;
 };
 
 // Closes every slot from the top down to slot 0, erasing the marked files.

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "compiler.h"
-#include "driver/options.h"
+#include "driver/command_line.h"
 #include "platform/paths.h"
 
 namespace orc {

@@ -7,7 +7,8 @@
 #include "compiler.h"
 #include "driver/batch.h"
 #include "driver/menu.h"
-#include "driver/options.h"
+#include "driver/command_line.h"
+#include "io/work_files.h"
 #include "output/binding_files.h"
 #include "output/map_file.h"
 #include "output/publics.h"
@@ -75,8 +76,9 @@ void writeOutputs(Compiler& c) {
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
   // The map stays after a compile with errors, but not after a run that a
   // fatal error ended, the writing of the map or of the compiled file
-  // included: until here it is marked, and the run's finish erases it.
-  if (c.files.mapSlot >= 0) closeOutput(c, c.files.mapSlot);
+  // included: it takes its place only here, and a fatal end erases it.
+  if (c.files.mapSlot >= 0) commitOutput(c, c.files.mapSlot);
+  syncOutputFolders(c);
 }
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }

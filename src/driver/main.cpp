@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "driver/run.h"
+#include "driver/compiler_entry.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<orc::Platform> platform = orc::makeSystemPlatform();

@@ -2,7 +2,7 @@
 
 #include "compiler.h"
 #include "diag/prompts.h"
-#include "driver/options.h"
+#include "driver/command_line.h"
 #include "platform/paths.h"
 
 namespace orc {

@@ -203,8 +203,8 @@ void storeAssignedValue(Compiler& c, const Symbol& variable, Operand& value, boo
 void setCallResult(Operand& op, int32_t type, int32_t stringLength) {
   releaseText(op);
   op.type = type;
-  op.isConstant = 0;
-  op.truthValue = 0;
+  op.isConstant = false;
+  op.truthValue = false;
   op.length = valueLength(type, stringLength);
 }
 
@@ -228,7 +228,7 @@ void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
   compileExpression(c, count);
   if (!isNumeric(count)) reportAtPosition(c, Msg::NumericExpected, at);
   int32_t skip = -1;
-  if (count.isConstant == 0) {
+  if (!count.isConstant) {
     emitOp(c, JMPFS);
     skip = c.code.codeLength;
     emitByte(c, 0);
@@ -238,7 +238,7 @@ void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
   emitBuiltin(c, code);
   int32_t callBytes = c.code.codeLength - call;
   emitOpWithByte(c, LOOPBACK, static_cast<uint32_t>(-(callBytes + 1)));  // back to the call
-  if (count.isConstant != 0) {
+  if (count.isConstant) {
     if (count.value <= 255 && int64_t{callBytes} * count.value < c.code.codeLength - start) {
       truncateCode(c, start);
       for (int32_t n = 0; n < count.value; ++n) emitBuiltin(c, code);

@@ -475,7 +475,7 @@ TEST_F(CallTest, ProcedureCallAsAnOperand) {
   run([&] { compileExpression(c, op); });
   ASSERT_FALSE(ended) << messages();
   EXPECT_EQ(op.type, kTypeString);
-  EXPECT_EQ(op.isConstant, 0);
+  EXPECT_FALSE(op.isConstant);
 }
 
 TEST_F(CallTest, BuiltinCallAsAnOperandTakesTheResultLength) {

@@ -108,7 +108,7 @@ int32_t compileInRange(Compiler& c, const Operand& left, Operand& low, int32_t s
 // iifBranch -> expression   a constant character becomes a string.
 void compileIifBranch(Compiler& c, Operand& branch) {
   compileExpression(c, branch);
-  if (branch.isConstant != 0 && isStringClass(branch)) {
+  if (branch.isConstant && isStringClass(branch)) {
     charToString(c, branch, true);
     branch.type = kTypeString;
   }

@@ -56,8 +56,8 @@ void setIntegerConstant(Compiler& c, Operand& op, int32_t value, int32_t type) {
   emitLoadInt(c, value);
   op.type = type;
   op.value = value;
-  op.isConstant = 1;
-  op.truthValue = 0;
+  op.isConstant = true;
+  op.truthValue = false;
   op.length = kIntegerLength;
 }
 
@@ -66,12 +66,12 @@ void setStringConstant(Compiler& c, Operand& op, std::string text) {
   truncateCode(c, op.start);
   emitString(c, text);
   op.ownText = std::move(text);
-  op.ownsText = 1;
+  op.ownsText = true;
   op.sharedText = {};
   op.type = kTypeString;
   op.length = static_cast<int32_t>(op.ownText.size());
-  op.isConstant = 1;
-  op.truthValue = 0;
+  op.isConstant = true;
+  op.truthValue = false;
 }
 
 // A constant's text; a character counts as its one-byte text.
@@ -106,7 +106,7 @@ void compileUnary(Compiler& c, Operand& op) {
   nextToken(c);
   compilePrimary(c, op);
   if (!isNumeric(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0) {
+  if (op.isConstant) {
     setIntegerConstant(c, op, foldUnary(token, op.value), token == TK_NOT ? kTypeTruth : kTypeInteger);
     return;
   }
@@ -114,9 +114,9 @@ void compileUnary(Compiler& c, Operand& op) {
   switch (token) {
     // The complement and the negation of a truth value are plain numbers:
     // no later TOBOOL may turn -1 back into 1.
-    case TK_TILDE: emitOrCancel(c, BITNOT); op.type = kTypeInteger; op.truthValue = 0; break;
+    case TK_TILDE: emitOrCancel(c, BITNOT); op.type = kTypeInteger; op.truthValue = false; break;
     case TK_NOT: emitOp(c, NOT); break;
-    case TK_MINUS: emitOrCancel(c, NEG); op.type = kTypeInteger; op.truthValue = 0; break;
+    case TK_MINUS: emitOrCancel(c, NEG); op.type = kTypeInteger; op.truthValue = false; break;
     case TK_PLUS: break;
     default: reportAtPosition(c, Msg::InvalidUnaryModifier, at);
   }
@@ -126,7 +126,7 @@ void compileUnary(Compiler& c, Operand& op) {
 // text is a character constant; elsewhere, and for any other length, the
 // text is an owned string constant.
 void compileLiteralText(Compiler& c, Operand& op, std::string_view text) {
-  op.isConstant = 1;
+  op.isConstant = true;
   if (contextProperties(c.symbols.compileContext).executable && text.size() == 1) {
     op.type = kTypeChar;
     op.value = static_cast<unsigned char>(text[0]);
@@ -189,7 +189,7 @@ void compileIdentifier(Compiler& c, Operand& op) {
     reportAtPosition(c, Msg::InvalidUseOfIdentifier, tokenPosition(c), {c.token.view()});
     nextToken(c);
   }
-  op.isConstant = 0;
+  op.isConstant = false;
 }
 
 // abs -> 'abs' '(' expression ')'
@@ -199,7 +199,7 @@ void compileAbs(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && op.value < 0) {
+  if (op.isConstant && op.value < 0) {
     setIntegerConstant(c, op, foldUnary(TK_MINUS, op.value), op.type);
     return;
   }
@@ -212,7 +212,7 @@ void compileAsc(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && isString(op) && op.text().empty()) reportAtPosition(c, Msg::SyntaxError, at);
+  if (op.isConstant && isString(op) && op.text().empty()) reportAtPosition(c, Msg::SyntaxError, at);
   stringToChar(c, op, true);
   op.type = kTypeInteger;
   op.length = kIntegerLength;
@@ -223,10 +223,10 @@ void compileChr(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileParenthesisedArgument(c, op);
   if (isStringClass(op)) reportTypeMismatch(c, at);
-  if (op.isConstant != 0 && (op.value < 0 || op.value > 255)) reportAtPosition(c, Msg::ConstantOutOfRange, at);
+  if (op.isConstant && (op.value < 0 || op.value > 255)) reportAtPosition(c, Msg::ConstantOutOfRange, at);
   op.type = kTypeChar;
   op.length = 1;
-  op.truthValue = 0;
+  op.truthValue = false;
 }
 
 // length -> 'length' '(' string ')'
@@ -235,10 +235,10 @@ void compileLength(Compiler& c, Operand& op) {
   compileParenthesisedArgument(c, op);
   if (!isStringClass(op)) reportTypeMismatch(c, at);
   if (isChar(op)) {
-    if (op.isConstant != 0) truncateCode(c, op.start);
+    if (op.isConstant) truncateCode(c, op.start);
     emitLoadInt(c, 1);
     op.value = 1;
-  } else if (op.isConstant != 0) {
+  } else if (op.isConstant) {
     int32_t length = static_cast<int32_t>(op.text().size());
     releaseText(op);
     setIntegerConstant(c, op, length, kTypeInteger);
@@ -302,7 +302,7 @@ void compileSizeof(Compiler& c, Operand& op) {
   nextToken(c);
   expectRParen(c);
   if (loaded) {
-    op.isConstant = 0;
+    op.isConstant = false;
   } else {
     setIntegerConstant(c, op, size, kTypeInteger);
   }
@@ -328,16 +328,16 @@ void compileStr(Compiler& c, Operand& op) {
     compileNumericOperand(c, base);
   } else {
     emitLoadInt(c, 0);  // the editor reads base 0 as 10
-    base.isConstant = 1;
+    base.isConstant = true;
   }
   emitOp(c, PUSHINT);
   emitBuiltin(c, kCodeStr);
   expectRParen(c);
   op.type = kTypeString;
-  op.isConstant = 0;
+  op.isConstant = false;
   op.length = kStringCapacity;
   std::string text;
-  if (c.options.siMode && value.isConstant != 0 && base.isConstant != 0 && numberText(value.value, base.value, text)) {
+  if (c.options.siMode && value.isConstant && base.isConstant && numberText(value.value, base.value, text)) {
     c.body.temps = before;
     setStringConstant(c, op, std::move(text));
   }
@@ -349,7 +349,7 @@ void compileKeyname(Compiler& c, Operand& op) {
   nextToken(c);
   expectLParen(c);
   compileNumericOperand(c, op);
-  if (op.isConstant != 0) {
+  if (op.isConstant) {
     std::string name;
     if (op.value != 0) keyName(static_cast<uint16_t>(op.value), name);
     truncateCode(c, op.start);
@@ -380,7 +380,7 @@ void compileMinMax(Compiler& c, Operand& op) {
   expectRParen(c);
   op.type = kTypeInteger;
   op.length = kIntegerLength;
-  op.isConstant = 0;
+  op.isConstant = false;
 }
 
 bool tokenIsWord(const Compiler& c, std::string_view word) { return equalsNoCase(c.token.view(), word); }
@@ -434,7 +434,7 @@ void compileSet(Compiler& c, Operand& op) {
   expectLParen(c);
   Operand argument;
   compileStringExpression(c, argument);
-  if (argument.isConstant != 0) {
+  if (argument.isConstant) {
     CharSet set{};
     bool valid = tabs ? buildTabSet(argument.text(), set) : buildCharSet(argument.text(), set);
     releaseText(argument);
@@ -449,7 +449,7 @@ void compileSet(Compiler& c, Operand& op) {
     emitBuiltin(c, kCodeChrSet);
     op.type = kTypeString;
     op.length = kCharSetLength;
-    op.isConstant = 0;
+    op.isConstant = false;
   }
   expectRParen(c);
 }
@@ -467,7 +467,7 @@ void compileDefined(Compiler& c, Operand& op) {
 // operand -> 'iif' '(' condition ',' expression ',' expression ')'
 void compileIifOperand(Compiler& c, Operand& op) {
   op.type = compileIif(c);
-  op.isConstant = 0;
+  op.isConstant = false;
   op.length = valueLength(op.type, kStringCapacity);
 }
 
@@ -552,7 +552,7 @@ void emitNumericOperator(Compiler& c, Operand& left, const Operand& right, const
   int token = pending.token;
   const OperatorInfo& info = operatorInfo(token);
   int32_t resultType = info.truth ? kTypeTruth : kTypeInteger;
-  bool literalRight = right.isConstant != 0 && pending.plainPush;
+  bool literalRight = right.isConstant && pending.plainPush;
   if (token == TK_PLUS || token == TK_MINUS) {
     if (literalRight) emitAddSub(c, token == TK_MINUS);
     else emitOp(c, token == TK_MINUS ? SUB : ADD);
@@ -593,12 +593,12 @@ void applyNumericOperator(Compiler& c, Operand& left) {
   Operand right;
   compileRightOperand(c, right, operatorInfo(token).precedence);
   if (!isNumeric(right)) reportTypeMismatch(c, rightAt);
-  if (left.isConstant != 0 && right.isConstant != 0) {
+  if (left.isConstant && right.isConstant) {
     foldNumeric(c, left, right, token, pending.at);
     return;
   }
-  left.truthValue = operatorInfo(token).truth ? 1 : 0;
-  left.isConstant = 0;
+  left.truthValue = operatorInfo(token).truth;
+  left.isConstant = false;
   left.length = kIntegerLength;
   if (!logical) normaliseTruth(c, right);
   emitNumericOperator(c, left, right, pending);
@@ -620,7 +620,7 @@ void concatenate(Compiler& c, Operand& left) {
   Operand right;
   compilePrimary(c, right);
   if (!isStringClass(right)) reportTypeMismatch(c, rightAt);
-  if (left.isConstant != 0 && right.isConstant != 0) {
+  if (left.isConstant && right.isConstant) {
     if (tookTemp) temps = before;  // the joined literal needs no temporary
     setStringConstant(c, left, constantText(left) + constantText(right));
     return;
@@ -628,7 +628,7 @@ void concatenate(Compiler& c, Operand& left) {
   emitOpWithByte(c, isChar(right) ? STRAPPENDCHR : STRAPPEND, kStringCapacity);
   releaseText(left);
   left.type = kTypeString;
-  left.isConstant = 0;
+  left.isConstant = false;
   left.length = kStringCapacity;
 }
 
@@ -636,7 +636,7 @@ void concatenate(Compiler& c, Operand& left) {
 // string; the left side is made a one-character string under the right one.
 void leftCharToString(Compiler& c, const Operand& left) {
   emitOp(c, SWAP);
-  if (left.isConstant != 0) {
+  if (left.isConstant) {
     char ch = static_cast<char>(left.value);
     emitString(c, std::string_view(&ch, 1));
   } else {
@@ -654,7 +654,7 @@ void compareStrings(Compiler& c, Operand& left, int token) {
   Operand right;
   compilePrimary(c, right);
   if (!isStringClass(right)) reportTypeMismatch(c, rightAt);
-  if (left.isConstant != 0 && right.isConstant != 0) {
+  if (left.isConstant && right.isConstant) {
     int32_t result = foldTextComparison(token, constantText(left), constantText(right));
     truncateCode(c, left.start);
     emitLoadInt(c, result);
@@ -667,9 +667,9 @@ void compareStrings(Compiler& c, Operand& left, int token) {
   }
   releaseText(left);
   left.type = kTypeTruth;
-  left.isConstant = 0;
+  left.isConstant = false;
   left.length = kIntegerLength;
-  left.truthValue = 0;
+  left.truthValue = false;
 }
 
 // A binary operator with a string-class left operand: `+` or a comparison.
@@ -690,7 +690,7 @@ void applyStringOperator(Compiler& c, Operand& left) {
 // A named constant: its text or value, a constant of the symbol's type.
 void compileNamedConstant(Compiler& c, Operand& op, const Symbol& constant) {
   nextToken(c);
-  op.isConstant = 1;
+  op.isConstant = true;
   if (constant.dataType == kTypeString) {
     op.sharedText = constant.text;
     op.length = static_cast<int32_t>(constant.text.size());
@@ -708,7 +708,7 @@ int32_t compileSliceCount(Compiler& c, const Operand& first, int32_t capacity) {
   Operand count;
   compileNumericOperand(c, count);
   emitPush(c);
-  if (first.isConstant == 0 || count.isConstant == 0) return capacity;
+  if (!first.isConstant || !count.isConstant) return capacity;
   if (first.value <= 0 || count.value <= 0) return 0;
   return std::min(count.value, kStringCapacity);
 }
@@ -722,7 +722,7 @@ int32_t compileSliceEnd(Compiler& c, const Operand& first, int32_t capacity) {
   emitPush(c);
   Operand last;
   compileNumericOperand(c, last);
-  if (first.isConstant == 0 || last.isConstant == 0) {
+  if (!first.isConstant || !last.isConstant) {
     emitOp(c, SUB);
     emitOp(c, NEG);
     emitOp(c, INC);
@@ -818,7 +818,7 @@ uint32_t tokenHash(const Compiler& c) {
 int32_t compileExpression(Compiler& c, Operand& op) {
   int32_t savedActive = c.body.temps.tempActive;
   c.body.temps.tempActive = 0;
-  op.truthValue = 0;
+  op.truthValue = false;
   c.expressions.valueExpression = true;
   compilePrimary(c, op);
   while (isBinaryOperator(c.token.code)) applyOperator(c, op);
@@ -829,9 +829,9 @@ int32_t compileExpression(Compiler& c, Operand& op) {
 int32_t compilePrimary(Compiler& c, Operand& op) {
   NestingLevel level(c, c.expressions.primaryDepth);  // every nested expression passes here
   op.start = c.code.codeLength;
-  op.isConstant = 1;
+  op.isConstant = true;
   op.type = kTypeNone;
-  op.truthValue = 0;
+  op.truthValue = false;
   op.value = 0;
   op.length = 0;
   releaseText(op);
@@ -848,8 +848,8 @@ int32_t applyOperator(Compiler& c, Operand& left) {
   if (c.token.code == TK_IN) {
     compileIn(c, left);
     left.type = kTypeTruth;
-    left.isConstant = 0;
-    left.truthValue = 0;
+    left.isConstant = false;
+    left.truthValue = false;
     left.length = kIntegerLength;
   } else if (isNumeric(left)) {
     applyNumericOperator(c, left);
@@ -870,10 +870,10 @@ int32_t compileConstantInt(Compiler& c) {
   int32_t fixupsBefore = jumpTable(c).count;
   Operand op;
   compileNumericOperand(c, op);
-  if (op.isConstant == 0) reportAtPosition(c, Msg::ConstantExpected, at);
+  if (!op.isConstant) reportAtPosition(c, Msg::ConstantExpected, at);
   truncateCode(c, op.start);
   dropFixupsAfter(c, fixupsBefore);  // the code is gone, and with it every jump it made
-  return op.isConstant != 0 ? op.value : 0;
+  return op.isConstant ? op.value : 0;
 }
 
 int32_t compileAnyExpression(Compiler& c, Operand& op) {
@@ -896,7 +896,7 @@ int32_t compileStringExpression(Compiler& c, Operand& op) {
 int32_t compileConstantString(Compiler& c, Operand& op) {
   SourcePosition at = tokenPosition(c);
   compileStringExpression(c, op);
-  if (op.isConstant == 0) reportAtPosition(c, Msg::ConstantStringRequired, at);
+  if (!op.isConstant) reportAtPosition(c, Msg::ConstantStringRequired, at);
   return op.length;
 }
 
@@ -940,9 +940,9 @@ void charToString(Compiler& c, Operand& op, bool emit) {
   if (!isChar(op)) return;
   op.type = kTypeString;
   op.length = 1;
-  if (op.isConstant != 0) {
+  if (op.isConstant) {
     op.ownText.assign(1, static_cast<char>(op.value));
-    op.ownsText = 1;
+    op.ownsText = true;
     op.sharedText = {};
     if (!emit) return;
     truncateCode(c, op.start);
@@ -955,7 +955,7 @@ void charToString(Compiler& c, Operand& op, bool emit) {
 // An empty constant string has no first character; its code is taken as 0.
 void stringToChar(Compiler& c, Operand& op, bool emit) {
   if (!isString(op)) return;
-  if (op.isConstant != 0) {
+  if (op.isConstant) {
     std::string_view text = op.text();
     op.value = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
     releaseText(op);
@@ -973,16 +973,16 @@ void stringToChar(Compiler& c, Operand& op, bool emit) {
 }
 
 void normaliseTruth(Compiler& c, Operand& op) {
-  if (op.truthValue == 0 || valueType(op.type) != kTypeInteger) return;
+  if (!op.truthValue || valueType(op.type) != kTypeInteger) return;
   emitOp(c, TOBOOL);
   op.type = kTypeTruth;
-  op.truthValue = 0;
+  op.truthValue = false;
 }
 
 void releaseText(Operand& op) {
-  if (op.ownsText != 0) {
+  if (op.ownsText) {
     op.ownText.clear();
-    op.ownsText = 0;
+    op.ownsText = false;
     op.length = 0;
   }
   op.sharedText = {};
@@ -1000,7 +1000,7 @@ void compileFoundVariable(Compiler& c, Operand& op, Symbol* found) {
     return;
   }
   releaseText(op);
-  op.isConstant = 0;
+  op.isConstant = false;
   op.start = c.code.codeLength;
   op.length = symbol->size;
   op.type = symbol->dataType;

@@ -273,7 +273,7 @@ TEST_P(ExpressionCodeTest, EmitsTheCode) {
   ASSERT_FALSE(ended);
   EXPECT_EQ(hex(code()), hex(test.code));
   EXPECT_EQ(op.type, test.type);
-  EXPECT_EQ(op.isConstant != 0, test.constant);
+  EXPECT_EQ(op.isConstant, test.constant);
   EXPECT_EQ(c.token.code, TK_EOF) << "the whole expression is read";
 }
 
@@ -358,11 +358,11 @@ TEST_F(ExpressionTest, AndOfVariablesJumpsToTheEndOfTheRightOperand) {
   Operand op;
   compile("i and j", op);
   ASSERT_EQ(c.body.localFixups.records.size(), 1u);
-  const FixupRecord& jump = c.body.localFixups.records[0];
+  const FixupRecord& jump = settledLocalFixups(c)[0];
   EXPECT_EQ(jump.kind, JMPF);
   EXPECT_EQ(jump.origin, exprStart + 3);  // the operand after LDLOCALB -2, JMPF
   EXPECT_EQ(jump.target, c.code.codeLength);
-  EXPECT_EQ(op.truthValue, 1);
+  EXPECT_TRUE(op.truthValue);
 }
 
 TEST_F(ExpressionTest, OneCharacterLiteralIsAStringAtTheTopLevel) {
@@ -406,7 +406,7 @@ TEST_F(ExpressionTest, FoldedStringComparisonIsNoConstant) {
     Operand op;
     fresh.compile(test.source, op);
     EXPECT_EQ(hex(fresh.code()), hex(test.code));
-    EXPECT_EQ(op.isConstant, 0);
+    EXPECT_FALSE(op.isConstant);
   }
 }
 

@@ -138,7 +138,7 @@ void completeFileName(RunState& c, std::string& target, const std::string& baseN
   // in exactly this spelling needs the case-blind directory test.
   FindEntry entry;
   bool found = c.platform.findExact(path, entry);
-  if (found ? entry.isDirectory : c.platform.isDirectory(path)) {
+  if (use != NameUse::source && (found ? entry.isDirectory : c.platform.isDirectory(path))) {
     std::string_view base = fileNamePart(baseName);
     size_t dot = extensionPos(base);
     if (dot != std::string_view::npos) base = base.substr(0, dot);
@@ -168,7 +168,7 @@ void completeSourceName(RunState& c) {
   if (!c.options.forceSiMode) c.options.siMode = hasSiExtension(name);
   const char* extension = c.options.burnIn ? ".ui" : c.options.siMode ? ".si" : ".s";
   if (extensionPos(name) == std::string::npos) name += extension;
-  completeFileName(c, name, name, extension, false);
+  completeFileName(c, name, name, extension, false, NameUse::source);
 }
 
 }  // namespace orc

@@ -24,8 +24,10 @@ struct DosStamp {
 // case. A name to be written usually names no file yet: the folder is
 // searched only when the folder part is not spelled exactly or the name
 // exists in one of its likely spellings (lower, upper or capitalised, the
-// extension in lower or upper case); otherwise it is taken as given.
-enum class NameUse { read, write };
+// extension in lower or upper case); otherwise it is taken as given. The
+// source is read, but a folder given as the source keeps its own name (it
+// is no folder to put a file of the base name in).
+enum class NameUse { read, write, source };
 
 // Completes `target` in place: a full path, the default extension unless the
 // name has its own (or `forceExtension`), a directory completed by the base

@@ -2,6 +2,7 @@
 
 #include "diag/run_state.h"
 #include "io/file_names.h"
+#include "io/work_files.h"
 
 namespace orc {
 namespace {
@@ -68,27 +69,16 @@ void completeOutputNames(RunState& c) {
 void openCompiledFile(RunState& c) {
   FileNames& n = c.names;
   if (!n.outputNamesComplete) completeOutputNames(c);
-  int slot = openFileHere(c, n.outputName, 'w');
-  c.files.compiledSlot = slot;
-  if (slot >= 0) c.files.slots[slot].eraseOnClose = true;
+  c.files.compiledSlot = beginOutput(c, n.outputName, Msg::ErrorOpeningFile);
   printProgressLine(c, formatMessage("Writing output to file '%s'", {n.outputName}));
 }
 
 void createMapFile(RunState& c) {
   if (!c.options.makeMap) return;
   completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false, NameUse::write);
-  FileSlot& slot = c.files.slots[0];
-  slot = FileSlot{};
-  slot.handle = c.platform.openFile(c.names.mapName, 'w');
-  if (slot.handle < 0) {
-    c.files.mapSlot = -1;
-    reportHere(c, Msg::ErrorCreatingFile, {c.names.mapName});
-    return;
-  }
-  slot.name = c.names.mapName;
-  slot.isOpen = true;
-  slot.eraseOnClose = true;
-  c.files.mapSlot = 0;
+  c.files.slots[0] = FileSlot{};
+  c.files.mapSlot = beginOutput(c, c.names.mapName, Msg::ErrorCreatingFile, 0);
+  c.files.mapBegun = c.files.mapSlot == 0;
 }
 
 // Closes the slot's handle and marks the slot closed; false when the close
@@ -116,21 +106,8 @@ bool closeFile(RunState& c, int slot) {
     }
   }
   s.eraseOnClose = false;
-  if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
+  if (!closed) reportHere(c, Msg::ErrorClosingFile, {shownName(s)});
   return ok && closed;
-}
-
-bool closeOutput(RunState& c, int slot) {
-  if (!validSlot(c, slot)) return false;
-  FileSlot& s = c.files.slots[slot];
-  if (!s.isOpen) return true;
-  bool closed = releaseHandle(c, s);
-  // Data may be lost when a close fails: the file is not kept.
-  if (closed) s.eraseOnClose = false;
-  if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased) c.platform.eraseFile(s.name);
-  s.eraseOnClose = false;
-  if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
-  return closed;
 }
 
 bool writeFile(RunState& c, int slot, const uint8_t* data, size_t length) {
@@ -139,7 +116,7 @@ bool writeFile(RunState& c, int slot, const uint8_t* data, size_t length) {
   FileSlot& s = c.files.slots[slot];
   long written = s.isOpen ? c.platform.writeFile(s.handle, data, length) : -1;
   if (written < 0) {
-    reportHere(c, Msg::ErrorWritingFile, {s.name});
+    reportHere(c, Msg::ErrorWritingFile, {shownName(s)});
     return false;
   }
   if (static_cast<size_t>(written) < length) {
@@ -168,19 +145,6 @@ bool renameSlotFile(RunState& c, int fromSlot, int toSlot) {
   return false;
 }
 
-int createExclusiveFile(RunState& c, const std::string& path, const std::string& permissionsOf) {
-  FileTable& t = c.files;
-  if (t.fileTop >= kFileSlots - 1) {
-    reportHere(c, Msg::TooManyFilesOpen);
-    return -1;
-  }
-  int handle = c.platform.createExclusive(path, permissionsOf);
-  if (handle < 0) return -1;
-  int slot = ++t.fileTop;
-  t.slots[slot] = FileSlot{path, true, handle, false};
-  return slot;
-}
-
 long fileSizeOf(RunState& c, int slot) {
   if (!validSlot(c, slot)) return -1;
   FileSlot& s = c.files.slots[slot];
@@ -203,34 +167,6 @@ bool readWhole(RunState& c, int slot, uint8_t* data, size_t length) {
   }
   if (done == length) return true;
   reportHere(c, Msg::ErrorReadingFile, {s.name});
-  return false;
-}
-
-namespace {
-
-// Removes a work file that will not be used, trying once more after a failure.
-void dropWorkFile(RunState& c, const std::string& path) {
-  if (c.platform.eraseFile(path) == EraseResult::failed) c.platform.eraseFile(path);
-}
-
-}  // namespace
-
-bool replaceWithWorkFile(RunState& c, int slot, const std::string& target) {
-  if (!validSlot(c, slot)) return false;
-  FileSlot& s = c.files.slots[slot];
-  // Every step is taken before any report: a report may end the run, and the
-  // work file must be gone by then.
-  bool synced = s.isOpen && c.platform.syncFile(s.handle);
-  bool closed = s.isOpen && c.platform.closeFile(s.handle);
-  s.isOpen = false;
-  s.eraseOnClose = false;
-  s.handle = -1;
-  bool renamed = synced && closed && c.platform.renameFile(s.name, target);
-  if (renamed) return true;
-  dropWorkFile(c, s.name);
-  if (!synced) reportHere(c, Msg::ErrorWritingFile, {s.name});
-  else if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.name});
-  else reportHere(c, Msg::ErrorRenaming, {s.name, target});
   return false;
 }
 

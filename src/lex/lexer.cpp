@@ -8,8 +8,10 @@
 #include "lex/lex_state.h"
 #include "lex/char_classes.h"
 #include "lex/numbers.h"
+#include "platform/paths.h"
 #include "symbols/builtin_tables.h"
 #include "symbols/name_hash.h"
+#include "symbols/predefined.h"
 #include "symbols/suggestions.h"
 
 namespace orc {
@@ -236,8 +238,18 @@ void scanPair(LexState& c, int code, int second, int pairCode) {
   }
 }
 
-// `_NAME_`: the name without its underscores is a predefined constant; an
-// unknown one is reported (unless reportUnknown is off) and counts as 0.
+// The driver's predefined symbol that a `_NAME_` word names as written
+// (`_UI_MACRO_`), with the value the driver gave it; none for other words.
+const Symbol* predefinedSymbolNamed(LexState& c, std::string_view word) {
+  for (const PredefinedSymbol& predefined : kPredefinedSymbols)
+    if (equalsNoCase(predefined.name, word)) return findInScope(c, word, c.symbols.global);
+  return nullptr;
+}
+
+// `_NAME_`: the name without its underscores is a predefined constant, or
+// else the word names one of the driver's predefined symbols and takes its
+// value; an unknown one is reported (unless reportUnknown is off) and
+// counts as 0.
 [[gnu::noinline]] void scanPredefinedConstant(LexState& c) {
   Token& t = c.token;
   std::array<char, kNameLimit> bare{};
@@ -247,7 +259,9 @@ void scanPair(LexState& c, int code, int second, int pairCode) {
   const PredefinedConstant* constant = findPredefinedConstant(std::string_view(bare.data(), length));
   t.code = TK_NUMBER;
   t.value = constant != nullptr ? static_cast<uint32_t>(constant->value) : 0;
-  if (constant == nullptr && c.lex.reportUnknown) {
+  const Symbol* symbol = constant == nullptr ? predefinedSymbolNamed(c, t.view()) : nullptr;
+  if (symbol != nullptr) t.value = static_cast<uint32_t>(symbol->aux);
+  if (constant == nullptr && symbol == nullptr && c.lex.reportUnknown) {
     offerSuggestions(c, t.view());
     reportAtToken(c, Msg::UnknownKeyword, {t.view()});
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compiler.h"
+#include "io/work_files.h"
 #include "output/compiled_file.h"
 #include "output/debug_info.h"
 
@@ -169,20 +170,20 @@ void writeBindingFiles(Compiler& c) {
   std::vector<BindSegment> keys = keySegments(c);
   if (!memberNamesHold(c, code, keys)) return;
   printLine(c, formatMessage("Writing output to file '%s'", {c.names.outputName}));
-  BindFiles f{createFile(c, c.names.outputName, 'w'), createFile(c, c.names.headerName, 'w')};
-  if (f.source >= 0 && f.header >= 0) writeBoth(c, f, code, keys);
+  BindFiles f{beginOutput(c, c.names.outputName, Msg::ErrorCreatingFile),
+              beginOutput(c, c.names.headerName, Msg::ErrorCreatingFile)};
+  if (f.source >= 0 && f.header >= 0 && writeBoth(c, f, code, keys) && commitOutput(c, f.source))
+    commitOutput(c, f.header);
 }
 
 void writeBindDebugFile(Compiler& c) {
   if (c.diag.errorCount != 0) return;
   std::string name;
   completeFileName(c, name, c.names.sourceName, ".mac", true, NameUse::write);
-  int slot = createFile(c, name, 'w');
+  int slot = beginOutput(c, name, Msg::ErrorCreatingFile);
   if (slot < 0) return;
-  FileSlot& file = c.files.slots[static_cast<size_t>(slot)];
-  file.eraseOnClose = true;
   c.files.compiledSlot = slot;
-  if (writeDebugInformation(c)) file.eraseOnClose = false;
+  if (writeDebugInformation(c)) commitOutput(c, slot);
 }
 
 }  // namespace orc

@@ -8,13 +8,12 @@
 
 #include "compiler.h"
 #include "diag/prompts.h"
+#include "io/work_files.h"
 #include "platform/paths.h"
 
 namespace orc {
 namespace {
 
-// Work-file names tried before giving up.
-constexpr int kWorkNameAttempts = 16;
 constexpr size_t intSettingNamed(std::string_view name) {
   for (size_t word = 0; word < std::size(kIntSettings); ++word)
     if (kIntSettings[word].name == name) return word;
@@ -31,7 +30,6 @@ constexpr const char* kEditorCandidates[] = {"kvw32", "kv32", "k", "v", "e"};
 constexpr const char* kEditorExtension = ".exe";
 constexpr const char* kInterfaceFileName = "kveui.dat";
 constexpr const char* kSettingsFileName = "kvecfg.dat";
-constexpr const char* kSeparateWorkExtension = ".mac";
 
 // What the compile has to burn in.
 struct BurnInParts {
@@ -53,29 +51,9 @@ BurnInParts burnInParts(const Compiler& c) {
 
 std::string directoryPart(const std::string& path) { return path.substr(0, fileNamePos(path)); }
 
-// The next pseudo-random number of 15 bits.
-uint32_t nextRandom(Compiler& c) {
-  OutputState& o = c.output;
-  if (!o.workNamesSeeded) {
-    o.workNameState = static_cast<uint32_t>(c.platform.processId());
-    o.workNamesSeeded = true;
-  }
-  o.workNameState = o.workNameState * 1103515245u + 12345u;
-  return (o.workNameState >> 16) & 0x7FFFu;
-}
-
-// A new work file in `directory` with the permission bits of `model`,
-// marked erase-on-close; -1 after message 339.
-int createWorkFile(Compiler& c, const std::string& directory, const char* extension, const std::string& model) {
-  for (int attempt = 0; attempt < kWorkNameAttempts; ++attempt) {
-    std::string name = directory + formatMessage("%lx", {nextRandom(c) * nextRandom(c)}) + extension;
-    int slot = createExclusiveFile(c, name, model);
-    if (slot < 0) continue;
-    c.files.slots[static_cast<size_t>(slot)].eraseOnClose = true;
-    return slot;
-  }
-  reportHere(c, Msg::CannotCreateWorkFile);
-  return -1;
+// A new work file for `target` (io/work_files.h); -1 after message 339.
+int createWorkFile(Compiler& c, const std::string& target) {
+  return beginOutput(c, target, Msg::CannotCreateWorkFile);
 }
 
 // Gives back the top slot after its file was closed.
@@ -186,7 +164,7 @@ void burnSettings(Compiler& c, std::span<uint8_t> area, uint16_t date, uint16_t 
 // of the changed old one and the interface part, and puts it in its place.
 bool writeNewExecutable(Compiler& c, const std::vector<uint8_t>& bytes, size_t keep, const BurnInParts& parts) {
   const std::string& editor = c.names.editorName;
-  int slot = createWorkFile(c, directoryPart(editor), "", editor);
+  int slot = createWorkFile(c, editor);
   if (slot < 0) return false;
   bool written = writeFile(c, slot, bytes.data(), keep) &&
                  (!parts.hasInterface || writeInterfacePart(c, slot, parts) != 0);
@@ -194,7 +172,8 @@ bool writeNewExecutable(Compiler& c, const std::vector<uint8_t>& bytes, size_t k
     closeAndRelease(c, slot);  // erases the work file
     return false;
   }
-  bool replaced = replaceWithWorkFile(c, slot, editor);
+  // The rename reaches the disk before the run says it is done.
+  bool replaced = commitOutput(c, slot) && syncOutputFolders(c);
   releaseSlot(c, slot);
   if (replaced) printLine(c, "Installation successful! Interface burned into editor.");
   return replaced;
@@ -238,7 +217,7 @@ bool writeSeparateFile(Compiler& c, const BurnInParts& parts, bool settings) {
   std::string path = directoryPart(c.names.editorName) + (settings ? kSettingsFileName : kInterfaceFileName);
   printLine(c, formatMessage(settings ? "Creating separate settings files '%s'" : "Creating separate user-interface file '%s'",
                              {path}));
-  int slot = createWorkFile(c, directoryPart(path), kSeparateWorkExtension, path);
+  int slot = createWorkFile(c, path);
   if (slot < 0) return false;
   ConfigArea& area = c.output.config;
   if (settings) area[kKindOffset] = kFileKindMacroWithConfig;
@@ -247,7 +226,7 @@ bool writeSeparateFile(Compiler& c, const BurnInParts& parts, bool settings) {
     closeAndRelease(c, slot);
     return false;
   }
-  bool replaced = replaceWithWorkFile(c, slot, path);
+  bool replaced = commitOutput(c, slot);
   releaseSlot(c, slot);
   return replaced;
 }
@@ -264,6 +243,7 @@ bool writeSeparateFiles(Compiler& c, const BurnInParts& parts) {
   }
   if (parts.hasInterface && !writeSeparateFile(c, parts, false)) return reportNotBurned(c);
   if (parts.hasSettings && !writeSeparateFile(c, parts, true)) return reportNotBurned(c);
+  if (!syncOutputFolders(c)) return reportNotBurned(c);
   printLine(c, "Installation successful! Separate interface file(s) created.");
   return true;
 }

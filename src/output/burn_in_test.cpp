@@ -188,6 +188,28 @@ TEST_F(BurnIn, SeparateFilesGoToTheFolderPartOfThePath) {
   }
 }
 
+// `_UI_MACRO_` is 1 while an interface is compiled for burn-in and 0
+// otherwise, in `#if` and in code alike, and is no unknown keyword.
+TEST_F(BurnIn, UiMacroTellsABurnInFromACompile) {
+  platform.addFile("/work/kbd.ui", "#if _UI_MACRO_\n#message 'burning in'\n#else\n#message 'compiling'\n#endif\n"
+                                   "#if _UI_MACRO_ == 1 and _ui_macro_\n#message 'one'\n#endif\n"
+                                   "integer value = _UI_MACRO_\nproc Main()\n  value = _UI_MACRO_ + 40\nend\n");
+  RunResult burned = burn({"-s/work/kve/"});
+  EXPECT_EQ(burned.exitCode, 0) << burned.console;
+  EXPECT_NE(burned.console.find("Message directive: burning in\n"), std::string::npos) << burned.console;
+  EXPECT_NE(burned.console.find("Message directive: one\n"), std::string::npos) << burned.console;
+  RunResult compiled = runOrc(platform, {"-q", "kbd.ui"});
+  EXPECT_EQ(compiled.exitCode, 0) << compiled.console;
+  EXPECT_NE(compiled.console.find("Message directive: compiling\n"), std::string::npos) << compiled.console;
+  for (const RunResult* run : {&burned, &compiled})
+    EXPECT_EQ(run->console.find("Unknown keyword"), std::string::npos) << run->console;
+  // In code: LDLITBYTE 41 under burn-in, 40 otherwise (the data word first).
+  std::string interfacePart = platform.fileContents("/work/kve/kveui.dat");
+  std::string macro = platform.fileContents("/work/kbd.mac");
+  EXPECT_NE(interfacePart.find("\x01\x00\x00\x00\xA6\x29"), std::string::npos);
+  EXPECT_NE(macro.find("\x00\x00\x00\x00\xA6\x28"), std::string::npos);
+}
+
 TEST_F(BurnIn, AnExistingSeparateFileIsReplacedKeepingItsPermissions) {
   platform.addFile("/work/kve/kveui.dat", "old contents");
   platform.setPermissions("/work/kve/kveui.dat", 0600);

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "compiler.h"
+#include "io/work_files.h"
 #include "output/burn_in.h"
 #include "format/packer.h"
 #include "output/debug_info.h"
@@ -82,7 +83,7 @@ void writeMacroFile(Compiler& c) {
   c.output.packedText = packLines(LineList{c.textLines.entries, c.textLines.count}).bytes;
   if (!writeHeader(c) || !writeSections(c)) return;
   if (c.options.debugInfo && !writeDebugInformation(c)) return;
-  closeOutput(c, c.files.compiledSlot);
+  commitOutput(c, c.files.compiledSlot);
 }
 
 }  // namespace

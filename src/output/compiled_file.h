@@ -36,8 +36,6 @@ struct OutputState {
   std::array<uint8_t, kHeaderSize> header{};
   std::vector<uint8_t> packedText; // the further '$' lines as the text packer leaves them
   PublicsTable publics;
-  uint32_t workNameState = 0;      // the pseudo-random generator of work-file names
-  bool workNamesSeeded = false;    // seeded once per run, with the process id
 };
 
 // Section sizes as the header records them.

@@ -204,8 +204,9 @@ TEST_F(CompiledFile, FirstTextLineFollowsTheHeader) {
   EXPECT_EQ(written(), expected);
 }
 
+// The longest first line the editor keeps (a longer one fails the compile).
 TEST_F(CompiledFile, FirstTextLineKeepsTwoHundredFiftyFiveBytes) {
-  storeTextLine(c, std::string(300, 'x'));
+  storeTextLine(c, std::string(255, 'x'));
   ASSERT_TRUE(finish(false));
   Bytes expected = expectedHeader(-1, 0, 4, 0, 255, 0);
   appendText(expected, std::string(255, 'x'));

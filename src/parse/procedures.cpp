@@ -255,6 +255,10 @@ void emitDllNames(Compiler& c, int32_t header, const std::string& library, const
   }
 }
 
+constexpr std::string_view kForwardPublicUnderBinding =
+    "binding runs (-a) read 'public' after 'forward' as an ordinary word: write 'forward proc', and "
+    "'public' where the body is";
+
 // forward public [integer | string] procedureDeclaration
 void declareForwardPublic(Compiler& c) {
   c.symbols.publicMode = true;
@@ -355,10 +359,14 @@ void declareForward(Compiler& c) {
       break;
     default:
       // Binding output names publics by their own declarations.
-      if (c.token.code == TK_PUBLIC && !c.options.bindOutput)
+      if (c.token.code == TK_PUBLIC && !c.options.bindOutput) {
         declareForwardPublic(c);
-      else
-        reportAtToken(c, Msg::ProcedureExpected);
+        break;
+      }
+      // The one cause of a source that compiles but not under -a; the
+      // machine formats carry the hint (the editor shows it beside the line).
+      if (c.token.code == TK_PUBLIC) c.diag.hint = kForwardPublicUnderBinding;
+      reportAtToken(c, Msg::ProcedureExpected);
   }
   truncateCode(c, start);
   c.symbols.forwardMode = false;

@@ -313,7 +313,7 @@ void compileForBounds(Compiler& c, ForLoop& loop) {
   nextToken(c);
   Operand step;
   compileNumericValue(c, step);
-  if (step.isConstant != 0 && (step.value == 0 || (loop.downto && step.value < 0)))
+  if (step.isConstant && (step.value == 0 || (loop.downto && step.value < 0)))
     reportAtPosition(c, Msg::InfiniteLoopDownToBy, at);
   loop.hasStep = true;
   loop.step = allocIntegerTemp(c);
@@ -534,7 +534,7 @@ void compileIf(Compiler& c) {
 
 // The loop top is the condition; `continue` goes there.
 void compileWhile(Compiler& c) {
-  SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
+  SavedLoop saved = enterLoop(c, false, labelHere(c));
   nextToken(c);
   compileCondition(c);
   int32_t exit = emitJump(c, JMPF, kNewPlaceholder, true);
@@ -564,7 +564,7 @@ void compileLoop(Compiler& c) {
   BodyState& s = c.body;
   bool savedExit = s.exitTaken;
   bool savedBodyExit = s.bodyExitTaken;
-  SavedLoop saved = enterLoop(c, true, addMarker(c, kAddressFixup, -1, c.code.codeLength));
+  SavedLoop saved = enterLoop(c, true, labelHere(c));
   SourcePosition at = tokenPosition(c);
   nextToken(c);
   s.exitTaken = false;
@@ -592,8 +592,8 @@ void compileDo(Compiler& c) {
   } else {
     reportAtToken(c, Msg::Expected, {"'times'"});
   }
-  int32_t skip = count.isConstant == 0 || count.value <= 0 ? emitCountTest(c) : 0;
-  SavedLoop saved = enterLoop(c, false, addMarker(c, kAddressFixup, -1, c.code.codeLength));
+  int32_t skip = !count.isConstant || count.value <= 0 ? emitCountTest(c) : 0;
+  SavedLoop saved = enterLoop(c, false, labelHere(c));
   compileStatementList(c);
   expectKeyword(c, TK_ENDDO);
   emitLoadVar(c, false, counter);
@@ -616,7 +616,7 @@ void compileFor(Compiler& c) {
   readForDirection(c, loop);
   compileForBounds(c, loop);
   loadLoopVariable(c, *loop.variable);
-  int32_t test = addMarker(c, kAddressFixup, -1, c.code.codeLength);
+  int32_t test = labelHere(c);
   int32_t exit = emitForTest(c, loop);
   SavedLoop saved = enterLoop(c, false, newPlaceholder(c, c.body.localFixups));
   compileStatementList(c);

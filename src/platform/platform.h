@@ -28,6 +28,12 @@ struct LocalTime {
 
 enum class EraseResult { erased, notFound, failed };
 
+// Where a new version of an output goes (Platform::placeOutput).
+struct OutputPlace {
+  std::string path;      // the file to replace, as the run writes it
+  int permissions = -1;  // its permission bits; -1 when it does not exist yet
+};
+
 // A child of startCapturedChild that has ended, with everything it printed.
 struct EndedChild {
   long child = 0;
@@ -53,14 +59,30 @@ class Platform {
   virtual bool closeFile(int handle) = 0;
   // The size of an open file, found by seeking to its end; -1 on failure.
   virtual long fileSize(int handle) = 0;
-  // Creates `path` for writing only when no file of that name exists (the
-  // test and the creation are one step), with the permission bits of the
-  // existing file `permissionsOf` (or the usual ones for a new file when it
-  // is empty or missing). Result -1 on failure.
-  virtual int createExclusive(const std::string& path, const std::string& permissionsOf) = 0;
+  // Finds the file that a new version of the output `path` replaces: the
+  // name as the run would write it (a link followed to its file), and its
+  // permission bits. False when the name is there but no regular file (a
+  // folder, a FIFO, a device): such a name is never replaced.
+  virtual bool placeOutput(const std::string& path, OutputPlace& place) = 0;
+  // Creates the work file `path` for writing only when no file of that name
+  // exists (the test and the creation are one step), with the permission
+  // bits `permissions` (-1: the usual ones for a new file), and holds a lock
+  // on it until the handle is closed or the process ends. Result -1 on
+  // failure, with `nameTaken` set when another file has that name (or took
+  // it meanwhile), so that the caller tries another one.
+  virtual int createWorkFile(const std::string& path, int permissions, bool& nameTaken) = 0;
+  // Removes each file of `folder` (ending in a separator, or empty for the
+  // current one) whose name begins with `prefix` and ends with `suffix` and
+  // whose lock nobody holds: the work files of runs that were killed. The
+  // result is the number of files removed.
+  virtual int removeAbandonedFiles(const std::string& folder, std::string_view prefix, std::string_view suffix) = 0;
   // Forces the written bytes of an open file to the disk.
   virtual bool syncFile(int handle) = 0;
+  // Forces the entries of a folder (a file renamed into it) to the disk.
+  virtual bool syncFolder(const std::string& folder) = 0;
   virtual EraseResult eraseFile(const std::string& path) = 0;
+  // Renames `from` over `to` in one step: `to` is at every moment either its
+  // old or its new self.
   virtual bool renameFile(const std::string& from, const std::string& to) = 0;
 
   // Names. Both '/' and '\' separate directories in the names given here.

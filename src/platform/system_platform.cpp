@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -165,19 +167,80 @@ class SystemPlatform final : public Platform {
 
   long fileSize(int handle) override { return static_cast<long>(::lseek(handle, 0, SEEK_END)); }
 
-  int createExclusive(const std::string& path, const std::string& permissionsOf) override {
-    mode_t permissions = 0666;
+  bool placeOutput(const std::string& given, OutputPlace& place) override {
+    std::string path = withSlashes(given);
     struct stat st;
-    bool copy = !permissionsOf.empty() && ::stat(resolveOnDisk(permissionsOf).c_str(), &st) == 0;
-    if (copy) permissions = st.st_mode & 07777;
-    int handle = ::open(resolveForCreate(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
-    // The creation mask would take bits away from a copied set.
-    if (handle >= 0 && copy && ::fchmod(handle, permissions) != 0) {
+    place.permissions = -1;
+    if (::lstat(path.c_str(), &st) != 0) {
+      // A new file: the folder keeps its spelling on disk.
+      size_t cut = fileNamePos(path);
+      place.path = cut == 0 ? path : resolveOnDisk(path.substr(0, cut)) + path.substr(cut);
+      return true;
+    }
+    place.path = std::move(path);
+    if (S_ISLNK(st.st_mode)) {
+      // The file a link names is replaced, not the link; a link to nothing
+      // gets its file, as an open for writing through it would make it.
+      std::unique_ptr<char, decltype(&std::free)> real(::realpath(place.path.c_str(), nullptr), &std::free);
+      if (real == nullptr) return linkedNewFile(place);
+      if (::stat(real.get(), &st) != 0) return false;
+      place.path = real.get();
+    }
+    if (!S_ISREG(st.st_mode)) return false;
+    place.permissions = static_cast<int>(st.st_mode & 07777);
+    return true;
+  }
+
+  int createWorkFile(const std::string& path, int permissions, bool& nameTaken) override {
+    nameTaken = false;
+    mode_t mode = permissions < 0 ? 0666 : static_cast<mode_t>(permissions);
+    std::string converted;
+    const std::string& real = slashed(path, converted);
+    int handle = ::open(real.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (handle < 0) {
+      nameTaken = errno == EEXIST;
+      return -1;
+    }
+    // A run that removes the files of killed runs may have taken the lock
+    // between the creation and this one, or removed the file already: the
+    // name is then given up. A file system without locks is used unlocked.
+    struct stat st;
+    bool locked = ::flock(handle, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (!locked || ::fstat(handle, &st) != 0 || st.st_nlink == 0) {
       ::close(handle);
-      ::unlink(resolveForCreate(path).c_str());
+      nameTaken = true;
+      return -1;
+    }
+    // The creation mask would take bits away from a copied set.
+    if (permissions >= 0 && (st.st_mode & 07777) != mode && ::fchmod(handle, mode) != 0) {
+      ::unlink(real.c_str());
+      ::close(handle);
       return -1;
     }
     return handle;
+  }
+
+  int removeAbandonedFiles(const std::string& folder, std::string_view prefix, std::string_view suffix) override {
+    std::string path = withSlashes(folder);
+    DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        continue;
+      std::string file = path + std::string(name);
+      int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (handle < 0) continue;
+      // Only a lock this run gets says that no live run is writing the file.
+      struct stat st;
+      if (::fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+          ::unlink(file.c_str()) == 0)
+        ++removed;
+      ::close(handle);
+    }
+    ::closedir(dir);
+    return removed;
   }
 
   bool syncFile(int handle) override {
@@ -186,14 +249,31 @@ class SystemPlatform final : public Platform {
     return result == 0;
   }
 
+  bool syncFolder(const std::string& folder) override {
+    std::string path = withSlashes(folder);
+    int handle = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return false;
+    int result;
+    do result = ::fsync(handle); while (result != 0 && errno == EINTR);
+    // Some file systems cannot sync a folder, and say so.
+    bool synced = result == 0 || errno == EINVAL;
+    ::close(handle);
+    return synced;
+  }
+
   EraseResult eraseFile(const std::string& path) override {
     std::string real = resolveOnDisk(path);
     if (::unlink(real.c_str()) == 0) return EraseResult::erased;
     return errno == ENOENT ? EraseResult::notFound : EraseResult::failed;
   }
 
+  // The names as given are tried first: the spellings on disk are looked
+  // for only when some part of them is not there.
   bool renameFile(const std::string& from, const std::string& to) override {
-    return ::rename(resolveOnDisk(from).c_str(), resolveForCreate(to).c_str()) == 0;
+    std::string source = withSlashes(from), target = withSlashes(to);
+    if (::rename(source.c_str(), target.c_str()) == 0) return true;
+    if (!missingPart(errno)) return false;
+    return ::rename(resolveOnDisk(source).c_str(), resolveForCreate(target).c_str()) == 0;
   }
 
   // The run never changes its directory: asked once.
@@ -407,6 +487,17 @@ class SystemPlatform final : public Platform {
 
  private:
   static constexpr size_t kConsoleBuffer = 8192;
+
+  // The file that the link `place.path`, which names nothing, would make.
+  static bool linkedNewFile(OutputPlace& place) {
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = ::readlink(place.path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return false;
+    target.resize(static_cast<size_t>(length));
+    if (target[0] != '/') target.insert(0, place.path, 0, fileNamePos(place.path));
+    place.path = std::move(target);
+    return true;
+  }
 
   // A new file keeps the spelling of an existing directory part.
   static std::string resolveForCreate(const std::string& path) {

@@ -25,5 +25,6 @@ struct SimulatedCommand {
 std::vector<SimulatedCommand> simulatedCommands();
 // The command's name in commands.def, empty for a code no record has.
 std::string_view builtinNameOf(int32_t code);
+bool isSimulated(int32_t code);
 
 }  // namespace orc

@@ -90,6 +90,7 @@ void callProcedure(Machine& m, uint32_t address) {
 void returnFromBody(Machine& m) {
   Frame f = m.frames.back();
   m.frames.pop_back();
+  releaseResults(m, m.frames.size());
   if (m.frames.empty()) {
     m.status = RunStatus::finished;
     return;

@@ -7,13 +7,14 @@
 //   0x00100000  the value stack, 256 KiB, growing down from its top
 //   0x00200000  the configuration area (the file's own or the defaults)
 //   0x00300000  the editor's result strings (built-ins whose text the
-//               editor owns), a few slots used in turn
+//               editor owns), one slot each, kept while the code can reach
+//               them (see results below)
 //
 // A string is addressed by its 16-bit length word; its characters follow.
 // Every access is checked against the region it falls in: a fault stops the
 // run with a message and the offset of the instruction, never a crash.
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,14 +28,20 @@ namespace orc {
 inline constexpr uint32_t kStackBase = 0x00100000;
 inline constexpr uint32_t kStackSize = 256 * 1024;
 inline constexpr uint32_t kConfigBase = 0x00200000;
-inline constexpr uint32_t kScratchBase = 0x00300000;
-inline constexpr uint32_t kScratchSlotSize = 2 + 1024;  // a length word and the longest text
-inline constexpr uint32_t kScratchSlots = 8;
+inline constexpr uint32_t kResultBase = 0x00300000;
+inline constexpr uint32_t kResultSlotSize = 2 + 1024;  // a length word and the longest text
+// The most result strings alive at once: far more than any expression
+// holds; a run past it ends with a fault instead of growing without end.
+inline constexpr uint32_t kResultSlotLimit = 4096;
 // Bytes the frame keeps between the frame position and the last parameter:
 // the compiler places parameters from offset 12 upwards.
 inline constexpr int32_t kFrameLinkSize = 12;
 // The most output a run may print before it is stopped.
 inline constexpr size_t kOutputLimit = 16u * 1024 * 1024;
+// Characters a simulated command may read, write or move for one step of
+// the step limit: a command costs one step and one more for each such run
+// of characters or lines, so that the step limit bounds a run's time.
+inline constexpr size_t kCharactersPerStep = 64;
 // The deepest nesting of calls: well beyond any macro's needs, and far less
 // than the stack would hold.
 inline constexpr size_t kCallDepthLimit = 4096;
@@ -47,6 +54,13 @@ struct Frame {
   int32_t localBytes = 0;      // set by FRAME
 };
 
+// A result string alive: its slot, the depth of the body that made it (or
+// that it was handed back to by a return) and where the stack stood then.
+struct ResultString {
+  uint32_t slot = 0;
+  size_t frameDepth = 0;
+};
+
 // How a run ended.
 enum class RunStatus { running, finished, fault, notSimulated };
 
@@ -54,8 +68,12 @@ struct Machine {
   std::vector<uint8_t> code;     // the code image, writable
   ConfigArea config{};           // the configuration area
   std::vector<uint8_t> stack = std::vector<uint8_t>(kStackSize, 0);
-  std::array<uint8_t, kScratchSlotSize * kScratchSlots> scratch{};
-  uint32_t nextScratch = 0;
+  // The result strings: the slots' bytes, which slots are alive, the
+  // free ones, and the alive ones in the order they were made.
+  std::vector<uint8_t> resultBytes;
+  std::vector<uint8_t> resultAlive;
+  std::vector<uint32_t> freeResults;
+  std::vector<ResultString> results;
 
   uint32_t pc = 0;               // offset of the next instruction
   uint32_t instructionStart = 0; // offset of the instruction being run
@@ -65,15 +83,29 @@ struct Machine {
 
   RunStatus status = RunStatus::running;
   std::string fault;             // what went wrong, for the message
-  std::string output;            // what the macro printed
+  bool faultAtInstruction = true;  // the fault names the instruction it happened at
+  std::string output;            // what the macro printed, when it is not handed on
+  std::function<void(std::string_view)> print;  // where printing goes at once, when set
+  size_t outputBytes = 0;
+  uint64_t steps = 0;            // instructions run and the extra cost of commands
   bool trace = false;
 
   // State of the print-list routines: fill character and base of the next item.
   uint8_t formatFill = ' ';
   int32_t formatBase = 10;
 
-  TextBuffer text;
+  std::vector<TextBuffer> buffers = std::vector<TextBuffer>(1);
+  size_t current = 0;            // the buffer the commands work on
 };
+
+// The buffer the commands work on.
+TextBuffer& currentBuffer(Machine& m);
+// Counts the extra cost of a command that handles `characters` characters.
+void chargeCharacters(Machine& m, size_t characters);
+// Ends the run with a fault for an edit past a limit; true for a done edit.
+bool editDone(Machine& m, Edit edit);
+// Prints `text` (standard output): at once to the sink, else kept.
+void printText(Machine& m, std::string_view text);
 
 // Stops the run with `what`; the first fault is kept.
 void raiseFault(Machine& m, std::string what);
@@ -91,8 +123,14 @@ uint8_t load8(Machine& m, uint32_t address);
 std::string readString(Machine& m, uint32_t address);
 // Writes `text` as a string at `address`, cut to `capacity` characters.
 void writeString(Machine& m, uint32_t address, std::string_view text, uint32_t capacity);
-// A string in the editor's result slots; returns its address.
+// A string in a new result slot; returns its address. The slot stays alive
+// while its address is in the accumulator or on the value stack of the
+// body that made it; a body's return hands the one in the accumulator to
+// the caller and frees the others.
 uint32_t editorString(Machine& m, std::string_view text);
+// Frees the result strings of bodies deeper than `depth`, but for the one
+// in the accumulator, which now belongs to the body at `depth`.
+void releaseResults(Machine& m, size_t depth);
 
 void push(Machine& m, uint32_t value);
 uint32_t pop(Machine& m);

@@ -19,6 +19,40 @@ bool inside(uint32_t offset, uint32_t size, size_t regionSize) {
   return offset <= regionSize && size <= regionSize - offset;
 }
 
+uint32_t resultAddress(uint32_t slot) { return kResultBase + slot * kResultSlotSize; }
+
+void freeResult(Machine& m, uint32_t slot) {
+  m.resultAlive[slot] = 0;
+  m.freeResults.push_back(slot);
+}
+
+// True while the code can still reach the result: its address is in the
+// accumulator or among the values the current body has pushed.
+bool reachable(Machine& m, uint32_t address) {
+  if (m.acc == address) return true;
+  if (m.frames.empty()) return false;
+  const Frame& f = m.frames.back();
+  uint32_t floor = f.framePosition - static_cast<uint32_t>(f.localBytes);
+  if (floor < m.sp) return false;
+  for (uint32_t at = m.sp; at + 4 <= floor; at += 4) {
+    const uint8_t* word = m.stack.data() + (at - kStackBase);
+    if ((word[0] | word[1] << 8 | word[2] << 16 | static_cast<uint32_t>(word[3]) << 24) == address) return true;
+  }
+  m.steps += (floor - m.sp) / 4 / kCharactersPerStep;
+  return false;
+}
+
+// Frees the current body's newest result strings that the code can no
+// longer reach (the newest first: an older one stays while a newer one is
+// alive above it).
+void collectResults(Machine& m) {
+  while (!m.results.empty() && m.results.back().frameDepth >= m.frames.size() &&
+         !reachable(m, resultAddress(m.results.back().slot))) {
+    freeResult(m, m.results.back().slot);
+    m.results.pop_back();
+  }
+}
+
 }  // namespace
 
 void raiseFault(Machine& m, std::string what) {
@@ -35,11 +69,14 @@ std::span<uint8_t> memoryAt(Machine& m, uint32_t address, uint32_t size) {
   } else if (address < kConfigBase) {
     if (inside(address - kStackBase, size, m.stack.size()))
       return std::span<uint8_t>(m.stack).subspan(address - kStackBase, size);
-  } else if (address < kScratchBase) {
+  } else if (address < kResultBase) {
     if (inside(address - kConfigBase, size, m.config.size()))
       return std::span<uint8_t>(m.config).subspan(address - kConfigBase, size);
-  } else if (inside(address - kScratchBase, size, m.scratch.size())) {
-    return std::span<uint8_t>(m.scratch).subspan(address - kScratchBase, size);
+  } else {
+    uint32_t slot = (address - kResultBase) / kResultSlotSize;
+    uint32_t offset = (address - kResultBase) % kResultSlotSize;
+    if (slot < m.resultAlive.size() && m.resultAlive[slot] != 0 && inside(offset, size, kResultSlotSize))
+      return std::span<uint8_t>(m.resultBytes).subspan(size_t{slot} * kResultSlotSize + offset, size);
   }
   raiseFault(m, "address " + hexAddress(address) + " (" + std::to_string(size) + " bytes) outside memory");
   return {};
@@ -79,10 +116,65 @@ void writeString(Machine& m, uint32_t address, std::string_view text, uint32_t c
 }
 
 uint32_t editorString(Machine& m, std::string_view text) {
-  uint32_t address = kScratchBase + m.nextScratch * kScratchSlotSize;
-  m.nextScratch = (m.nextScratch + 1) % kScratchSlots;
-  writeString(m, address, text, kScratchSlotSize - 2);
+  collectResults(m);
+  if (m.results.size() >= kResultSlotLimit) {
+    raiseFault(m, "more than " + std::to_string(kResultSlotLimit) + " result strings in use");
+    return 0;
+  }
+  uint32_t slot = 0;
+  if (!m.freeResults.empty()) {
+    slot = m.freeResults.back();
+    m.freeResults.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(m.resultAlive.size());
+    m.resultAlive.push_back(0);
+    m.resultBytes.resize(m.resultBytes.size() + kResultSlotSize);
+  }
+  m.resultAlive[slot] = 1;
+  m.results.push_back(ResultString{slot, m.frames.size()});
+  uint32_t address = resultAddress(slot);
+  writeString(m, address, text, kResultSlotSize - 2);
   return address;
+}
+
+void releaseResults(Machine& m, size_t depth) {
+  size_t kept = m.results.size();
+  while (kept > 0 && m.results[kept - 1].frameDepth > depth) --kept;
+  std::vector<ResultString> handed;
+  for (size_t i = kept; i < m.results.size(); ++i) {
+    if (resultAddress(m.results[i].slot) == m.acc) handed.push_back(ResultString{m.results[i].slot, depth});
+    else freeResult(m, m.results[i].slot);
+  }
+  m.results.resize(kept);
+  m.results.insert(m.results.end(), handed.begin(), handed.end());
+}
+
+TextBuffer& currentBuffer(Machine& m) { return m.buffers[m.current]; }
+
+void chargeCharacters(Machine& m, size_t characters) { m.steps += characters / kCharactersPerStep; }
+
+bool editDone(Machine& m, Edit edit) {
+  size_t total = 0;
+  for (const TextBuffer& b : m.buffers) total += b.textBytes;
+  switch (edit) {
+    case Edit::lineTooLong:
+      raiseFault(m, "a line longer than " + std::to_string(kLineLengthLimit) + " characters");
+      return false;
+    case Edit::tooManyLines:
+      raiseFault(m, "a buffer of more than " + std::to_string(kLineCountLimit) + " lines");
+      return false;
+    default: break;
+  }
+  if (total > kTextByteLimit) raiseFault(m, "more than " + std::to_string(kTextByteLimit) + " characters in the buffers");
+  return edit == Edit::done && running(m);
+}
+
+void printText(Machine& m, std::string_view text) {
+  if (m.outputBytes + text.size() > kOutputLimit) return raiseFault(m, "more output than a run may print");
+  m.outputBytes += text.size();
+  chargeCharacters(m, text.size());
+  if (m.print) m.print(text);
+  else m.output += text;
 }
 
 void push(Machine& m, uint32_t value) {

@@ -76,7 +76,7 @@ bool readMenuText(Compiler& c, std::string& out) {
   SourcePosition at = tokenPosition(c);
   Operand op;
   compileConstantString(c, op);
-  bool constant = op.isConstant != 0;
+  bool constant = op.isConstant;
   out.assign(op.text());
   truncateCode(c, op.start);
   releaseText(op);
@@ -99,7 +99,7 @@ bool compileNumericBody(Compiler& c, int32_t& value) {
   Operand op;
   compileExpression(c, op);
   if (!isNumeric(op)) reportAtPosition(c, Msg::NumericExpected, at);
-  if (op.isConstant != 0) {
+  if (op.isConstant) {
     value = op.value;
     truncateCode(c, c.body.bodyStart);
     return true;
@@ -108,11 +108,14 @@ bool compileNumericBody(Compiler& c, int32_t& value) {
   return false;
 }
 
-// history ['=' expression]
+// history ['=' expression]: alone it is history list 1; a constant gives
+// its low byte; a body that computes it leaves the number as initialised.
 void compileHistoryOption(Compiler& c, MenuHeader& h) {
   h.flagsA |= kMenuHistory;
-  h.history = 1;
-  if (c.token.code != TK_ASSIGN) return;
+  if (c.token.code != TK_ASSIGN) {
+    h.history = 1;
+    return;
+  }
   nextToken(c);
   int32_t value = 0;
   if (compileNumericBody(c, value)) {

@@ -14,17 +14,19 @@ void compileTextLine(Compiler& c) {
 
 void storeTextLine(Compiler& c, std::string_view text) {
   TextLines& lines = c.textLines;
-  if (!lines.haveFirst) {
-    // The editor keeps 255 characters of the first line; the rest is dropped.
-    lines.haveFirst = true;
-    lines.firstLine.assign(text.substr(0, kFirstLineMax));
-    return;
-  }
-  if (text.size() > kTextLineMax) {
-    // The packed text keeps one length byte a line: the line is cut, and
-    // the compile fails with the report.
+  bool first = !lines.haveFirst;
+  // The editor keeps 255 characters of the first line, and the packed text
+  // one length byte a line: a longer line is cut, and the compile fails
+  // with the report, the first line as every other.
+  size_t limit = first ? kFirstLineMax : kTextLineMax;
+  if (text.size() > limit) {
     reportAtToken(c, Msg::TextTooLong);
-    text = text.substr(0, kTextLineMax);
+    text = text.substr(0, limit);
+  }
+  if (first) {
+    lines.haveFirst = true;
+    lines.firstLine.assign(text);
+    return;
   }
   uint16_t length = static_cast<uint16_t>(text.size());
   ++lines.count;

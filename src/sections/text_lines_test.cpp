@@ -16,12 +16,17 @@ TEST(TextLines, TheFirstTextLineIsKeptAndTheOthersBecomeEntries) {
   EXPECT_EQ(c.textLines.entries, (std::vector<uint8_t>{2, 0, 'a', 'b', 0, 0}));
 }
 
-TEST(TextLines, AFirstTextLineKeepsItsFirst255Characters) {
+TEST(TextLines, AFirstTextLineLongerThan255CharactersIsReportedAndCut) {
   MemoryPlatform platform;
   Compiler c{platform};
-  std::string longLine(300, 'x');
-  storeTextLine(c, longLine);
-  EXPECT_EQ(c.textLines.firstLine, std::string(255, 'x'));
+  c.options.quiet = true;
+  storeTextLine(c, std::string(255, 'w'));
+  EXPECT_EQ(c.diag.errorCount, 0);
+  Compiler d{platform};
+  d.options.quiet = true;
+  storeTextLine(d, std::string(300, 'x'));
+  EXPECT_EQ(d.textLines.firstLine, std::string(255, 'x'));
+  EXPECT_EQ(d.diag.errorCount, 1);
 }
 
 TEST(TextLines, AFurtherTextLineLongerThanALengthByteIsReportedAndCut) {

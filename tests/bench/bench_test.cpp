@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "scale_sources.h"
 #include "source_generator.h"
 #include "support/sha256.h"
 
@@ -61,6 +62,45 @@ TEST_F(Bench, GeneratedSourcesCompileToTheRecordedBytes) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no sums read";
+}
+
+// Writes the scale source of `count` units of `dimension` into the folder and
+// compiles it; returns orc32's exit code.
+int compileScaleSource(const fs::path& folder, const std::string& dimension, size_t count) {
+  orc::bench::ScaleSource source = orc::bench::generateScaleSource(dimension, count);
+  std::ofstream(folder / "scale.s", std::ios::binary) << source.main;
+  if (!source.part.empty()) std::ofstream(folder / "part.s", std::ios::binary) << source.part;
+  return runQuiet("cd '" + folder.string() + "' && '" + ORC_BINARY + "' scale.s");
+}
+
+// Sources past the sizes where jumps and fixups once began to cost more per
+// unit (128 placeholders, a table scan per definition) compile to the bytes
+// recorded before that work was made linear. Each line of the sums file:
+// "<sum>  <dimension> <count>".
+TEST_F(Bench, ScaleSourcesCompileToTheRecordedBytes) {
+  std::ifstream sums(fs::path(ORC_SOURCE_DIR) / "bench" / "scale_sums.sha256");
+  std::string sum, dimension;
+  size_t count;
+  int checked = 0;
+  while (sums >> sum >> dimension >> count) {
+    fs::remove(folder / "scale.mac");
+    EXPECT_EQ(compileScaleSource(folder, dimension, count), 0) << dimension << " " << count;
+    EXPECT_EQ(orc::test::sha256Hex(readFile(folder / "scale.mac")), sum) << dimension << " " << count;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no sums read";
+}
+
+// A curve that stops at a limit of the format stops at the last count that
+// compiles: one unit more fails.
+TEST_F(Bench, BoundedScaleCurvesEndAtTheLastCountThatCompiles) {
+  for (std::string_view name : orc::bench::kScaleDimensions) {
+    std::string dimension(name);
+    orc::bench::ScaleLimit limit = orc::bench::scaleLimit(dimension);
+    if (!limit.bounded) continue;
+    EXPECT_EQ(compileScaleSource(folder, dimension, limit.count), 0) << dimension << " " << limit.count;
+    EXPECT_NE(compileScaleSource(folder, dimension, limit.count + 1), 0) << dimension << " " << limit.count + 1;
+  }
 }
 
 TEST_F(Bench, TheBenchmarkRunsOnASmallInput) {

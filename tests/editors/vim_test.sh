@@ -4,7 +4,7 @@
 # Usage: vim_test.sh SOURCE_DIR ORC32_BINARY
 set -euo pipefail
 root=$1
-orc32=$2
+orc32=$(realpath "$2")
 if ! command -v vim >/dev/null; then
   echo "SKIPPED: vim is not installed (apt-get install vim)"
   exit 77

@@ -31,7 +31,7 @@ bool parseRunArguments(const std::string& arguments, const std::filesystem::path
     } else if (word == "--entry" && nextWord(in, value)) {
       options.entry = value;
     } else if (word == "--key" && nextWord(in, value)) {
-      options.key = value;
+      options.keys = value;
     } else if (word == "--max-steps" && nextWord(in, value)) {
       options.maxSteps = std::stoull(value);
     } else if (word == "--text" && nextWord(in, value)) {

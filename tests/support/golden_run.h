@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runner/run.h"
+#include "runner/macro_run.h"
 #include "support/memory_platform.h"
 
 namespace orc {

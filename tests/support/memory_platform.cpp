@@ -59,6 +59,7 @@ int MemoryPlatform::openHandle(const std::string& full) {
 }
 
 int MemoryPlatform::openFile(const std::string& path, char mode) {
+  step();
   std::string full = resolve(path);
   if (fails(Operation::open, full) || failOpen.count(full) || directories_.count(full) || specials_.count(full))
     return -1;
@@ -70,19 +71,83 @@ int MemoryPlatform::openFile(const std::string& path, char mode) {
   return openHandle(full);
 }
 
-int MemoryPlatform::createExclusive(const std::string& path, const std::string& permissionsOf) {
+void MemoryPlatform::step() {
+  if (stopped_ || (stopAtCall >= 0 && stepCalls == stopAtCall)) {
+    // A killed process does nothing more; its handles and locks are gone.
+    stopped_ = true;
+    for (Handle& h : handles_) h.open = false;
+    locks_.clear();
+    throw RunStopped{};
+  }
+  ++stepCalls;
+}
+
+void MemoryPlatform::resume() {
+  stopped_ = false;
+  stopAtCall = -1;
+  stepCalls = 0;
+}
+
+bool MemoryPlatform::lockedByAnyone(const std::string& full) const {
+  return locks_.count(full) != 0 || lockedElsewhere_.count(full) != 0;
+}
+
+bool MemoryPlatform::placeOutput(const std::string& path, OutputPlace& place) {
+  step();
+  std::string full = resolve(path);
+  if (fails(Operation::place, full) || directories_.count(full)) return false;
+  auto found = files_.find(full);
+  place.path = full;
+  place.permissions = found == files_.end() ? -1 : found->second.permissions;
+  return true;
+}
+
+int MemoryPlatform::createWorkFile(const std::string& path, int permissions, bool& nameTaken) {
+  step();
   std::string full = key(path);
-  if (fails(Operation::create, full) || failOpen.count(full) || files_.count(resolve(path)) ||
-      directories_.count(resolve(path)))
-    return -1;
+  nameTaken = files_.count(resolve(path)) != 0 || directories_.count(resolve(path)) != 0;
+  size_t cut = fileNamePos(full);
+  std::string folder = full.substr(0, cut > 1 ? cut - 1 : cut);
+  if (nameTaken || fails(Operation::create, full) || failOpen.count(full) || !holdsFolder(folder)) return -1;
   File created;
-  auto model = files_.find(resolve(permissionsOf));
-  if (!permissionsOf.empty() && model != files_.end()) created.permissions = model->second.permissions;
+  if (permissions >= 0) created.permissions = permissions;
   files_[full] = std::move(created);
-  return openHandle(full);
+  int handle = openHandle(full);
+  locks_[full] = handle;
+  return handle;
+}
+
+int MemoryPlatform::removeAbandonedFiles(const std::string& folder, std::string_view prefix, std::string_view suffix) {
+  step();
+  std::string directory = key(folder + "x");
+  directory.pop_back();
+  if (fails(Operation::removeAbandoned, directory)) return 0;
+  std::vector<std::string> abandoned;
+  for (const auto& [path, file] : files_) {
+    if (path.compare(0, directory.size(), directory) != 0 || fileNamePos(path) != directory.size()) continue;
+    std::string_view name = std::string_view(path).substr(directory.size());
+    if (name.size() >= prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix) &&
+        !lockedByAnyone(path))
+      abandoned.push_back(path);
+  }
+  for (const std::string& path : abandoned) {
+    files_.erase(path);
+    erased.push_back(path);
+  }
+  return static_cast<int>(abandoned.size());
+}
+
+bool MemoryPlatform::syncFolder(const std::string& folder) {
+  step();
+  std::string directory = key(folder + "x");
+  directory.resize(directory.size() > 2 ? directory.size() - 2 : 1);  // without the name and its separator
+  if (fails(Operation::syncFolder, directory)) return false;
+  unsyncedFolders_.erase(directory);
+  return true;
 }
 
 long MemoryPlatform::readFile(int handle, uint8_t* data, size_t size) {
+  step();
   ++readCalls;
   Handle* h = findHandle(handle);
   if (h == nullptr || fails(Operation::read, h->path)) return -1;
@@ -95,6 +160,7 @@ long MemoryPlatform::readFile(int handle, uint8_t* data, size_t size) {
 }
 
 long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
+  step();
   Handle* h = findHandle(handle);
   if (failWrite || h == nullptr || fails(Operation::write, h->path)) return -1;
   size_t count = size;
@@ -103,7 +169,9 @@ long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
     count = room <= 0 ? 0 : std::min(size, static_cast<size_t>(room));
   }
   if (fails(Operation::shortWrite, h->path)) count = size / 2;
-  std::string& contents = files_[h->path].contents;
+  File& file = files_[h->path];
+  file.unsynced = true;
+  std::string& contents = file.contents;
   if (contents.size() < h->position + count) contents.resize(h->position + count);
   for (size_t i = 0; i < count; ++i) contents[h->position + i] = static_cast<char>(data[i]);
   h->position += count;
@@ -112,6 +180,7 @@ long MemoryPlatform::writeFile(int handle, const uint8_t* data, size_t size) {
 }
 
 long MemoryPlatform::seekFile(int handle, long offset) {
+  step();
   Handle* h = findHandle(handle);
   if (h == nullptr || offset < 0 || fails(Operation::seek, h->path)) return -1;
   h->position = static_cast<size_t>(offset);
@@ -119,6 +188,7 @@ long MemoryPlatform::seekFile(int handle, long offset) {
 }
 
 long MemoryPlatform::fileSize(int handle) {
+  step();
   Handle* h = findHandle(handle);
   if (h == nullptr || fails(Operation::seek, h->path)) return -1;
   h->position = files_[h->path].contents.size();
@@ -126,18 +196,25 @@ long MemoryPlatform::fileSize(int handle) {
 }
 
 bool MemoryPlatform::syncFile(int handle) {
+  step();
   Handle* h = findHandle(handle);
-  return h != nullptr && !fails(Operation::sync, h->path);
+  if (h == nullptr || fails(Operation::sync, h->path)) return false;
+  files_[h->path].unsynced = false;
+  return true;
 }
 
 bool MemoryPlatform::closeFile(int handle) {
+  step();
   Handle* h = findHandle(handle);
   if (h == nullptr) return false;
   h->open = false;  // a failed close still gives the handle back, as the system does
+  auto lock = locks_.find(h->path);
+  if (lock != locks_.end() && lock->second == handle) locks_.erase(lock);
   return !fails(Operation::close, h->path);
 }
 
 EraseResult MemoryPlatform::eraseFile(const std::string& path) {
+  step();
   std::string full = resolve(path);
   if (failErase.count(full) || fails(Operation::erase, full)) return EraseResult::failed;
   if (!files_.erase(full)) return EraseResult::notFound;
@@ -146,15 +223,22 @@ EraseResult MemoryPlatform::eraseFile(const std::string& path) {
 }
 
 bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) {
+  step();
   std::string source = resolve(from);
   if (failRename || !files_.count(source) || fails(Operation::rename, source)) return false;
   File moved = files_[source];
   files_.erase(source);
-  files_[resolve(to)] = std::move(moved);  // an existing file of that name is replaced in one step
+  if (moved.unsynced) ++unsyncedRenames;
+  std::string target = resolve(to);
+  size_t cut = fileNamePos(target);
+  unsyncedFolders_.insert(target.substr(0, cut > 1 ? cut - 1 : cut));
+  files_[target] = std::move(moved);  // an existing file of that name is replaced in one step
+  locks_.erase(source);  // the run renames only closed files
   return true;
 }
 
 bool MemoryPlatform::pathExists(const std::string& path) {
+  step();
   std::string full = resolve(path);
   return files_.count(full) != 0 || directories_.count(full) != 0 || specials_.count(full) != 0;
 }
@@ -175,9 +259,13 @@ void MemoryPlatform::setPermissions(const std::string& path, int bits) {
   if (found != files_.end()) found->second.permissions = bits;
 }
 
-bool MemoryPlatform::isDirectory(const std::string& path) { return directories_.count(resolve(path)) != 0; }
+bool MemoryPlatform::isDirectory(const std::string& path) {
+  step();
+  return directories_.count(resolve(path)) != 0;
+}
 
 std::vector<FindEntry> MemoryPlatform::findFiles(const std::string& pattern) {
+  step();
   ++folderScans;
   std::string full = key(pattern);
   if (fails(Operation::find, full)) return {};
@@ -209,6 +297,7 @@ bool MemoryPlatform::holdsFolder(const std::string& full) const {
 }
 
 bool MemoryPlatform::findExact(const std::string& path, FindEntry& entry) {
+  step();
   std::string full = key(path);
   auto file = files_.find(full);
   bool directory = file == files_.end() && holdsFolder(full);
@@ -251,6 +340,7 @@ const char* MemoryPlatform::environment(const char* name) {
 }
 
 int MemoryPlatform::startChild(const std::vector<std::string>& arguments, long& child) {
+  step();
   if (childError != 0 && children.size() >= childErrorFrom) return childError;
   children.push_back(arguments);
   child = static_cast<long>(children.size());
@@ -273,12 +363,14 @@ T entryOr(const std::vector<T>& list, long child, T otherwise) {
 }  // namespace
 
 int MemoryPlatform::waitChild(long child) {
+  step();
   console_ += entryOr(childOutputs, child, std::string());
   errorConsole_ += entryOr(childErrors, child, std::string());
   return entryOr(childExitCodes, child, 0);
 }
 
 int MemoryPlatform::startCapturedChild(const std::vector<std::string>& arguments, long& child) {
+  step();
   int error = startChild(arguments, child);
   if (error != 0) return error;
   ++capturedStarts;
@@ -288,6 +380,7 @@ int MemoryPlatform::startCapturedChild(const std::vector<std::string>& arguments
 }
 
 bool MemoryPlatform::waitAnyChild(EndedChild& ended) {
+  step();
   if (running_.empty()) return false;
   auto first = running_.begin();
   for (auto it = running_.begin(); it != running_.end(); ++it)

@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory platform for tests: files live in a map, everything printed is
-// recorded, and faults can be injected into opens, writes, erases and renames.
+// recorded, faults can be injected into opens, writes, erases and renames,
+// and a run can be stopped dead at any call, as a killed process stops.
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +10,10 @@
 #include "platform/platform.h"
 
 namespace orc {
+
+// Thrown by the call at which a run is stopped; nothing that runs on the
+// platform catches it.
+struct RunStopped {};
 
 class MemoryPlatform final : public Platform {
  public:
@@ -35,7 +40,8 @@ class MemoryPlatform final : public Platform {
   // 0), so that a test can fail each call of a run in turn.
   // A shortRead or shortWrite delivers half of what was asked (a read of one
   // byte cannot be short); a failed find finds nothing.
-  enum class Operation { open, seek, read, shortRead, create, write, shortWrite, sync, close, rename, erase, time, find, count };
+  enum class Operation { open, seek, read, shortRead, create, write, shortWrite, sync, close, rename, erase, time, find,
+                         place, syncFolder, removeAbandoned, count };
   std::map<Operation, int> failCall;
   std::set<Operation> failAlways;  // every call of these fails
   std::map<Operation, int> calls;
@@ -70,13 +76,30 @@ class MemoryPlatform final : public Platform {
   int folderScans = 0;               // findFiles calls
   int localTimeCalls = 0;            // toLocalTime calls (the time zone is read)
 
+  // Stopping a run: the call numbered `stopAtCall` (from 0, counting every
+  // call that reaches the files or starts a child) throws RunStopped before
+  // it does anything, and so does every later call; the run's locks go as
+  // a killed process's do. `resume` readies the platform for the next run.
+  long stopAtCall = -1;
+  long stepCalls = 0;  // the calls counted so far
+  void resume();
+  // A lock held on `path` by another process that is still running.
+  void lockElsewhere(const std::string& path) { lockedElsewhere_.insert(key(path)); }
+  // Order of the disk: renames of a file written since its last sync, and
+  // the folders that received a file by a rename and were not synced since.
+  int unsyncedRenames = 0;
+  const std::set<std::string>& unsyncedFolders() const { return unsyncedFolders_; }
+
   int openFile(const std::string& path, char mode) override;
+  bool placeOutput(const std::string& path, OutputPlace& place) override;
+  int createWorkFile(const std::string& path, int permissions, bool& nameTaken) override;
+  int removeAbandonedFiles(const std::string& folder, std::string_view prefix, std::string_view suffix) override;
+  bool syncFolder(const std::string& folder) override;
   long readFile(int handle, uint8_t* data, size_t size) override;
   long writeFile(int handle, const uint8_t* data, size_t size) override;
   long seekFile(int handle, long offset) override;
   bool closeFile(int handle) override;
   long fileSize(int handle) override;
-  int createExclusive(const std::string& path, const std::string& permissionsOf) override;
   bool syncFile(int handle) override;
   bool pathExists(const std::string& path) override;
   bool currentTime(LocalTime& utc) override;
@@ -109,6 +132,7 @@ class MemoryPlatform final : public Platform {
     std::string contents;
     int64_t modified = 0;
     int permissions = 0644;
+    bool unsynced = false;  // written since its last sync
   };
   struct Handle {
     std::string path;
@@ -122,6 +146,9 @@ class MemoryPlatform final : public Platform {
   bool fails(Operation operation, const std::string& path);
   Handle* findHandle(int handle);
   int openHandle(const std::string& full);
+  // Counts a call towards stopAtCall; throws RunStopped at it and after it.
+  void step();
+  bool lockedByAnyone(const std::string& full) const;
 
   std::map<std::string, File> files_;
   std::set<std::string> directories_{"/", "/work"};
@@ -139,6 +166,10 @@ class MemoryPlatform final : public Platform {
   std::vector<std::string> input_;
   size_t inputPos_ = 0;
   long written_ = 0;
+  bool stopped_ = false;
+  std::map<std::string, int> locks_;  // a locked file's path and the handle that holds it
+  std::set<std::string> lockedElsewhere_;
+  std::set<std::string> unsyncedFolders_;
 };
 
 }  // namespace orc

@@ -1,6 +1,6 @@
 #include "support/run_compiler.h"
 
-#include "driver/run.h"
+#include "driver/compiler_entry.h"
 
 namespace orc {
 

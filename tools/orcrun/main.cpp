@@ -5,24 +5,49 @@
 // run (damaged, a wild jump, a bad address, too many steps), 3 when it calls
 // a built-in command that is not simulated.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runner/run.h"
+#include "io/bounded_file.h"
+#include "platform/platform.h"
+#include "runner/macro_run.h"
 
 namespace {
 
-bool readWholeFile(const char* path, std::string& bytes) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
+// Far more than any file the compiler writes: three sections of at most
+// 64 KB each, the text and the debugger records.
+constexpr size_t kLargestMacroFile = 16u << 20;
+
+// Reads a regular file of at most `limit` bytes; otherwise says why not.
+bool readWholeFile(const char* path, size_t limit, std::string& bytes) {
+  std::vector<uint8_t> read;
+  orc::BoundedRead result = orc::readBoundedFile(*orc::makeSystemPlatform(), path, limit, read);
+  if (result != orc::BoundedRead::read) {
+    std::fprintf(stderr, "orcrun: cannot read '%s': %s\n", path, orc::boundedReadProblem(result, limit).c_str());
+    return false;
+  }
+  bytes.assign(read.begin(), read.end());
+  return true;
+}
+
+// Printing goes out as it is made, a line at a time, so that a run that is
+// stopped from outside still shows what it printed.
+void printNow(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (text.find('\n') != std::string_view::npos) std::fflush(stdout);
+}
+
+// A --max-steps value: digits only, within 1 .. kMaxStepsLimit.
+bool parseSteps(const char* text, uint64_t& steps) {
+  uint64_t value = 0;
+  for (const char* p = text; *p != 0; ++p) {
+    if (*p < '0' || *p > '9' || value > orc::kMaxStepsLimit) return false;
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  if (*text == 0 || value < 1 || value > orc::kMaxStepsLimit) return false;
+  steps = value;
+  return true;
 }
 
 int usage() {
@@ -49,13 +74,15 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
     } else if (arg == "--entry" && hasValue) {
       a.options.entry = argv[++i];
     } else if (arg == "--key" && hasValue) {
-      a.options.key = argv[++i];
+      a.options.keys = argv[++i];
     } else if (arg == "--text" && hasValue) {
       a.textFile = argv[++i];
     } else if (arg == "--max-steps" && hasValue) {
-      char* end = nullptr;
-      a.options.maxSteps = std::strtoull(argv[++i], &end, 10);
-      if (*end != 0 || argv[i][0] == '-') return false;
+      if (!parseSteps(argv[++i], a.options.maxSteps)) {
+        std::fprintf(stderr, "orcrun: --max-steps takes a number from 1 to %llu\n",
+                     static_cast<unsigned long long>(orc::kMaxStepsLimit));
+        return false;
+      }
     } else if (arg.empty() || arg[0] == '-' || a.file != nullptr) {
       return false;
     } else {
@@ -71,17 +98,11 @@ int main(int argc, char** argv) {
   Arguments a;
   if (!parseArguments(argc, argv, a)) return usage();
   std::string bytes;
-  if (!readWholeFile(a.file, bytes)) {
-    std::fprintf(stderr, "orcrun: cannot read '%s'\n", a.file);
-    return 2;
-  }
-  if (a.textFile != nullptr && !readWholeFile(a.textFile, a.options.text)) {
-    std::fprintf(stderr, "orcrun: cannot read '%s'\n", a.textFile);
-    return 2;
-  }
+  if (!readWholeFile(a.file, kLargestMacroFile, bytes)) return 2;
+  if (a.textFile != nullptr && !readWholeFile(a.textFile, orc::kTextByteLimit, a.options.text)) return 2;
   std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  a.options.print = printNow;
   orc::RunOutcome outcome = orc::runMacro(file, a.options);
-  std::fwrite(outcome.output.data(), 1, outcome.output.size(), stdout);
   std::fflush(stdout);
   if (outcome.exitCode != orc::kRunFinished) std::fputs(orc::runErrorLine(a.file, outcome).c_str(), stderr);
   return outcome.exitCode;

@@ -75,9 +75,85 @@ TEST_F(OrcrunTool, ExitCodesNameWhatStoppedTheRun) {
   EXPECT_EQ(run("junk.mac"), 2);
   EXPECT_EQ(err, "orcrun: junk.mac: no signature: not a compiled macro file\n");
   EXPECT_EQ(run("missing.mac"), 2);
-  EXPECT_EQ(err, "orcrun: cannot read 'missing.mac'\n");
+  EXPECT_EQ(err, "orcrun: cannot read 'missing.mac': no such file\n");
   EXPECT_EQ(run("calls.mac --max-steps"), 2);
   EXPECT_EQ(err.rfind("usage: orcrun", 0), 0u) << err;
+}
+
+// Only regular files of a bounded size are read: a device or a pipe gets
+// an answer at once instead of an endless read or a wait.
+TEST_F(OrcrunTool, ReadsOnlyRegularFilesOfBoundedSize) {
+  compile("one", "proc Main()\n  WriteLine(NumLines())\nend\n");
+  ASSERT_EQ(shell("mkfifo pipe"), 0);
+  const char* runs[][2] = {{"/dev/zero", "/dev/zero"}, {"pipe", "pipe"}, {"one.mac --text /dev/zero", "/dev/zero"},
+                           {"one.mac --text pipe", "pipe"}, {".", "."}};
+  for (const auto& run : runs) {
+    EXPECT_EQ(shell(std::string("timeout 10 '") + ORCRUN_BINARY + "' " + run[0]), 2) << run[0];
+    EXPECT_EQ(err.rfind(std::string("orcrun: cannot read '") + run[1] + "': ", 0), 0u) << err;
+    EXPECT_EQ(out, "") << run[0];
+  }
+}
+
+TEST_F(OrcrunTool, MaxStepsTakesANumberInItsRange) {
+  compile("one", "proc Main()\n  WriteLine(\"ran\")\nend\n");
+  for (const char* value : {"0", "-5", "12x", "", "1000000000001", "99999999999999999999999"}) {
+    EXPECT_EQ(run(std::string("one.mac --max-steps '") + value + "'"), 2) << value;
+    EXPECT_EQ(err.rfind("orcrun: --max-steps takes a number from 1 to 1000000000000\n", 0), 0u) << err;
+    EXPECT_EQ(out, "") << value;
+  }
+  EXPECT_EQ(run("one.mac --max-steps 1000000000000"), 0) << err;
+  EXPECT_EQ(out, "ran\n");
+}
+
+// Keys as the editor reads them: a two-key sequence, a key bound straight to
+// a built-in command (which runs on the buffer), a procedure that is not
+// public, and the messages for a key that does not exist or only starts
+// sequences.
+TEST_F(OrcrunTool, PressesKeysAndTwoKeySequences) {
+  compile("keys", "proc Shout()\n  WriteLine(\"line \", CurrLine())\nend\n"
+                  "proc Main()\nend\n<Ctrl K><L> Shout()\n<Ctrl K><D> DelLine()\n<F2> Shout()\n");
+  write("text.txt", "one\ntwo\n");
+  struct Case {
+    const char* keys;
+    int exitCode;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"<Ctrl K><L>", 0, "line 1\none\ntwo\n", ""},
+      {"<Ctrl K><D>", 0, "two\n", ""},
+      {"<Ctrl K><D><F2>", 0, "line 1\n", ""},
+      {"<Ctrl Foo>", 2, "", "orcrun: keys.mac: unknown key <Ctrl Foo>\n"},
+      {"<Ctrl K>", 2, "", "orcrun: keys.mac: the key <Ctrl K> starts two-key sequences: press the second key too\n"},
+      {"<Ctrl K><Q>", 2, "", "orcrun: keys.mac: no body is bound to the key <Ctrl K><Q>\n"},
+  };
+  for (const Case& test : cases) {
+    std::string extra = std::string(test.keys) == "<Ctrl K><D><F2>" ? "" : " --print-buffer";
+    EXPECT_EQ(run(std::string("keys.mac --text text.txt --key '") + test.keys + "'" + extra), test.exitCode) << test.keys;
+    EXPECT_EQ(out, test.out) << test.keys;
+    EXPECT_EQ(err, test.err) << test.keys;
+  }
+}
+
+// What a run prints goes out as it is printed: a run killed from outside
+// has shown its lines.
+TEST_F(OrcrunTool, OutputIsStreamedNotHeldUntilTheEnd) {
+  compile("spin", "proc Main()\n  WriteLine(\"started\")\n  loop\n  endloop\nend\n");
+  EXPECT_NE(shell(std::string("timeout -s KILL 2 '") + ORCRUN_BINARY + "' spin.mac --max-steps 1000000000000"), 0);
+  EXPECT_EQ(out, "started\n");
+}
+
+// Memory running out is a fault with a message, never an abort. (Address
+// space limits do not work under the sanitizers, which reserve a great
+// deal of it.)
+TEST_F(OrcrunTool, OutOfMemoryIsAFault) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#else
+  compile("grow", "proc Main()\n  WriteLine(\"growing\")\n  loop\n    AddLine(Format(\"\":250:\"x\"))\n  endloop\nend\n");
+  EXPECT_EQ(shell(std::string("ulimit -v 20000; '") + ORCRUN_BINARY + "' grow.mac --max-steps 1000000000"), 2);
+  EXPECT_EQ(out, "growing\n");
+  EXPECT_EQ(err, "orcrun: grow.mac: out of memory\n");
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The runner on hand-made code: the configuration instructions on the
 // default settings and on a file's own area, and the faults that stop a
 // run, each with its message and the offset of the instruction.
-#include "runner/run.h"
+#include "runner/macro_run.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,26 @@ TEST(RunnerFaults, TheStepLimitEndsALoop) {
   EXPECT_EQ(outcome.exitCode, kRunFault);
   EXPECT_EQ(outcome.error, "more than 100 steps");
   EXPECT_EQ(runErrorLine("loop.mac", outcome), "orcrun: loop.mac: more than 100 steps at 0x0000\n");
+}
+
+TEST(RunnerFaults, TheTimeLimitEndsALoopTheStepsWouldNot) {
+  RunOptions options;
+  options.maxSteps = kMaxStepsLimit;
+  options.timeLimitMs = 50;
+  RunOutcome outcome = runMacro(macroFile({JMPS, 0xFF}), options);
+  EXPECT_EQ(outcome.exitCode, kRunFault);
+  EXPECT_EQ(outcome.error, "more than 50 ms");
+}
+
+// The settings file that an interface compile writes beside the editor
+// holds a configuration area and nothing to run.
+TEST(RunnerFaults, ASettingsFileIsNamedAsSuch) {
+  ConfigArea area = kDefaultConfigArea;
+  area[kKindOffset] = kFileKindMacroWithConfig;
+  RunOutcome outcome = runMacro(area, {});
+  EXPECT_EQ(outcome.exitCode, kRunFault);
+  EXPECT_EQ(outcome.error, "this is a settings file");
+  EXPECT_EQ(outcome.offset, -1);
 }
 
 }  // namespace

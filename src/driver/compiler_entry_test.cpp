@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "compiler.h"
-#include "driver/options.h"
+#include "driver/command_line.h"
 #include "driver/startup.h"
 #include "support/run_compiler.h"
 
@@ -191,6 +191,48 @@ TEST(Driver, AMissingSourceIsFatal) {
   EXPECT_EQ(run.console, "Error   2305  (0,0)      Error opening file '/work/missing.s'\n");
 }
 
+// A folder given as the source is named by its own name, with or without
+// the default extension written: it is no folder to look for a source in.
+TEST(Driver, AFolderGivenAsTheSourceIsNamedAsItIs) {
+  MemoryPlatform platform;
+  platform.addDirectory("/work/dir.s");
+  for (const char* given : {"dir.s", "dir"}) {
+    RunResult run = runOrc(platform, {"-q", given});
+    EXPECT_EQ(run.exitCode, 2) << given;
+    EXPECT_EQ(run.console, "Error   2305  (0,0)      Error opening file '/work/dir.s'\n") << given;
+  }
+}
+
+// A source that cannot be read at all (it cannot be opened, or its first
+// read fails) compiles nothing and leaves the older outputs as they were; a
+// read that fails later, once part of it was compiled, leaves none of them.
+TEST(Driver, OutputsStayWhenNothingOfTheSourceCouldBeRead) {
+  struct Case {
+    const char* label;
+    bool sourceThere;
+    int failingRead;  // -1: none
+    bool outputsStay;
+  } cases[] = {{"no source", false, -1, true}, {"first read fails", true, 0, true}, {"second read fails", true, 1, false}};
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    if (test.sourceThere) platform.addFile("t.s", "proc Main()\nend\n/*" + std::string(70000, '.') + "*/\n");
+    platform.addFile("t.mac", "old compiled file");
+    platform.addFile("t.map", "old map");
+    if (test.failingRead >= 0) platform.failCall[MemoryPlatform::Operation::read] = test.failingRead;
+    RunResult run = runOrc(platform, {"-q", "-m", "t.s"});
+    EXPECT_EQ(run.exitCode, 2) << test.label;
+    EXPECT_NE(run.console.find(test.sourceThere ? "Error reading file '/work/t.s'" : "Error opening file"),
+              std::string::npos)
+        << test.label << "\n" << run.console;
+    EXPECT_EQ(platform.hasFile("t.mac"), test.outputsStay) << test.label;
+    EXPECT_EQ(platform.hasFile("t.map"), test.outputsStay) << test.label;
+    if (test.outputsStay) {
+      EXPECT_EQ(platform.fileContents("t.mac"), "old compiled file") << test.label;
+      EXPECT_EQ(platform.fileContents("t.map"), "old map") << test.label;
+    }
+  }
+}
+
 TEST(Driver, SourceNamesGetTheirDefaultExtensionAndDiskSpelling) {
   struct Case {
     std::vector<std::string> arguments;
@@ -279,6 +321,33 @@ TEST(Driver, DashDKeepsSixtyFiveCharactersOfTheName) {
   DefineRun run({"-d" + name + "=3"});
   EXPECT_EQ(findSymbol(*run.c, name.substr(0, 65)) != nullptr || findSymbol(*run.c, name.substr(0, 64)) != nullptr,
             true);
+}
+
+// Under -a `forward public` is refused (341) where it compiles without;
+// the machine formats add a note that tells why and what to write instead.
+TEST(Driver, ForwardPublicUnderBindingHasANoteInTheMachineFormats) {
+  MemoryPlatform platform;
+  platform.addFile("fp.s", "forward public proc P()\npublic proc P()\nend\n");
+  EXPECT_EQ(runOrc(platform, {"-q", "fp.s"}).exitCode, 0);
+  const std::string note = "binding runs (-a) read 'public' after 'forward' as an ordinary word: write 'forward proc', "
+                           "and 'public' where the body is";
+  struct Case {
+    const char* format;
+    std::string console;
+  } cases[] = {
+      {"--diagnostics-format=gcc",
+       "fp.s:1:9: error: Procedure, Menu, or KeyDef expected [2341]\nfp.s:1:9: note: " + note + "\n"},
+      {"--diagnostics-format=json",
+       "{\"file\":\"fp.s\",\"line\":1,\"column\":9,\"severity\":\"error\",\"code\":2341,\"message\":\"Procedure, "
+       "Menu, or KeyDef expected\"}\n{\"file\":\"fp.s\",\"line\":1,\"column\":9,\"severity\":\"note\",\"code\":0,"
+       "\"message\":\"" + note + "\"}\n"},
+      {"--diagnostics-format=text", "\nFile: /work/fp.s\nError   2341  (1,9)      Procedure, Menu, or KeyDef expected\n"},
+  };
+  for (const Case& test : cases) {
+    RunResult run = runOrc(platform, {"-q", "-a", test.format, "fp.s"});
+    EXPECT_EQ(run.exitCode, 2) << test.format;
+    EXPECT_EQ(run.console, test.console) << test.format;
+  }
 }
 
 }  // namespace

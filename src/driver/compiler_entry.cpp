@@ -1,4 +1,4 @@
-#include "driver/run.h"
+#include "driver/compiler_entry.h"
 
 #include <memory>
 
