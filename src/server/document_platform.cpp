@@ -85,7 +85,17 @@ long DocumentPlatform::fileSize(int handle) {
   return open->text != nullptr ? static_cast<long>(open->text->size()) : 0;
 }
 
-int DocumentPlatform::createExclusive(const std::string&, const std::string&) { return openMemory(nullptr); }
+// Outputs go nowhere: every name is free, every work file keeps nothing.
+bool DocumentPlatform::placeOutput(const std::string& path, OutputPlace& place) {
+  place.path = resolve(path);
+  place.permissions = -1;
+  return true;
+}
+
+int DocumentPlatform::createWorkFile(const std::string&, int, bool& nameTaken) {
+  nameTaken = false;
+  return openMemory(nullptr);
+}
 
 bool DocumentPlatform::isDirectory(const std::string& path) { return disk_.isDirectory(resolve(path)); }
 

@@ -32,8 +32,11 @@ class DocumentPlatform final : public Platform {
   long seekFile(int handle, long offset) override;
   bool closeFile(int handle) override;
   long fileSize(int handle) override;
-  int createExclusive(const std::string& path, const std::string& permissionsOf) override;
+  bool placeOutput(const std::string& path, OutputPlace& place) override;
+  int createWorkFile(const std::string&, int, bool& nameTaken) override;
+  int removeAbandonedFiles(const std::string&, std::string_view, std::string_view) override { return 0; }
   bool syncFile(int) override { return true; }
+  bool syncFolder(const std::string&) override { return true; }
   EraseResult eraseFile(const std::string&) override { return EraseResult::notFound; }
   bool renameFile(const std::string&, const std::string&) override { return true; }
 
