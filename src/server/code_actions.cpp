@@ -7,21 +7,22 @@ namespace orc {
 namespace {
 
 bool before(const Json& a, const Json& b) {
-  return a["line"].get<int>() < b["line"].get<int>() ||
-         (a["line"].get<int>() == b["line"].get<int>() && a["character"].get<int>() < b["character"].get<int>());
+  int lineA = a.at("line").get<int>(), lineB = b.at("line").get<int>();
+  return lineA < lineB || (lineA == lineB && a.at("character").get<int>() < b.at("character").get<int>());
 }
 
-// Ranges that share a position or touch.
-bool overlaps(const Json& a, const Json& b) { return !before(a["end"], b["start"]) && !before(b["end"], a["start"]); }
+// Ranges that share a position or touch; the editor's range is read with
+// checked access, a missing field is the request's fault.
+bool overlaps(const Json& a, const Json& b) {
+  return !before(a.at("end"), b.at("start")) && !before(b.at("end"), a.at("start"));
+}
 
 }  // namespace
 
 Reply codeActionRequest(ServerState& s, const Json& params) {
   std::string path;
   Reply reply;
-  if (!readDocument(s, params, path, reply)) return reply;
-  reply.result = Json::array();
-  const Analysis* analysis = analysisFor(s, path);
+  const Analysis* analysis = documentAnalysis(s, params, path, reply);
   if (analysis == nullptr) return reply;
   const Json& wanted = params.at("range");
   for (const RecordedMessage& message : analysis->record.messages) {

@@ -66,9 +66,13 @@ void addConstants(Json& items) {
 // through the key-name table itself.
 void addKeyNames(Json& items) {
   std::string name;
-  for (uint32_t code = 1; code <= 0xFFFF; ++code) {
-    if ((code & kKeyModifiers) != 0 || !keyName(static_cast<uint16_t>(code), name)) continue;
-    items.push_back(item(name, kItemEnumMember, "key " + std::to_string(code)));
+  for (uint32_t kind = 0; kind < 8; ++kind) {  // each mix of the named, key-pad and grey bits
+    uint32_t high = ((kind & 1) != 0 ? kKeyNamed : 0) | ((kind & 2) != 0 ? kKeyPad : 0) | ((kind & 4) != 0 ? kKeyGrey : 0);
+    for (uint32_t low = 0; low < 256; ++low) {
+      uint32_t code = high | low;
+      if (code == 0 || !keyName(static_cast<uint16_t>(code), name)) continue;
+      items.push_back(item(name, kItemEnumMember, "key " + std::to_string(code)));
+    }
   }
   std::string base;
   keyName('A', base);
@@ -151,7 +155,7 @@ Reply completionRequest(ServerState& s, const Json& params) {
     addKeyNames(items);
   } else if (!typed.empty() && typed.front() == '_') {
     addConstants(items);
-  } else if (insideSettingCall(before) || insideConfigSection(s, pathOfUri(params["textDocument"]["uri"].get<std::string>()), point.line)) {
+  } else if (insideSettingCall(before) || insideConfigSection(s, pathOfUri(params.at("textDocument").at("uri").get<std::string>()), point.line)) {
     addSettings(items, point.analysis->siMode);
   } else {
     addKeywords(items);

@@ -119,9 +119,7 @@ Reply referencesRequest(ServerState& s, const Json& params) {
 Reply documentSymbolRequest(ServerState& s, const Json& params) {
   std::string path;
   Reply reply;
-  if (!readDocument(s, params, path, reply)) return reply;
-  reply.result = Json::array();
-  const Analysis* analysis = analysisFor(s, path);
+  const Analysis* analysis = documentAnalysis(s, params, path, reply);
   if (analysis == nullptr) return reply;
   const std::vector<RecordedToken>& tokens = analysis->record.tokens;
   std::vector<size_t> starts;  // the declaring tokens of top-level blocks, in reading order

@@ -49,6 +49,12 @@ bool locatePoint(const ServerState& s, const Json& params, PointContext& point, 
   return true;
 }
 
+const Analysis* documentAnalysis(const ServerState& s, const Json& params, std::string& path, Reply& reply) {
+  if (!readDocument(s, params, path, reply)) return nullptr;
+  reply.result = Json::array();
+  return analysisFor(s, path);
+}
+
 const RecordedSymbol* symbolOf(const Analysis& analysis, const RecordedToken* token) {
   if (token == nullptr || token->symbol < 0 || static_cast<size_t>(token->symbol) >= analysis.record.symbols.size())
     return nullptr;

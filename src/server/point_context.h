@@ -21,6 +21,11 @@ struct PointContext {
 // Reads the request's document and position and finds what stands there;
 // false with `reply` set when the document is not open or was never compiled.
 bool locatePoint(const ServerState& s, const Json& params, PointContext& point, Reply& reply);
+// For the requests that answer with a list about a whole document: reads
+// the document, makes the result an empty list and gives the compile that
+// covers it; null (with `reply` holding the error or the empty list) when
+// there is nothing to list.
+const Analysis* documentAnalysis(const ServerState& s, const Json& params, std::string& path, Reply& reply);
 // The recorded symbol a token names, or null.
 const RecordedSymbol* symbolOf(const Analysis& analysis, const RecordedToken* token);
 // The location of a symbol's declaration.
