@@ -6,9 +6,11 @@
 # valgrind is installed), wall time per compile over repeated runs and
 # peak RSS; then a batch of 1,000 20 KB sources in one folder, compiled one
 # after the other, against bench_copy, a static program that reads and writes
-# the same files, run the same way; then the same sources as one orc32 batch
-# run (@ list) with one job and with --jobs set to the cores, and the
-# speed-up; last the scale curves of bench/scale.sh. --quick shrinks every count so that the tests can check that the
+# the same files, run the same way, in five pairs that alternate the two so
+# that a change of the machine's load falls on both (the median ratio is the
+# figure); then the same sources as one orc32 batch run (@ list) with one job
+# and with --jobs set to the cores, and the speed-up; last the scale curves of
+# bench/scale.sh. --quick shrinks every count so that the tests can check that the
 # benchmark runs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -72,14 +74,24 @@ fi
 
 mkdir batch && cd batch
 for ((i = 0; i < files; ++i)); do "$gen" $((20 * 1024)) $((i + 1)) > "f$i.s"; echo "f$i.s"; done > ../batch.list
-echo "batch of $files 20 KB sources in one folder, one child at a time:"
-echo "  orc32:   $("$run" 1 ../batch.list -- "$orc32" {})"
-echo "  bench_copy: $("$run" 1 ../batch.list -- "$copy" {})"
+seconds() { sed -n 's/.*total \([0-9.]*\) s.*/\1/p' <<<"$1"; }
+pairs=5
+((quick)) && pairs=1
+echo "batch of $files 20 KB sources in one folder, one child at a time, $pairs pairs alternating orc32 and bench_copy:"
+ratios=""
+for ((pair = 1; pair <= pairs; ++pair)); do
+  compiled=$("$run" 1 ../batch.list -- "$orc32" {})
+  copied=$("$run" 1 ../batch.list -- "$copy" {})
+  ratio=$(awk -v a="$(seconds "$compiled")" -v b="$(seconds "$copied")" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  ratios+="$ratio "
+  echo "  pair $pair: orc32 $compiled"
+  echo "          bench_copy $copied  ratio $ratio"
+done
+echo "  median ratio $(tr ' ' '\n' <<<"$ratios" | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
 
 # The whole list as one batch run: bench_runner starts orc32 once, on "@list".
 cores=$(nproc)
 echo "@../batch.list" > ../whole.list
-seconds() { sed -n 's/.*total \([0-9.]*\) s.*/\1/p' <<<"$1"; }
 oneJob=$("$run" 1 ../whole.list -- "$orc32" -q {})
 allJobs=$("$run" 1 ../whole.list -- "$orc32" -q --jobs="$cores" {})
 echo "the same $files sources as one batch run (orc32 @list), load average $(cut -d' ' -f1-3 /proc/loadavg):"

@@ -16,6 +16,12 @@ void putByte(CodeBuffer& code, uint32_t value) {
   ++code.codeLength;
 }
 
+// codeRoom's test, without a report.
+inline bool hasRoom(const CodeBuffer& code, int count) {
+  size_t held = std::min(code.bytes.size(), static_cast<size_t>(std::max(code.codeCapacity, 0)));
+  return count >= 0 && code.codeLength >= 0 && static_cast<size_t>(code.codeLength) + static_cast<size_t>(count) <= held;
+}
+
 void reportTooLong(Compiler& c) {
   reportAtToken(c, Msg::MacroTooLong);
 }
@@ -90,10 +96,7 @@ int32_t readI32(std::span<const uint8_t> bytes, size_t position) {
 // The test before every write: codeLength + count must stay within the
 // capacity (and within the bytes actually held).
 bool codeRoom(Compiler& c, int count) {
-  const CodeBuffer& code = c.code;
-  size_t held = std::min(code.bytes.size(), static_cast<size_t>(std::max(code.codeCapacity, 0)));
-  if (count >= 0 && code.codeLength >= 0 && static_cast<size_t>(code.codeLength) + static_cast<size_t>(count) <= held)
-    return true;
+  if (hasRoom(c.code, count)) return true;
   reportTooLong(c);
   return false;
 }
@@ -139,9 +142,18 @@ void emitOp(Compiler& c, uint8_t op) {
   putByte(c.code, op);
 }
 
+// The room for both bytes is tested once; when it is short, the two writes
+// go the usual way, so the opcode still goes out if it alone fits.
 void emitOpWithByte(Compiler& c, uint8_t op, uint32_t operand) {
-  emitOp(c, op);
-  emitByte(c, operand);
+  CodeBuffer& code = c.code;
+  if (!hasRoom(code, 2)) {
+    emitOp(c, op);
+    emitByte(c, operand);
+    return;
+  }
+  code.lastOpPos = code.codeLength;
+  putByte(code, op);
+  putByte(code, operand);
 }
 
 // The shortest literal load: LDLIT1, LDLIT0, then by operand width.

@@ -249,7 +249,10 @@ void compileRepeatCall(Compiler& c, const BuiltinCommand& command) {
 }
 
 int32_t compileProcCall(Compiler& c, Symbol& procedure) {
-  std::string name(c.token.view());
+  // Only a name that cannot be called is reported, after the token has moved
+  // on: its text is kept for that case alone.
+  bool callable = procedure.kind == kKindMenu || procedure.kind == kKindProcedure;
+  std::string name(callable ? std::string_view() : c.token.view());
   SourcePosition at = tokenPosition(c);
   nextToken(c);
   expectLParen(c);

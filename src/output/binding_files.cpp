@@ -40,7 +40,7 @@ std::vector<BindSegment> keySegments(const Compiler& c) {
     if (s->kind != kKindKeyDef || s->address < 0) continue;
     size_t at = std::min(static_cast<size_t>(s->address), size);
     segments.back().end = at;
-    segments.push_back({s->name, at, size, s});
+    segments.push_back({std::string(s->name), at, size, s});
   }
   return segments;
 }
@@ -147,7 +147,7 @@ std::vector<BindSegment> codeSegments(Compiler& c) {
   for (const Symbol* s = c.symbols.global.first; s != nullptr; s = s->next) {
     if ((s->flags & kFlagPublic) == 0) continue;
     size_t at = static_cast<size_t>(std::clamp<int32_t>(s->address, 0, static_cast<int32_t>(size)));
-    publics.push_back({s->name, at, size, s});
+    publics.push_back({std::string(s->name), at, size, s});
   }
   // In the order of the code, which the structure's bytes follow: a body
   // declared `forward` early comes where it is placed.

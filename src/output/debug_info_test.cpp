@@ -65,7 +65,7 @@ TEST(DebugLines, EachPointsAtTheFirstInstructionOfItsStatement) {
   std::set<int32_t> starts = instructionStarts(code, s.c);
   std::map<int32_t, int32_t> globalOfLine;
   for (const Symbol* g = s.c.symbols.global.first; g != nullptr; g = g->next)
-    if (g->name.size() > 1 && g->name[0] == 'x') globalOfLine[std::stoi(g->name.substr(1))] = g->address;
+    if (g->name.size() > 1 && g->name[0] == 'x') globalOfLine[std::stoi(std::string(g->name.substr(1)))] = g->address;
   std::set<int32_t> linesSeen;
   for (const LineEntry& entry : s.c.lineTable.lineEntries) {
     SCOPED_TRACE("line " + std::to_string(entry.line));

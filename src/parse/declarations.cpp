@@ -399,9 +399,8 @@ void redirectForwardReferences(Compiler& c, const Symbol& entity) {
 
 Symbol& declareGlobalEntity(Compiler& c, uint32_t kind, int32_t dataType, bool& existed) {
   const Token& t = c.token;
-  std::string name(t.view());
+  std::string_view name = t.view();  // valid until the nextToken below
   if (t.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {name});
-  // `name` is a copy of the token's text: the lexer's hash is its hash.
   Symbol& symbol = declareSymbol(c, name, tokenHash(c), c.symbols.global, kDeclGlobal | kDeclReturnExisting,
                                  t.fileIndex, t.line, t.column, existed);
   if (!existed) {

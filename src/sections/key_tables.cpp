@@ -260,7 +260,7 @@ void writeKeydefTable(Compiler& c, SectionBuffer& b, Symbol& keydef) {
     keydef.flags |= kFlagReferenced;  // the editor uses it
   }
   keydef.flags |= kFlagDefinition;
-  c.keys.tables.push_back({keydef.name, b.used - before});
+  c.keys.tables.push_back({std::string(keydef.name), b.used - before});
 }
 
 // The bytes of the two bodies are the same.

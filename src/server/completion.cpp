@@ -16,7 +16,7 @@ namespace orc {
 namespace {
 
 // LSP completion item kinds.
-constexpr int kItemFunction = 3, kItemVariable = 6, kItemKeyword = 14, kItemSnippet = 15, kItemConstant = 21,
+constexpr int kItemFunction = 3, kItemVariable = 6, kItemKeyword = 14, kItemConstant = 21,
               kItemProperty = 10, kItemEnumMember = 20, kItemModule = 9;
 
 Json item(const std::string& label, int kind, const std::string& detail = {}) {

@@ -42,6 +42,7 @@ class DocumentPlatform final : public Platform {
 
   const std::string& currentDirectory() override { return base_; }
   bool isDirectory(const std::string& path) override;
+  bool makeDirectory(const std::string& path) override { return isDirectory(path); }  // creates nothing
   bool pathExists(const std::string& path) override;
   std::vector<FindEntry> findFiles(const std::string& pattern) override;
   bool findExact(const std::string& path, FindEntry& entry) override;

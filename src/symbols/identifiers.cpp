@@ -28,7 +28,7 @@ constexpr SpecialName kSpecialNames[] = {
 };
 static_assert(std::size(kSpecialNames) == std::tuple_size_v<decltype(SymbolTable::entryPoints)>);
 
-constexpr size_t kFirstSlotCount = 1024;  // a power of two
+constexpr size_t kFirstSlotCount = 256;  // a power of two
 constexpr size_t kArenaBlock = 8192;      // bytes of name text per arena block
 
 // Where `name`'s text is kept for good: the last arena block while it has
@@ -171,7 +171,7 @@ void recordDeclaration(SymbolState& c, Symbol& symbol, int file, int line, int c
     if (line <= 0) return;  // a predefined or command-line name has no place in a source
     symbol.recordIndex = static_cast<int32_t>(r.symbols.size());
     RecordedSymbol& record = r.symbols.emplace_back();
-    record.name = symbol.name;
+    record.name = std::string(symbol.name);
     record.isGlobal = symbol.isGlobal;
     record.file = file;
     record.line = line;
@@ -222,7 +222,9 @@ Symbol& placeRecord(SymbolState& c, Scope& scope, NameEntry* entry, std::string_
   symbol.declFile = file;
   symbol.declLine = line;
   symbol.declColumn = column;
-  symbol.name = name;
+  // The name's text is kept once: the entry's first spelling when the
+  // declaration spells it so, else a copy of its own.
+  symbol.name = entry != nullptr && entry->name == name ? entry->name : keepName(c.symbols.names, name);
   if (scope.last != nullptr) scope.last->next = &symbol;
   else scope.first = &symbol;
   scope.last = &symbol;
@@ -350,7 +352,8 @@ Symbol* findSymbol(SymbolState& c, std::string_view name, uint32_t hash) {
 Symbol* findSymbol(SymbolState& c, std::string_view name) { return findSymbol(c, name, identifierHash(name)); }
 
 NameMeaning lookUpName(SymbolState& c, std::string_view name, uint32_t hash) {
-  NameEntry& entry = entryOf(c.symbols.names, name, hash);
+  NameEntry* found = findEntry(c.symbols.names, name, hash);  // the usual case, kept inline
+  NameEntry& entry = found != nullptr ? *found : addEntry(c.symbols.names, name, hash);
   NameMeaning meaning;
   meaning.symbol = entry.local != nullptr ? entry.local : entry.global;
   if (meaning.symbol == nullptr) {
@@ -375,9 +378,9 @@ std::vector<const Symbol*> globalsInNameOrder(const SymbolState& c, bool (*keep)
 }
 
 std::string qualifiedName(const Symbol& symbol) {
-  std::string result = symbol.name;
+  std::string result(symbol.name);
   for (const Symbol* owner = symbol.parent; owner != nullptr; owner = owner->parent)
-    result = owner->name + "." + result;
+    result = std::string(owner->name) + "." + result;
   if (result.size() > kQualifiedNameMax) result.resize(kQualifiedNameMax);
   return result;
 }

@@ -83,7 +83,7 @@ struct Symbol {
   int32_t declLine = 0;
   int32_t declColumn = 0;
   int32_t recordIndex = -1;  // its RecordedSymbol while the compile is recorded
-  std::string name;  // as first declared
+  std::string_view name;  // as first declared, kept in the name index's arena
 };
 
 // Which of the symbols of a name a scope holds: the global and the local

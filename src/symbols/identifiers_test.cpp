@@ -66,7 +66,7 @@ class IdentifiersTest : public ::testing::Test {
   }
   static std::vector<std::string> declarationOrder(const Scope& scope) {
     std::vector<std::string> names;
-    for (const Symbol* s = scope.first; s != nullptr; s = s->next) names.push_back(s->name);
+    for (const Symbol* s = scope.first; s != nullptr; s = s->next) names.emplace_back(s->name);
     return names;
   }
 };
@@ -115,12 +115,12 @@ TEST_F(IdentifiersTest, GlobalsComeInNameOrderWhenAsked) {
     declare(name, c.symbols.global, 1);
   std::vector<std::string> inOrder;
   auto everything = [](const Symbol&) { return true; };
-  for (const Symbol* s : globalsInNameOrder(c, everything)) inOrder.push_back(s->name);
+  for (const Symbol* s : globalsInNameOrder(c, everything)) inOrder.emplace_back(s->name);
   EXPECT_EQ(inOrder, (std::vector<std::string>{"apple", "Banana", "cherry", "kiwi", "Kiwis", "Mango", "Zebra",
                                                 "_under", "\xC9t\xE9"}));
   auto startsWithK = [](const Symbol& s) { return s.name.front() == 'k' || s.name.front() == 'K'; };
   inOrder.clear();
-  for (const Symbol* s : globalsInNameOrder(c, startsWithK)) inOrder.push_back(s->name);
+  for (const Symbol* s : globalsInNameOrder(c, startsWithK)) inOrder.emplace_back(s->name);
   EXPECT_EQ(inOrder, (std::vector<std::string>{"kiwi", "Kiwis"}));
 }
 
