@@ -36,6 +36,13 @@ int compileOnce(const std::string& source, bool withOutputs) {
   // A compile that ends with errors leaves no compiled file.
   if (code == 2 && platform.hasFile("fuzz.mac")) std::abort();
   if (code != 2 && !platform.hasFile("fuzz.mac")) std::abort();
+  // Every file the compiler writes is one the inspector takes apart whole.
+  if (code != 2) {
+    std::string bytes = platform.fileContents("fuzz.mac");
+    DumpResult dump =
+        dumpCompiledMacro(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!dump.error.empty()) std::abort();
+  }
   return code;
 }
 

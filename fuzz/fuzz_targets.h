@@ -9,7 +9,8 @@ namespace orc {
 
 // Compiles the bytes as a source on the memory platform, once plainly and
 // once with a map and debugger information, and checks that both runs end
-// with an exit code of 0, 1 or 2. Returns that code of the second run.
+// with an exit code of 0, 1 or 2 and that every compiled file written is
+// one the inspector lists without error. Returns that code of the second run.
 int fuzzCompile(const uint8_t* data, size_t size);
 // Takes the bytes apart as a compiled macro file.
 int fuzzDump(const uint8_t* data, size_t size);
