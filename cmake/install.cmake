@@ -15,6 +15,19 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${ORC_DOCS} DESTINATION ${CMAKE_INST
 install(FILES ${CMAKE_SOURCE_DIR}/tools/completion/orc32.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME orc32)
 
+# The CMake package: find_package(Orc32) gives orc32_add_macros().
+include(CMakePackageConfigHelpers)
+set(ORC32_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/Orc32)
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/Orc32Config.cmake.in
+                              ${CMAKE_BINARY_DIR}/cmake/Orc32Config.cmake
+                              INSTALL_DESTINATION ${ORC32_PACKAGE_DIR}
+                              PATH_VARS CMAKE_INSTALL_BINDIR)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/cmake/Orc32ConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/cmake/Orc32Config.cmake ${CMAKE_BINARY_DIR}/cmake/Orc32ConfigVersion.cmake
+              ${CMAKE_SOURCE_DIR}/cmake/Orc32Macros.cmake
+        DESTINATION ${ORC32_PACKAGE_DIR})
+
 set(CPACK_PACKAGE_NAME orc32)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compiler for Ormal, the macro language of the KVE text editor")

@@ -71,7 +71,7 @@
    ;; A `$' line is text: its quotes and slashes start nothing.
    ("^[ \t]*\\$.*" (0 "."))
    ;; So is the name of a key literal at the start of a line, as in <'>.
-   ("^[ \t]*\\(<[^>\n]+>\\)" (1 ".")))
+   ("^[ \t]*\\(<\\(?:>\\|[^>\n]+\\)>\\)" (1 ".")))
   "Gives `$' lines and key literals plain punctuation syntax.")
 
 ;;;; Colours
@@ -107,7 +107,7 @@
 
 (defconst ormal-font-lock-keywords
   `(("^[ \t]*\\$.*" . font-lock-doc-face)
-    ("^[ \t]*\\(<[^>\n]+>\\)" 1 'ormal-key-face)
+    ("^[ \t]*\\(<\\(?:>\\|[^>\n]+\\)>\\)" 1 'ormal-key-face)
     (,ormal--key-regexp . 'ormal-key-face)
     (,(concat "#" (regexp-opt ormal-words-directives) "\\>") . font-lock-preprocessor-face)
     (ormal--match-text-block-string 0 'ormal-help-text-face t)

@@ -26,7 +26,7 @@ void reportUndefined(Compiler& c, const FixupRecord& record) {
 }
 
 // A live record that patches an operand (not a marker).
-bool patches(const FixupRecord& record) { return record.live != 0 && record.origin != -1; }
+bool patches(const FixupRecord& record) { return record.live && record.origin != -1; }
 
 bool isJumpKind(int32_t kind) { return kind >= JMP && kind <= JMPFS; }
 bool isShortKind(int32_t kind) { return kind >= JMPS && kind <= JMPFS; }
@@ -35,7 +35,7 @@ int64_t distance(int64_t from, int64_t to) { return from > to ? from - to : to -
 
 // The farthest position a record can be shifted by: none once it is off.
 int32_t reachOf(const FixupRecord& record) {
-  if (record.live == 0) return std::numeric_limits<int32_t>::min();
+  if (!record.live) return std::numeric_limits<int32_t>::min();
   return std::max(record.origin, record.target);
 }
 
@@ -261,7 +261,7 @@ void shiftRecords(FixupTable& table, int32_t after, int32_t amount) {
   std::vector<FixupRecord>& records = table.records;
   for (size_t i = firstUnsettled(table, after); i < records.size(); ++i) {
     FixupRecord& record = records[i];
-    if (record.live == 0) continue;
+    if (!record.live) continue;
     if (record.origin > after) record.origin -= amount;
     if (record.target > after) record.target -= amount;
   }
@@ -295,7 +295,7 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
   if (!usesGroups(c, table)) {
     for (size_t i = 0; i < table.records.size(); ++i) {
       FixupRecord& record = table.records[i];
-      if (record.live == 0 || record.target != start) continue;
+      if (!record.live || record.target != start) continue;
       if (op == JMP || record.kind == op)
         record.target = target;
       else if (record.kind == opposite)
@@ -319,22 +319,6 @@ void threadJumps(Compiler& c, uint8_t op, int32_t start, int32_t target, int32_t
     else if (record.kind == opposite)
       noteTarget(c, table, i, after);
   });
-}
-
-// A label of the local scope, or null; another kind of name is a type mismatch.
-Symbol* findLabel(Compiler& c, std::string_view name) {
-  Symbol* symbol = findInScope(c, name, c.symbols.local);
-  if (symbol != nullptr && symbol->kind != kKindLabel) reportAtToken(c, Msg::TypeMismatch);
-  return symbol;
-}
-
-Symbol& declareLabel(Compiler& c, std::string_view name, int file, int line, int column, uint32_t flags) {
-  bool existed = false;
-  Symbol& symbol = declareSymbol(c, name, c.symbols.local, 0, file, line, column, existed);
-  symbol.kind = kKindLabel;
-  symbol.dataType = 0;
-  symbol.flags = flags;
-  return symbol;
 }
 
 void checkRanges(Compiler& c, const FixupTable& table) {
@@ -423,7 +407,7 @@ void shiftGlobalsPastDrops(Compiler& c, const std::vector<int32_t>& dropped) {
   FixupTable& table = c.fixups.globalFixups;
   for (size_t i = firstUnsettled(table, dropped.front()); i < table.records.size(); ++i) {
     FixupRecord& record = table.records[i];
-    if (record.live == 0) continue;
+    if (!record.live) continue;
     record.origin = afterDrops(dropped, 0, 0, record.origin);
     record.target = afterDrops(dropped, 0, 0, record.target);
   }
@@ -463,7 +447,7 @@ void shortenJumps(Compiler& c, bool operandsRise) {
   shiftLineEntriesPastDrops(c, dropped);
   size_t beforeOrigin = 0;  // drops before the last operand seen; operands rise
   for (FixupRecord& record : local.records) {
-    if (record.live == 0) continue;
+    if (!record.live) continue;
     int32_t origin = record.origin;
     if (record.origin >= 0) {
       beforeOrigin = dropsBefore(dropped, beforeOrigin, record.origin);
@@ -499,7 +483,7 @@ int32_t addFixup(Compiler& c, FixupTable& table, int32_t kind, int32_t origin, i
   if (target == kNewPlaceholder) target = newPlaceholder(c, table);
   if (table.count >= table.capacity) growTable(c, table);
   const Token& token = c.token;
-  table.records.push_back({1, kind, origin, target, token.fileIndex, token.line, token.column});
+  table.records.push_back({true, kind, origin, target, token.fileIndex, token.line, token.column});
   table.count = static_cast<int32_t>(table.records.size());
   noteTarget(c, table, table.records.size() - 1, target);
   return target;
@@ -519,7 +503,7 @@ void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
     bool bound = false;
     for (size_t i = firstHolderOf(table, id); i < table.records.size(); ++i) {
       FixupRecord& record = table.records[i];
-      if (record.live == 0 || record.target != id) continue;
+      if (!record.live || record.target != id) continue;
       record.target = position;
       bound = true;
     }
@@ -537,7 +521,7 @@ void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
 void redirectGlobalFixups(Compiler& c, int32_t from, int32_t to) {
   FixupTable& table = c.fixups.globalFixups;
   auto redirect = [&](FixupRecord& record, size_t i) {
-    if (record.live == 0 || record.target != from) return;
+    if (!record.live || record.target != from) return;
     record.target = to;
     noteTarget(c, table, i, to);
     if (i < table.settledCount) table.settledReach = std::max(table.settledReach, to);
@@ -559,7 +543,7 @@ void switchOffGlobalFixups(Compiler& c, int32_t from, int32_t to) {
   FixupTable& table = c.fixups.globalFixups;
   for (size_t i = firstUnsettled(table, from - 1); i < table.records.size(); ++i) {
     FixupRecord& record = table.records[i];
-    if (record.origin >= from && record.origin < to) record.live = 0;
+    if (record.origin >= from && record.origin < to) record.live = false;
   }
 }
 
@@ -567,7 +551,7 @@ bool localFixupTargets(Compiler& c, int32_t position) {
   if (position > c.body.localFixups.highestTarget) return false;
   const std::vector<FixupRecord>& records = settledLocalFixups(c);
   return std::any_of(records.begin(), records.end(),
-                     [position](const FixupRecord& record) { return record.live != 0 && record.target == position; });
+                     [position](const FixupRecord& record) { return record.live && record.target == position; });
 }
 
 const std::vector<FixupRecord>& settledLocalFixups(Compiler& c) {
@@ -622,39 +606,6 @@ int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge) {
   emitWord(c, 2);
   if (!plain) threadJumps(c, op, start, recorded, code.codeLength);
   return recorded;
-}
-
-// labelStatement -> name ':'
-// A label used by an earlier goto holds the placeholder its jumps wait for.
-void defineLabel(Compiler& c, std::string_view name, int file, int line, int column) {
-  int32_t here = c.code.codeLength;
-  if (Symbol* label = findLabel(c, name)) {
-    if ((label->flags & kFlagDefinition) != 0) {
-      reportMessage(c, Msg::DuplicateLabel, file, line, column, {name});
-      return;
-    }
-    bindPlaceholder(c, label->address, here);
-    label->address = here;
-    label->flags |= kFlagsDefined;
-    return;
-  }
-  Symbol& label = declareLabel(c, name, file, line, column, kFlagsDefined);
-  addMarker(c, kAddressFixup, -1, here);
-  label.address = here;
-}
-
-// gotoStatement -> goto name
-// An unknown name becomes a label whose address is a fresh placeholder.
-void emitGoto(Compiler& c, uint8_t op) {
-  const Token& token = c.token;
-  if (Symbol* label = findLabel(c, token.view())) {
-    emitJump(c, op, label->address, false);
-  } else {
-    if (token.code != TK_IDENT) reportAtToken(c, Msg::ReservedKeyword, {token.view()});
-    Symbol& declared = declareLabel(c, token.view(), token.fileIndex, token.line, token.column, kFlagReferenced);
-    declared.address = emitJump(c, op, -1, false);
-  }
-  nextToken(c);
 }
 
 void beginBody(Compiler& c, int32_t paramSize) {

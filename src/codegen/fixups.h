@@ -16,7 +16,7 @@ namespace orc {
 struct Compiler;
 
 struct FixupRecord {
-  int32_t live = 0;     // 0: ignored everywhere
+  bool live = false;    // false: ignored everywhere (switched off)
   int32_t kind = 0;     // the requested jump opcode, or kAddressFixup
   int32_t origin = 0;   // position of the operand to patch; -1 for a marker
   int32_t target = 0;   // destination position, or a placeholder id
@@ -149,11 +149,6 @@ void dropFixupsAfter(Compiler& c, int32_t count);
 // `target` is a position, a placeholder id, or kNewPlaceholder for a new id. Returns the
 // target recorded.
 int32_t emitJump(Compiler& c, uint8_t op, int32_t target, bool merge);
-
-// labelStatement -> name ':'
-void defineLabel(Compiler& c, std::string_view name, int file, int line, int column);
-// gotoStatement -> goto name   (the current token is the name)
-void emitGoto(Compiler& c, uint8_t op);
 
 // Starts a code body with a fresh BodyState (local table, frame, loop
 // targets, no procedure), emits PARAMS when the body has parameters, then

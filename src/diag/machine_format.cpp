@@ -52,17 +52,47 @@ std::string jsonEscape(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The escape sequences of the colours: the place bold, each severity word
+// bold in its colour, as terminal error lists show them.
+constexpr std::string_view kBold = "\x1b[01m";
+constexpr std::string_view kColourEnd = "\x1b[0m";
+
+std::string_view severityColour(std::string_view severity) {
+  if (severity == "error") return "\x1b[01;31m";
+  if (severity == "warning") return "\x1b[01;35m";
+  return "\x1b[01;36m";
+}
+
+}  // namespace
+
+bool parseColourChoice(std::string_view name, ColourChoice& choice) {
+  if (name == "auto") choice = ColourChoice::automatic;
+  else if (name == "always") choice = ColourChoice::always;
+  else if (name == "never") choice = ColourChoice::never;
+  else return false;
+  return true;
+}
+
 // path:line:column: severity: text [code]; the position parts that a
 // message lacks are left out, and a message of no file names the program.
-std::string gccDiagnostic(const MachineDiagnostic& d) {
-  std::string out(d.path.empty() ? std::string_view("orc32") : d.path);
+std::string gccDiagnostic(const MachineDiagnostic& d, bool colours) {
+  std::string out;
+  if (colours) out += kBold;
+  out += d.path.empty() ? std::string_view("orc32") : d.path;
   if (!d.path.empty() && d.line > 0) {
     out += ':' + std::to_string(d.line);
     if (d.column > 0) out += ':' + std::to_string(d.column);
   }
-  out += ": ";
+  out += ':';
+  if (colours) out += kColourEnd;
+  out += ' ';
+  if (colours) out += severityColour(d.severity);
   out += d.severity;
-  out += ": ";
+  out += ':';
+  if (colours) out += kColourEnd;
+  out += ' ';
   out += trimmed(d.message);
   if (d.code > 0) {
     std::string digits = std::to_string(d.code);
@@ -72,13 +102,37 @@ std::string gccDiagnostic(const MachineDiagnostic& d) {
   return out;
 }
 
-std::string jsonDiagnostic(const MachineDiagnostic& d) {
-  std::string out = "{\"file\":\"" + jsonEscape(d.path) + "\"";
+namespace {
+
+// The fields of one record, without its braces and children.
+std::string jsonFields(const MachineDiagnostic& d) {
+  std::string out = "\"version\":";
+  out += std::to_string(kJsonRecordVersion);
+  out += ",\"kind\":\"";
+  out += d.severity;
+  out += '"';
+  out += ",\"file\":\"" + jsonEscape(d.path) + "\"";
   out += ",\"line\":" + std::to_string(d.line);
   out += ",\"column\":" + std::to_string(d.column);
   out += ",\"severity\":\"" + std::string(d.severity) + "\"";
   out += ",\"code\":" + std::to_string(d.code);
-  out += ",\"message\":\"" + jsonEscape(trimmed(d.message)) + "\"}\n";
+  out += ",\"message\":\"" + jsonEscape(trimmed(d.message)) + "\"";
+  if (!d.switchName.empty()) out += ",\"switch\":\"" + jsonEscape(d.switchName) + "\"";
+  return out;
+}
+
+}  // namespace
+
+std::string jsonDiagnostic(const MachineDiagnostic& d, const MachineDiagnostic* child) {
+  std::string out = "{";
+  out += jsonFields(d);
+  out += ",\"children\":[";
+  if (child != nullptr) {
+    out += '{';
+    out += jsonFields(*child);
+    out += ",\"children\":[]}";
+  }
+  out += "]}\n";
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "diag/messages.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "build_info.h"
 #include "diag/run_state.h"
@@ -102,6 +103,19 @@ bool setWarningSwitch(RunState& c, std::string_view name, bool enabled) {
 
 bool machineDiagnostics(const RunState& c) { return c.diag.format != DiagnosticsFormat::text; }
 
+bool gccColours(RunState& c) {
+  ColourChoice choice = c.diag.colourChoice;
+  if (choice != ColourChoice::automatic) return choice == ColourChoice::always;
+  // A terminal that cannot show colours says so with TERM=dumb or no TERM
+  // at all; an editor's compile buffer (INSIDE_EMACS) reads the lines for
+  // their places, which escape sequences would hide.
+  const char* noColour = c.platform.environment("NO_COLOR");
+  const char* terminal = c.platform.environment("TERM");
+  if (terminal == nullptr || std::string_view(terminal) == "dumb") return false;
+  if (c.platform.environment("INSIDE_EMACS") != nullptr) return false;
+  return c.platform.stdoutIsTerminal() && (noColour == nullptr || noColour[0] == '\0');
+}
+
 void printProgressLine(RunState& c, std::string_view text) {
   if (!machineDiagnostics(c)) printLine(c, text);
 }
@@ -133,6 +147,10 @@ void printText(RunState& c, std::string_view text) {
 
 void printLine(RunState& c, std::string_view text) {
   endOpenLine(c);
+  if (machineDiagnostics(c)) {
+    c.platform.writeErrorConsole(std::string(text) + '\n');
+    return;
+  }
   c.platform.writeConsole(text);
   c.platform.writeConsole("\n");
 }
@@ -157,26 +175,32 @@ void printFileLine(RunState& c, int file) {
 static std::string machinePath(RunState& c, int file) {
   const std::vector<std::string>& names = c.diag.sourceNames;
   if (file < 0 || static_cast<size_t>(file) >= names.size()) return "";
-  const std::string& path = names[static_cast<size_t>(file)];
-  std::string directory = c.platform.currentDirectory();
-  if (!directory.empty() && directory.back() != '/') directory += '/';
-  if (directory.size() > 1 && path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0)
-    return path.substr(directory.size());
-  return path;
+  return relativePath(names[static_cast<size_t>(file)], c.platform.currentDirectory());
 }
 
-// One message, with the hint waiting for it, in a machine format.
+// One message, with the hint waiting for it, in a machine format: in gcc
+// lines the hint is a note line after it, in JSON the record's child.
 static void printMachineMessage(RunState& c, int severity, int code, int file, int line, int column,
-                                std::string_view text) {
+                                std::string_view text, std::string_view switchName = {}) {
   constexpr std::string_view kSeverityWords[] = {"note", "warning", "error"};
   std::string path = machinePath(c, file);
-  MachineDiagnostic message{path, line, column, kSeverityWords[severity], code, text};
-  bool json = c.diag.format == DiagnosticsFormat::json;
-  c.platform.writeConsole(json ? jsonDiagnostic(message) : gccDiagnostic(message));
-  if (c.diag.hint.empty()) return;
-  MachineDiagnostic hint{path, line, column, "note", 0, c.diag.hint};
-  c.platform.writeConsole(json ? jsonDiagnostic(hint) : gccDiagnostic(hint));
+  MachineDiagnostic message{path, line, column, kSeverityWords[severity], code, text, switchName};
+  MachineDiagnostic hint{path, line, column, "note", 0, c.diag.hint, {}};
+  bool hasHint = !c.diag.hint.empty();
+  if (c.diag.format == DiagnosticsFormat::json) {
+    c.platform.writeConsole(jsonDiagnostic(message, hasHint ? &hint : nullptr));
+  } else {
+    bool colours = gccColours(c);
+    c.platform.writeConsole(gccDiagnostic(message, colours));
+    if (hasHint) c.platform.writeConsole(gccDiagnostic(hint, colours));
+  }
   c.diag.hint.clear();
+}
+
+// With --werror a warning counts as an error (not while burning in, where
+// errors themselves are reported as warnings).
+static bool warningIsError(const RunState& c, int number) {
+  return number >= 100 && number < 200 && c.options.warningsAreErrors && c.diag.messageMode != MessageMode::burnIn;
 }
 
 // Prints one message line and raises the exit severity; steps shared by
@@ -186,11 +210,13 @@ static void printMessage(RunState& c, int number, int file, int line, int column
   if (file != d.lastFileShown) printFileLine(c, file);
   bool burnIn = d.messageMode == MessageMode::burnIn;
   int severity = number < 100 ? 0 : number < 200 ? 1 : burnIn ? 1 : 2;
+  if (warningIsError(c, number)) severity = 2;
   if (severity > d.exitSeverity) d.exitSeverity = severity;
 
   int code = number < 100 ? number : number < 200 || burnIn ? 1000 + number : 2000 + number;
   if (machineDiagnostics(c)) {
-    printMachineMessage(c, severity, code, file, line, column, text);
+    const WarningEntry* entry = number < 200 ? warningForNumber(number) : nullptr;
+    printMachineMessage(c, severity, code, file, line, column, text, entry ? entry->name : std::string_view());
     return;
   }
   d.hint.clear();
@@ -213,6 +239,20 @@ static void printMessage(RunState& c, int number, int file, int line, int column
   c.platform.writeConsole(out);
 }
 
+// The line that says the message limit was reached, once a run; in the
+// machine formats an error when the limit ends the run, else a note.
+static void sayMessageLimit(RunState& c, bool endsRun) {
+  DiagState& d = c.diag;
+  if (d.limitSaid) return;
+  d.limitSaid = true;
+  if (machineDiagnostics(c)) {
+    printMachineMessage(c, endsRun ? 2 : 0, 0, -1, 0, 0, "Too many warnings/errors");
+    return;
+  }
+  endOpenLine(c);
+  c.platform.writeConsole("Too many warnings/errors\n");
+}
+
 void reportNumbered(RunState& c, int number, int file, int line, int column, std::string_view text) {
   DiagState& d = c.diag;
   if (number <= 199) {
@@ -223,13 +263,19 @@ void reportNumbered(RunState& c, int number, int file, int line, int column, std
       return;
     }
   }
-  printMessage(c, number, file, line, column, text);
   bool burnIn = d.messageMode == MessageMode::burnIn;
-  if (d.messageCount >= kMessageLimit) {
-    if (machineDiagnostics(c))
-      printMachineMessage(c, 2, 0, -1, 0, 0, "Too many warnings/errors");
-    else
-      c.platform.writeConsole("Too many warnings/errors\n");
+  bool pastLimit = d.messageCount >= kMessageLimit;
+  if (pastLimit && number < 200) {
+    // Past the limit notes and warnings are counted out, not shown, and the
+    // compile goes on: a correct source may have any number of them.
+    sayMessageLimit(c, false);
+    if (number >= 100 && d.exitSeverity < 1) d.exitSeverity = 1;
+    d.hint.clear();
+    return;
+  }
+  printMessage(c, number, file, line, column, text);
+  if (pastLimit) {
+    sayMessageLimit(c, !burnIn);
     if (!burnIn) {
       // The run stops short of its output: never report that as success.
       d.exitSeverity = 2;
@@ -237,7 +283,7 @@ void reportNumbered(RunState& c, int number, int file, int line, int column, std
     }
     ++d.errorCount;
   } else {
-    if (number >= 200) ++d.errorCount;
+    if (number >= 200 || warningIsError(c, number)) ++d.errorCount;
     if (number >= 300 && !burnIn) finishRun(c);
   }
   ++d.messageCount;
@@ -267,6 +313,26 @@ void reportAtPosition(RunState& c, Msg message, SourcePosition at, MessageArgs a
   // endRun does not return; the optimiser cannot see that through the
   // virtual call.
   std::abort();
+}
+
+}  // namespace orc
+
+namespace orc {
+
+int endOutOfMemory(RunState& c) {
+  c.diag.messageMode = MessageMode::normal;
+  try {
+    reportHere(c, Msg::OutOfMemory);  // ends the run: on the system's platform, here
+  } catch (const RunEnded&) {
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be made: the closing work alone.
+  }
+  c.diag.exitSeverity = 2;
+  try {
+    return closeRun(c);
+  } catch (const std::bad_alloc&) {
+    return 2;
+  }
 }
 
 }  // namespace orc

@@ -56,7 +56,9 @@ struct WarningEntry {
   int index;  // into DiagState::warningOff
 };
 
-inline constexpr int kWarningSwitches = 18;
+inline constexpr int kWarningSwitches = 19;
+// Messages shown in one run. Past them notes and warnings are no longer
+// shown, and an error ends the run.
 inline constexpr int kMessageLimit = 256;
 
 struct DiagState {
@@ -64,6 +66,7 @@ struct DiagState {
   int exitSeverity = 0;   // 0 notes only, 1 warnings, 2 errors; the exit code
   int errorCount = 0;     // the output writers write nothing while it is not 0
   int messageCount = 0;
+  bool limitSaid = false;  // "Too many warnings/errors" was printed
   bool bannerShown = false;
   bool lineOpen = false;  // a "File: " line waits for its line end
   int lastFileShown = 0;
@@ -79,6 +82,8 @@ struct DiagState {
   // --diagnostics-format or ORC_DIAGNOSTICS: the machine formats leave out
   // the banner, the "File:" lines, the dots and the progress lines.
   DiagnosticsFormat format = DiagnosticsFormat::text;
+  // --diagnostics-color: whether the gcc format is shown in colours.
+  ColourChoice colourChoice = ColourChoice::automatic;
   // A "did you mean" text for the next message, printed after it in the
   // machine formats only; empty when there is none.
   std::string hint;
@@ -111,12 +116,18 @@ const WarningEntry* findWarning(std::string_view name);
 
 // True in the gcc and json formats.
 bool machineDiagnostics(const RunState& c);
+// True when gcc-format lines get colours: asked for with
+// --diagnostics-color=always, or standard output is a terminal whose TERM
+// is set and not "dumb", NO_COLOR is not set and the choice is not never.
+bool gccColours(RunState& c);
 // A line about the compile's progress ("Writing output to file ..."), left
 // out in the machine formats.
 void printProgressLine(RunState& c, std::string_view text);
 
 void printBanner(RunState& c);
 void printText(RunState& c, std::string_view text);  // no line end
+// A line of the run (usage, progress of a batch); in the machine formats it
+// goes to standard error, so that standard output holds diagnostics only.
 void printLine(RunState& c, std::string_view text);
 void printFileLine(RunState& c, int file);
 void endOpenLine(RunState& c);
@@ -130,5 +141,9 @@ void printMessageLine(RunState& c, Msg message, MessageArgs args = {});
 // diag/run_files.h) and ends the run through the platform (endRun), with
 // the exit severity as the exit code.
 [[noreturn]] void finishRun(RunState& c);
+// For the run's entry point, after memory ran out somewhere in the run (the
+// stack unwound up to it): message 304 and the run's end, also while burning
+// in. The result is the exit code, when the platform's endRun returns here.
+int endOutOfMemory(RunState& c);
 
 }  // namespace orc

@@ -140,18 +140,36 @@ TEST_F(ReportTest, SwitchedOffWarningsAreNeitherPrintedNorCounted) {
 }
 
 TEST_F(ReportTest, NoteMissingFromTheWarningTableIsFatal) {
-  EXPECT_TRUE(report(9, 0, 1, 1, "no such note"));
+  EXPECT_TRUE(report(10, 0, 1, 1, "no such note"));
   EXPECT_NE(platform.console().find("Error   2347"), std::string::npos);
 }
 
-TEST_F(ReportTest, TheMessageAfterTheLimitEndsTheRunAsAFailure) {
+// Past the message limit notes and warnings are no longer shown and the run
+// goes on (a warning still counts in the exit code); the limit is said once,
+// and an error past it is shown and ends the run as a failure.
+TEST_F(ReportTest, PastTheLimitOnlyAnErrorIsShownAndEndsTheRun) {
   for (int i = 0; i < kMessageLimit; ++i) ASSERT_FALSE(report(1, 0, i + 1, 1, "'x' declared but never used"));
   EXPECT_EQ(c.diag.exitSeverity, 0);
-  EXPECT_TRUE(report(1, 0, 999, 1, "'x' declared but never used"));
-  std::string tail = platform.console().substr(platform.console().size() - 80);
-  EXPECT_NE(tail.find("(999,1)    'x' declared but never used\nToo many warnings/errors\n"), std::string::npos)
-      << tail;
-  EXPECT_EQ(c.diag.exitSeverity, 2);
+  const std::string shown = platform.console();
+  struct Case {
+    int number, line;
+    const char* text;
+    bool ends;
+    int severity;
+    const char* added;  // to the console
+  } cases[] = {
+      {1, 901, "'y' declared but never used", false, 0, "Too many warnings/errors\n"},
+      {103, 902, "Division by zero", false, 1, ""},
+      {1, 903, "'z' declared but never used", false, 1, ""},
+      {202, 904, "Parameters not allowed", true, 2, "Error   2202  (904,1)    Parameters not allowed\n"},
+  };
+  std::string expected = shown;
+  for (const Case& test : cases) {
+    EXPECT_EQ(report(test.number, 0, test.line, 1, test.text), test.ends) << test.line;
+    EXPECT_EQ(c.diag.exitSeverity, test.severity) << test.line;
+    expected += test.added;
+    EXPECT_EQ(platform.console(), expected) << test.line;
+  }
 }
 
 TEST_F(ReportTest, BurnInModeDowngradesErrorsToWarnings) {

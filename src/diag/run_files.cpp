@@ -6,11 +6,12 @@ namespace orc {
 
 void closeAllFiles(RunState& c) {
   // A failure here is reported but must not stop the other slots closing.
+  // A closed slot may still be marked: an output's work file waiting for its
+  // rename.
   for (int slot = c.files.fileTop; slot >= 0; --slot) {
     FileSlot& s = c.files.slots[slot];
-    if (!s.isOpen) continue;
+    if (s.isOpen) c.platform.closeFile(s.handle);
     s.isOpen = false;
-    c.platform.closeFile(s.handle);
     if (s.eraseOnClose && c.platform.eraseFile(s.name) != EraseResult::erased)
       c.platform.eraseFile(s.name);
     s.eraseOnClose = false;
@@ -29,10 +30,11 @@ int closeRun(RunState& c) {
       printMessageLine(c, Msg::ErrorErasingFile, {c.names.mapName});
     if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
       // After a failed compile no compiled macro file of that name remains,
-      // nor binding files (the ".c" is the output, the ".h" beside it):
+      // nor binding files (the ".c" is the output, the ".h" beside it), nor
+      // a dependency file:
       // neither old ones nor ones this run completed before a later fatal
       // error (a failed close of the map).
-      for (const std::string* name : {&c.names.outputName, &c.names.headerName}) {
+      for (const std::string* name : {&c.names.outputName, &c.names.headerName, &c.names.depfileName}) {
         if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
         printMessageLine(c, Msg::ErrorErasingFile, {*name});
       }
@@ -43,6 +45,8 @@ int closeRun(RunState& c) {
     }
     c.platform.flushConsole();
   }
+  // --warning-exit-code=0: a run whose worst message is a warning succeeds.
+  if (d.exitSeverity == 1 && c.options.warningsExitZero) return 0;
   return d.exitSeverity;
 }
 

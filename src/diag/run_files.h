@@ -24,6 +24,15 @@ struct FileNames {
   std::string mapName;
   std::string editorName;
   bool outputNamesComplete = false;  // set by completeOutputNames
+  // --output=FILE: outputName holds the name given, kept with its own
+  // extension; the map and the binding header take its folder and stem.
+  bool outputChosen = false;
+  // --output-dir=DIR: every output of the compile goes into this folder.
+  std::string outputDir;
+  // --depfile[=FILE]: the make-syntax list of the files the compile read;
+  // an empty name is the compiled file's with ".d".
+  bool makeDepfile = false;
+  std::string depfileName;
   // Last-write time of the file last accepted by acceptFindResult or given
   // its spelling, in seconds since the epoch; turned into a local date only
   // where one is written (dosStamp), so a compile that writes none never

@@ -109,12 +109,34 @@ void runChildCompile(Compiler& c, ChildQueue& queue, const std::vector<std::stri
   ++queue.running;
 }
 
+// The long options every child gets, wherever they stood: the output and
+// include folders, the dependency files, the warning rules and the
+// diagnostics format; in the gcc format also the colour decision, which a
+// child whose output is captured could not make itself.
+std::vector<std::string> sharedOptions(Compiler& c, const std::vector<std::string>& arguments) {
+  std::vector<std::string> shared;
+  for (size_t i = 1; i < arguments.size(); ++i)
+    if (isSharedOption(arguments[i])) shared.push_back(arguments[i]);
+  if (c.diag.format == DiagnosticsFormat::gcc)
+    shared.push_back(gccColours(c) ? "--diagnostics-color=always" : "--diagnostics-color=never");
+  return shared;
+}
+
 // The child's argument list: the program name as this run was given it, no
-// banner, no prompts, then the options and sources of this child.
-std::vector<std::string> childArguments(const std::string& program, const std::vector<std::string>& pieces) {
+// banner, no prompts, the shared long options, then the options and sources
+// of this child.
+std::vector<std::string> childArguments(const std::string& program, const std::vector<std::string>& shared,
+                                        const std::vector<std::string>& pieces) {
   std::vector<std::string> list = {program, "-q", "-!"};
+  list.insert(list.end(), shared.begin(), shared.end());
   list.insert(list.end(), pieces.begin(), pieces.end());
   return list;
+}
+
+// A long option the batch reads itself or has noted as unknown: no child
+// gets it in its place.
+bool keptFromChildren(const std::string& argument) {
+  return isJobsOption(argument) || isSharedOption(argument) || isUnknownOption(argument);
 }
 
 // The words of a list-file line, split at blanks.
@@ -161,13 +183,15 @@ std::vector<std::string> expandWildcard(Compiler& c, const std::string& pattern)
 // Options given before the argument are not passed on. The argument is
 // expanded only after every earlier child has ended, so that it sees the
 // files as they are after them and its messages come after their output.
-void runExpandedArgument(Compiler& c, ChildQueue& queue, const std::string& program, const std::string& argument) {
+void runExpandedArgument(Compiler& c, ChildQueue& queue, const std::string& program,
+                         const std::vector<std::string>& shared, const std::string& argument) {
   waitForChildren(c, queue);
   bool isList = argument[0] == '@';
   std::vector<std::string> entries = isList ? readListFile(c, argument.substr(1)) : expandWildcard(c, argument);
   if (entries.empty()) reportHere(c, Msg::NoFilesMatching, {argument});
   for (const std::string& entry : entries)
-    runChildCompile(c, queue, childArguments(program, isList ? splitAtBlanks(entry) : std::vector<std::string>{entry}));
+    runChildCompile(c, queue,
+                    childArguments(program, shared, isList ? splitAtBlanks(entry) : std::vector<std::string>{entry}));
 }
 
 }  // namespace
@@ -178,11 +202,12 @@ void runBatch(Compiler& c, const std::vector<std::string>& arguments) {
     if (isJobsOption(arguments[i])) readLongOption(c, std::string_view(arguments[i]).substr(2));
   printLine(c, "Compiling multiple files...");
   const std::string& program = arguments[0];
+  const std::vector<std::string> shared = sharedOptions(c, arguments);
   PendingOptions pending;
   ChildQueue queue;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (isJobsOption(argument)) continue;
+    if (keptFromChildren(argument)) continue;
     if (isOptionArgument(c, argument)) {
       pending.options.push_back(argument);
       if (argument.size() > 1 && (argument[1] == 's' || argument[1] == 'b')) pending.burnInMark = true;
@@ -197,10 +222,10 @@ void runBatch(Compiler& c, const std::vector<std::string>& arguments) {
       finishRun(c);
     }
     if (expands) {
-      runExpandedArgument(c, queue, program, argument);
+      runExpandedArgument(c, queue, program, shared, argument);
     } else {
       pending.options.push_back(argument);
-      runChildCompile(c, queue, childArguments(program, pending.options));
+      runChildCompile(c, queue, childArguments(program, shared, pending.options));
     }
     pending = PendingOptions{};
   }

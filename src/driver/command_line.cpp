@@ -8,6 +8,7 @@
 #include "lex/numbers.h"
 #include "platform/paths.h"
 #include "symbols/predefined.h"
+#include "symbols/suggestions.h"
 
 namespace orc {
 namespace {
@@ -35,6 +36,63 @@ constexpr const char* kUsageLines[] = {
     "-!          - No prompting",
     "-? or /?    - Show Syntax",
 };
+
+// The rest of --help: the options the usage text leaves out, the long ones
+// included.
+constexpr const char* kMoreUsageLines[] = {
+    "-q          - No banner",
+    "-i          - Compile every source as an interface source ('.si')",
+    "-a          - Write binding files ('.c' and '.h') instead of a macro file",
+    "-c          - No configuration header in an interface's macro file",
+    "-~          - Burn in the alternative configuration kind",
+    "-x          - Accepted and ignored",
+    "@listfile   - Compile each source named in listfile",
+    "",
+    "--output=FILE              - Name of the compiled file (one source only);",
+    "                             the map and binding header follow its folder",
+    "--output-dir=DIR           - Write every output into DIR (made if missing)",
+    "--include-dir=DIR          - Look for #include files in DIR too (repeatable)",
+    "--depfile[=FILE]           - Write a make-syntax dependency file",
+    "                             Default is the compiled file with '.d' extension",
+    "--werror                   - Report warnings as errors",
+    "--warning-exit-code=0|1    - Exit code of a run with warnings only",
+    "--diagnostics-format=F     - Diagnostics as text, gcc or json",
+    "--diagnostics-color[=W]    - Colours of the gcc format: auto, always, never",
+    "--jobs=N                   - Compile up to N sources of a batch at once",
+    "--show_defines             - List the predefined constants",
+    "--version                  - Show the version",
+    "--help                     - Show this list",
+};
+
+// The long options, each once: how its "=value" is taken and whether a
+// batch hands it to every child (the others are read by the batch itself,
+// or need a single source).
+enum class OptionValue { none, optional, required };
+struct LongOption {
+  std::string_view name;
+  OptionValue value;
+  bool shared;
+};
+constexpr LongOption kLongOptions[] = {
+    {"show_defines", OptionValue::none, false},       {"version", OptionValue::none, false},
+    {"help", OptionValue::none, false},               {"jobs", OptionValue::required, false},
+    {"output", OptionValue::required, false},         {"output-dir", OptionValue::required, true},
+    {"include-dir", OptionValue::required, true},     {"depfile", OptionValue::optional, true},
+    {"werror", OptionValue::none, true},              {"warning-exit-code", OptionValue::required, true},
+    {"diagnostics-format", OptionValue::required, true}, {"diagnostics-color", OptionValue::optional, true},
+};
+
+// The part of a long option's word before its '='.
+std::string_view optionName(std::string_view word) { return word.substr(0, std::min(word.find('='), word.size())); }
+
+// The record of a "--word" option; show_defines in any letter case. Null for
+// an option orc32 does not know.
+const LongOption* findLongOption(std::string_view word) {
+  std::string_view name = optionName(word);
+  for (const LongOption& option : kLongOptions)
+    if (option.name == name || (option.name == "show_defines" && equalsNoCase(name, option.name))) return &option;
+  return nullptr;
+}
 
 // The most children a batch runs at once, whatever --jobs asks: each one
 // holds two pipes of the parent and its output until its turn comes.
@@ -68,6 +126,37 @@ bool isJobsWord(std::string_view word) {
   finishRun(c);
 }
 
+[[noreturn]] void refuseLongOption(Compiler& c, std::string_view word) {
+  reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
+  endWithUsage(c);
+}
+
+// --output-dir, --include-dir, --depfile, --werror, --warning-exit-code,
+// --diagnostics-format and --diagnostics-color; `value` is the text after
+// '=' (empty when there is none).
+void readSharedOption(Compiler& c, std::string_view name, std::string_view value, std::string_view word) {
+  bool valid = true;
+  if (name == "output-dir") {
+    c.names.outputDir = value;
+  } else if (name == "include-dir") {
+    c.options.includeDirs.emplace_back(value);
+  } else if (name == "depfile") {
+    c.names.makeDepfile = true;
+    c.names.depfileName = value;
+  } else if (name == "werror") {
+    c.options.warningsAreErrors = true;
+  } else if (name == "warning-exit-code") {
+    valid = value == "0" || value == "1";
+    c.options.warningsExitZero = value == "0";
+  } else if (name == "diagnostics-format") {
+    valid = parseDiagnosticsFormat(value, c.diag.format);
+  } else if (name == "diagnostics-color") {
+    // Without a word it asks for colours, as the gcc option does.
+    valid = parseColourChoice(word == name ? "always" : value, c.diag.colourChoice);
+  }
+  if (!valid) refuseLongOption(c, word);
+}
+
 // Handles one option argument; `text` is the rest after the letter.
 void readOption(Compiler& c, const std::string& argument) {
   Options& o = c.options;
@@ -99,9 +188,9 @@ void readOption(Compiler& c, const std::string& argument) {
 
 }  // namespace
 
-// --show_defines, --version and --help (both end the run with exit code 0),
-// --diagnostics-format=gcc|json|text, --jobs=N; any other "--" word is
-// skipped.
+// --show_defines, --version and --help (each ends the run with exit code
+// 0), --jobs=N; the other long options were read before (readLongOptions),
+// and one orc32 does not know is skipped.
 void readLongOption(Compiler& c, std::string_view word) {
   if (equalsNoCase(word, "show_defines")) {
     listPredefinedConstants(c);
@@ -117,19 +206,57 @@ void readLongOption(Compiler& c, std::string_view word) {
     finishRun(c);
   }
   if (word == "help") {
-    printUsage(c);
+    printHelp(c);
     finishRun(c);
   }
-  constexpr std::string_view kFormatOption = "diagnostics-format=";
-  if (word.substr(0, kFormatOption.size()) == kFormatOption &&
-      !parseDiagnosticsFormat(word.substr(kFormatOption.size()), c.diag.format)) {
-    reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
-    endWithUsage(c);
+  if (isJobsWord(word) && !parseJobCount(word.substr(std::min(word.size(), kJobsOption.size())), c.options.jobs))
+    refuseLongOption(c, word);
+}
+
+void readLongOptions(Compiler& c, const std::vector<std::string>& arguments) {
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    std::string_view word = arguments[i];
+    if (word.substr(0, 2) != "--") continue;
+    word.remove_prefix(2);
+    const LongOption* option = findLongOption(word);
+    if (option == nullptr || (!option->shared && option->name != "output")) continue;
+    std::string_view name = optionName(word);
+    bool hasValue = word.size() > name.size();
+    if ((option->value == OptionValue::required && (!hasValue || word.size() == name.size() + 1)) ||
+        (option->value == OptionValue::none && hasValue))
+      refuseLongOption(c, word);
+    std::string_view value = hasValue ? word.substr(name.size() + 1) : std::string_view();
+    if (option->name == "output") {
+      c.names.outputName = value;
+      c.names.outputChosen = true;
+    } else {
+      readSharedOption(c, name, value, word);
+    }
   }
-  if (isJobsWord(word) && !parseJobCount(word.substr(std::min(word.size(), kJobsOption.size())), c.options.jobs)) {
-    reportHere(c, Msg::InvalidOption, {"--" + std::string(word)});
-    endWithUsage(c);
+}
+
+void noteUnknownOptions(Compiler& c, const std::vector<std::string>& arguments) {
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    std::string_view word = arguments[i];
+    if (!isUnknownOption(word)) continue;
+    offerOptionName(c, optionName(word.substr(2)));
+    reportHere(c, Msg::UnknownOption, {arguments[i]});
   }
+}
+
+bool isSharedOption(std::string_view argument) {
+  if (argument.substr(0, 2) != "--") return false;
+  const LongOption* option = findLongOption(argument.substr(2));
+  return option != nullptr && option->shared;
+}
+
+bool isUnknownOption(std::string_view argument) {
+  return argument.size() > 2 && argument.substr(0, 2) == "--" && findLongOption(argument.substr(2)) == nullptr;
+}
+
+bool isSingleSourceOption(std::string_view argument) {
+  std::string_view word = argument.substr(0, 2) == "--" ? argument.substr(2) : std::string_view();
+  return optionName(word) == "output" || (optionName(word) == "depfile" && word.size() > 7);
 }
 
 bool isJobsOption(std::string_view argument) {
@@ -137,8 +264,11 @@ bool isJobsOption(std::string_view argument) {
 }
 
 void listPredefinedConstants(Compiler& c) {
-  for (const PredefinedSymbol& symbol : kPredefinedSymbols)
-    printLine(c, formatMessage("%s %ld", {symbol.name, symbol.value}));
+  // Asked for: standard output, whatever the format.
+  for (const PredefinedSymbol& symbol : kPredefinedSymbols) {
+    endOpenLine(c);
+    c.platform.writeConsole(formatMessage("%s %ld", {symbol.name, symbol.value}) + "\n");
+  }
 }
 
 // -dName[=Value]: only the first 65 characters of the name count; a value
@@ -160,6 +290,27 @@ void defineSymbol(Compiler& c, const std::string& text) {
 void printUsage(Compiler& c) {
   printBanner(c);
   for (const char* line : kUsageLines) printLine(c, line);
+}
+
+// Asked for, the list goes to standard output whatever the format.
+void printHelp(Compiler& c) {
+  printBanner(c);
+  std::string text;
+  for (const char* line : kUsageLines) text.append(line) += '\n';
+  text += '\n';
+  for (const char* line : kMoreUsageLines) text.append(line) += '\n';
+  c.platform.writeConsole(text);
+}
+
+void offerOptionName(Compiler& c, std::string_view name) {
+  if (!machineDiagnostics(c)) return;
+  std::string nearest;
+  int best = kSuggestionDistance + 1;
+  for (const LongOption& option : kLongOptions) {
+    int distance = nameDistance(name, option.name);
+    if (distance < best) best = distance, nearest = option.name;
+  }
+  if (!nearest.empty()) c.diag.hint = "did you mean '--" + nearest + "'?";
 }
 
 bool isOptionArgument(Compiler& c, const std::string& argument) {

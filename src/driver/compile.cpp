@@ -10,6 +10,7 @@
 #include "driver/command_line.h"
 #include "io/work_files.h"
 #include "output/binding_files.h"
+#include "output/dependency_file.h"
 #include "output/map_file.h"
 #include "output/publics.h"
 #include "parse/map_lines.h"
@@ -74,6 +75,7 @@ void writeOutputs(Compiler& c) {
   setMapTotal(c, kMapKindVariable, c.declarations.variableBytes);
   writeMapFile(c);
   if (!c.options.bindOutput) writeCompiledMacroFile(c);
+  writeDependencyFile(c);
   // The map stays after a compile with errors, but not after a run that a
   // fatal error ended, the writing of the map or of the compiled file
   // included: it takes its place only here, and a fatal end erases it.
@@ -83,10 +85,22 @@ void writeOutputs(Compiler& c) {
 
 void removeQuotes(std::string& name) { name.erase(std::remove(name.begin(), name.end(), '"'), name.end()); }
 
+// --output and --depfile=FILE name the files of one compile: a batch
+// refuses them.
+void refuseSingleSourceOptions(Compiler& c, const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (!isSingleSourceOption(argument)) continue;
+    std::string name = argument.substr(0, argument.find('='));
+    refuse(c, "Option " + name + " needs a single source file\n");
+  }
+}
+
 }  // namespace
 
 int runArguments(Compiler& c, const std::vector<std::string>& arguments) {
+  readLongOptions(c, arguments);
   size_t first = readOptions(c, arguments);
+  noteUnknownOptions(c, arguments);
   if (first >= arguments.size()) {
     if (arguments.size() > 1) refuse(c, "No source file specified");
     runMenu(c);
@@ -96,7 +110,10 @@ int runArguments(Compiler& c, const std::vector<std::string>& arguments) {
   if (c.options.burnIn && hasWildcard(source)) refuse(c, "Can't burnin multiple files\n");
   if (c.options.burnIn && source[0] == '@')
     refuse(c, "Option burnin needs a single source file, @ is invalid here\n");
-  if (namesSeveralSources(c, arguments, first)) runBatch(c, arguments);
+  if (namesSeveralSources(c, arguments, first)) {
+    refuseSingleSourceOptions(c, arguments);
+    runBatch(c, arguments);
+  }
   c.names.sourceName = source;
   return compileOneFile(c);
 }
@@ -111,6 +128,7 @@ int compileOneFile(Compiler& c) {
   printProgressLine(c, "");
   printFileLine(c, 0);
   completeOutputNames(c);
+  completeDependencyName(c);
   createMapFile(c);
   compileSource(c);
   runEndPasses(c);

@@ -112,11 +112,15 @@ TEST(Driver, ShowDefinesListsTheStartingValues) {
             "WIN32 1\nWIN32GUI 1\n");
 }
 
-TEST(Driver, OtherDoubleDashTextsAreIgnored) {
+// An unknown long option is noted and then ignored: the compile and its
+// exit code are those of a run without it.
+TEST(Driver, OtherDoubleDashTextsAreNotedAndIgnored) {
   MemoryPlatform platform;
   platform.addFile("foo.s", "$ text line\n");
   RunResult run = runOrc(platform, {"-q", "--other", "-x", "foo"});
-  EXPECT_EQ(run.console, "\nFile: /work/foo.s\nWriting output to file '/work/foo.mac'\n");
+  EXPECT_EQ(run.console,
+            "Note    0009  (0,0)      Unknown option '--other' ignored\n"
+            "\nFile: /work/foo.s\nWriting output to file '/work/foo.mac'\n");
   EXPECT_EQ(run.exitCode, 0);
 }
 
@@ -132,7 +136,12 @@ TEST(Driver, VersionAndHelpEndTheRunWithExitCodeZero) {
   RunResult usage = runOrc(platform, {"-?"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(usage.exitCode, 2);
-  EXPECT_EQ(help.console, usage.console);
+  // --help is the usage text and then every other option.
+  EXPECT_EQ(help.console.rfind(usage.console, 0), 0u) << help.console;
+  for (const char* option : {"-q ", "-i ", "-a ", "-c ", "-~ ", "-x ", "--output=", "--output-dir=", "--include-dir=",
+                             "--depfile", "--werror", "--warning-exit-code=", "--diagnostics-format=",
+                             "--diagnostics-color", "--jobs=", "--show_defines", "--version", "--help"})
+    EXPECT_NE(help.console.find(std::string("\n") + option), std::string::npos) << option;
   // Long options are read in order, like every other option.
   RunResult badFirst = runOrc(platform, {"-z", "--version"});
   EXPECT_EQ(badFirst.exitCode, 2);
@@ -338,9 +347,10 @@ TEST(Driver, ForwardPublicUnderBindingHasANoteInTheMachineFormats) {
       {"--diagnostics-format=gcc",
        "fp.s:1:9: error: Procedure, Menu, or KeyDef expected [2341]\nfp.s:1:9: note: " + note + "\n"},
       {"--diagnostics-format=json",
-       "{\"file\":\"fp.s\",\"line\":1,\"column\":9,\"severity\":\"error\",\"code\":2341,\"message\":\"Procedure, "
-       "Menu, or KeyDef expected\"}\n{\"file\":\"fp.s\",\"line\":1,\"column\":9,\"severity\":\"note\",\"code\":0,"
-       "\"message\":\"" + note + "\"}\n"},
+       "{\"version\":1,\"kind\":\"error\",\"file\":\"fp.s\",\"line\":1,\"column\":9,\"severity\":\"error\","
+       "\"code\":2341,\"message\":\"Procedure, Menu, or KeyDef expected\",\"children\":[{\"version\":1,"
+       "\"kind\":\"note\",\"file\":\"fp.s\",\"line\":1,\"column\":9,\"severity\":\"note\",\"code\":0,"
+       "\"message\":\"" + note + "\",\"children\":[]}]}\n"},
       {"--diagnostics-format=text", "\nFile: /work/fp.s\nError   2341  (1,9)      Procedure, Menu, or KeyDef expected\n"},
   };
   for (const Case& test : cases) {

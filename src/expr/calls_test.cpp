@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "compiler.h"
 #include "support/code_bytes.h"
 #include "support/fresh_compiler.h"
+#include "support/message_lines.h"
 
 namespace orc {
 namespace {
@@ -169,14 +169,7 @@ struct CallBench : FreshCompiler {
   }
 
   // The message lines printed, each ending in a line feed.
-  std::string messages() const {
-    std::string out;
-    std::istringstream lines(platform.console());
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("Note", 0) == 0 || line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
-        out += line + "\n";
-    return out;
-  }
+  std::string messages() const { return messageText(platform.console()); }
 };
 
 class CallTest : public ::testing::Test, protected CallBench {};

@@ -2,6 +2,7 @@
 
 #include "diag/run_state.h"
 #include "io/file_names.h"
+#include "platform/paths.h"
 #include "io/work_files.h"
 
 namespace orc {
@@ -59,10 +60,27 @@ int createFile(RunState& c, const std::string& path, char mode) {
   return openInNextSlot(c, path, mode, OpenKind::create, 0, 0, 0);
 }
 
+// The name the compile's outputs are named after (its folder and stem
+// count): the --output file, the source's name in --output-dir, or the
+// source itself. The folder of the first two is made when missing.
+static std::string outputBase(RunState& c) {
+  FileNames& n = c.names;
+  std::string folder = n.outputChosen ? n.outputName.substr(0, fileNamePos(n.outputName)) : n.outputDir;
+  if (!folder.empty() && !c.platform.makeDirectory(folder)) reportHere(c, Msg::ErrorCreatingFolder, {folder});
+  if (n.outputChosen) return n.outputName;
+  if (n.outputDir.empty()) return n.sourceName;
+  std::string base = n.outputDir;
+  if (!isSeparator(base.back())) base += '/';
+  base += fileNamePart(n.sourceName);
+  return base;
+}
+
 void completeOutputNames(RunState& c) {
   FileNames& n = c.names;
-  completeFileName(c, n.outputName, n.sourceName, c.options.bindOutput ? ".c" : ".mac", true, NameUse::write);
-  if (c.options.bindOutput) completeFileName(c, n.headerName, n.sourceName, ".h", true, NameUse::write);
+  const char* extension = c.options.bindOutput ? ".c" : ".mac";
+  std::string base = outputBase(c);
+  completeFileName(c, n.outputName, base, extension, !n.outputChosen, NameUse::write);
+  if (c.options.bindOutput) completeFileName(c, n.headerName, n.outputName, ".h", true, NameUse::write);
   n.outputNamesComplete = true;
 }
 
@@ -75,7 +93,10 @@ void openCompiledFile(RunState& c) {
 
 void createMapFile(RunState& c) {
   if (!c.options.makeMap) return;
-  completeFileName(c, c.names.mapName, c.names.sourceName, ".map", false, NameUse::write);
+  // The map follows the compiled file when an output option placed it.
+  const FileNames& n = c.names;
+  const std::string& base = n.outputChosen || !n.outputDir.empty() ? n.outputName : n.sourceName;
+  completeFileName(c, c.names.mapName, base, ".map", false, NameUse::write);
   c.files.slots[0] = FileSlot{};
   c.files.mapSlot = beginOutput(c, c.names.mapName, Msg::ErrorCreatingFile, 0);
   c.files.mapBegun = c.files.mapSlot == 0;

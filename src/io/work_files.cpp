@@ -87,18 +87,21 @@ bool commitOutput(RunState& c, int slot) {
   FileSlot& s = c.files.slots[static_cast<size_t>(slot)];
   // Every step is taken before any report: a report may end the run, and the
   // work file must be gone by then.
+  // Until the rename the closed work file stays marked: should memory run
+  // out on the way, the run's end erases it.
   bool synced = s.isOpen && c.platform.syncFile(s.handle);
   bool closed = s.isOpen && c.platform.closeFile(s.handle);
   s.isOpen = false;
-  s.eraseOnClose = false;
   s.handle = -1;
   bool renamed = synced && closed && c.platform.renameFile(s.name, s.target);
+  if (renamed) s.eraseOnClose = false;
   if (renamed) {
     std::string folder = s.target.substr(0, fileNamePos(s.target));
     if (!listed(c.files.unsyncedFolders, folder)) c.files.unsyncedFolders.push_back(std::move(folder));
     return true;
   }
   dropWorkFile(c, s.name);
+  s.eraseOnClose = false;
   if (!synced) reportHere(c, Msg::ErrorWritingFile, {s.target});
   else if (!closed) reportHere(c, Msg::ErrorClosingFile, {s.target});
   else reportHere(c, Msg::ErrorRenaming, {s.name, s.target});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lex/lex_state.h"
+#include "platform/paths.h"
 
 namespace orc {
 namespace {
@@ -53,7 +54,51 @@ void skipByteOrderMark(ReaderState& r, SourceState& s) {
   s.lineOrigin = 2;
 }
 
+// True when `path` names a file that can be read, in any letter case: one
+// exact look-up first, an open only when that misses.
+bool canRead(LexState& c, const std::string& path) {
+  FindEntry entry;
+  if (c.platform.findExact(path, entry) && !entry.isDirectory) return true;
+  int handle = c.platform.openFile(path, 'r');
+  if (handle < 0) return false;
+  c.platform.closeFile(handle);
+  return true;
+}
+
+// `name` in `folder` ("." and "" are the current folder).
+std::string inFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return isSeparator(folder.back()) ? folder + name : folder + '/' + name;
+}
+
 }  // namespace
+
+std::string findIncludeFile(LexState& c, const std::string& name, std::vector<std::string>& searched) {
+  searched.clear();
+  std::vector<std::string> folders = {"."};
+  const std::vector<std::string>& names = c.diag.sourceNames;
+  size_t including = c.reader.current != nullptr ? static_cast<size_t>(c.reader.current->fileIndex) : names.size();
+  if (including < names.size()) folders.push_back(names[including].substr(0, fileNamePos(names[including])));
+  folders.insert(folders.end(), c.options.includeDirs.begin(), c.options.includeDirs.end());
+  const std::string& here = c.platform.currentDirectory();
+  std::vector<std::string> fullFolders;
+  for (const std::string& folder : folders) {
+    std::string full = makeFullPath(folder.empty() ? "." : folder, here);
+    while (full.size() > 1 && full.back() == '/') full.pop_back();
+    if (std::find(fullFolders.begin(), fullFolders.end(), full) != fullFolders.end()) continue;
+    fullFolders.push_back(full);
+    std::string shown = relativePath(full, here);
+    searched.push_back(shown == here ? "." : shown);
+  }
+  // With one folder to look in, the file is opened as it always was.
+  bool absolute = !name.empty() && isSeparator(name[0]);
+  if (absolute || searched.size() == 1) return name;
+  for (size_t i = 0; i < searched.size(); ++i) {
+    std::string path = i == 0 ? name : inFolder(searched[i], name);
+    if (canRead(c, path)) return path;
+  }
+  return "";
+}
 
 int openSource(LexState& c, const std::string& path, int file, int line, int column) {
   ReaderState& r = c.reader;

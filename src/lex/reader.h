@@ -82,6 +82,14 @@ struct ReaderState {
 // or -1 when the file could not be opened (reported at file/line/column, or
 // at no source position when line is 0).
 int openSource(LexState& c, const std::string& path, int file, int line, int column);
+// Where an `#include` of `name` is read from: the name as given (from the
+// current folder), else in the including file's folder, else in each
+// --include-dir in order; any letter case counts, as for every file opened.
+// Empty when none holds it; `searched` gets the folders looked in, relative
+// to the current folder where they lie in it ("." for the current folder).
+// With one folder to look in, the name is given back as it is, to be
+// opened (and reported when missing) as any file.
+std::string findIncludeFile(LexState& c, const std::string& name, std::vector<std::string>& searched);
 // With the cursor at the sentinel: reads on (the next chunk, or the file
 // below when the top one ends). True when a character is current again,
 // false at the end of input (or while a held file has ended).

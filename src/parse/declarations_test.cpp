@@ -118,11 +118,7 @@ TEST_F(DeclarationTest, ArraysInSiSources) {
 
 // Fatal declarations: the message that ends the run.
 TEST_F(DeclarationTest, FatalDeclarations) {
-  struct Case {
-    const char* name;
-    const char* source;
-    const char* message;
-  } cases[] = {
+  const FailingSource cases[] = {
       {"t.s", "string u[256]", "Error   2329  (1,10)     invalid string length"},
       {"t.s", "string u[-1]", "Error   2329  (1,10)     invalid string length"},
       {"t.s", "integer if", "Error   2342  (1,9)      Reserved keyword 'if'"},
@@ -135,14 +131,7 @@ TEST_F(DeclarationTest, FatalDeclarations) {
       // A local array needs its size: `]` is no operand, and a size of 0 is refused.
       {"t.si", "proc P() integer a[] end", "Error   2333  (1,20)     syntax error"},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.source);
-    Session s;
-    s.compile(k.source, k.name);
-    EXPECT_EQ(s.exitCode, 2);
-    ASSERT_FALSE(s.messages().empty());
-    EXPECT_EQ(s.messages().back(), k.message);
-  }
+  expectEachFails(cases);
 }
 
 // Locals take negative frame offsets in declaration order.

@@ -31,7 +31,8 @@ int findDirective(std::string_view name) {
 }
 
 // include -> '#include' fileName: the included file is read from here on;
-// the rest of this line follows when it ends.
+// the rest of this line follows when it ends. It is looked for as given,
+// then beside the including file, then in each --include-dir.
 // A file that ends right after the name stays on the stack below the
 // included one, so that an include cycle meets the depth limit.
 void includeFile(Compiler& c) {
@@ -41,7 +42,15 @@ void includeFile(Compiler& c) {
   std::string name;
   readFileName(c, name, true);
   c.reader.holdEnd = false;
-  openSource(c, name, at.file, at.line, at.column);
+  std::vector<std::string> searched;
+  std::string path = findIncludeFile(c, name, searched);
+  if (!path.empty()) {
+    openSource(c, path.empty() ? name : path, at.file, at.line, at.column);
+  } else {
+    std::string folders;
+    for (const std::string& folder : searched) folders += (folders.empty() ? "" : ", ") + folder;
+    reportAtPosition(c, Msg::IncludeNotFound, at, {name, folders});
+  }
   releaseHeldEnd(c);
   nextToken(c);
 }

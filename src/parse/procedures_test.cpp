@@ -70,11 +70,7 @@ TEST(ProcedureCode, UsageNotesOfParametersAndLocals) {
 }
 
 TEST(ProcedureCode, FatalDeclarations) {
-  struct Case {
-    const char* name;
-    const char* source;
-    const char* message;
-  } cases[] = {
+  const FailingSource cases[] = {
       {"t.s", "proc P() end Q", "Error   2336  (1,14)     identifier 'P' expected"},
       {"t.s", "proc P() end\nQ", "Error   2333  (2,1)      syntax error"},
       {"t.s", "proc P() end proc p() end", "Error   2327  (1,19)     duplicate identifier 'p'"},
@@ -92,14 +88,7 @@ TEST(ProcedureCode, FatalDeclarations) {
       {"t.s", "dll \"x\" end", "Error   2336  (1,9)      'integer', 'string', or 'proc' expected"},
       {"t.s", "forward proc P()\ndll \"x\" proc P() end", "Error   2217  (2,14)     Error in redeclaration of 'P'"},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.source);
-    Session s;
-    s.compile(k.source, k.name);
-    EXPECT_EQ(s.exitCode, 2);
-    ASSERT_FALSE(s.messages().empty());
-    EXPECT_EQ(s.messages().back(), k.message);
-  }
+  expectEachFails(cases);
 }
 
 TEST(ProcedureSymbols, SpecialNamesPrefixesAndForwardForms) {

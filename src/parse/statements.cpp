@@ -17,6 +17,7 @@
 #include "lex/lexer.h"
 #include "parse/preprocessor.h"
 #include "parse/declarations.h"
+#include "parse/labels.h"
 #include "platform/paths.h"
 #include "symbols/builtin_tables.h"
 #include "symbols/suggestions.h"

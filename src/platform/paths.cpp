@@ -109,4 +109,12 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+std::string relativePath(std::string_view path, std::string_view directory) {
+  while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+  if (directory.size() > 1 && path.size() > directory.size() + 1 && path.substr(0, directory.size()) == directory &&
+      path[directory.size()] == '/')
+    return std::string(path.substr(directory.size() + 1));
+  return std::string(path);
+}
+
 }  // namespace orc

@@ -17,6 +17,9 @@ std::string_view fileNamePart(std::string_view path);
 // Turns `name` into an absolute, normalised path with '/' separators,
 // relative names taken from `currentDirectory`.
 std::string makeFullPath(std::string_view name, std::string_view currentDirectory);
+// `path` (absolute) relative to `directory` when it lies inside it, else
+// `path` itself.
+std::string relativePath(std::string_view path, std::string_view directory);
 // Case-blind comparison in the character set of the sources (ANSI letters).
 bool equalsNoCase(std::string_view a, std::string_view b);
 // Case-blind match of `name` against a pattern with '*' and '?'.

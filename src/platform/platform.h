@@ -91,6 +91,9 @@ class Platform {
   virtual bool isDirectory(const std::string& path) = 0;
   // True when a file or directory of that name exists.
   virtual bool pathExists(const std::string& path) = 0;
+  // Creates the directory `path` and every missing one above it; true when
+  // it exists as a directory afterwards.
+  virtual bool makeDirectory(const std::string& path) = 0;
   // Every entry of the directory part of `pattern` whose name matches the
   // last part, which may hold '*' and '?'; letter case is not significant.
   virtual std::vector<FindEntry> findFiles(const std::string& pattern) = 0;

@@ -261,8 +261,15 @@ class SystemPlatform final : public Platform {
     return synced;
   }
 
+  // The name as given first: its spelling on disk is looked for only when
+  // it is not there (and an erase at the run's end needs no memory).
   EraseResult eraseFile(const std::string& path) override {
-    std::string real = resolveOnDisk(path);
+    std::string converted;
+    const std::string& given = slashed(path, converted);
+    if (::unlink(given.c_str()) == 0) return EraseResult::erased;
+    if (!missingPart(errno)) return EraseResult::failed;
+    std::string real = resolveOnDisk(given);
+    if (real == given) return EraseResult::notFound;
     if (::unlink(real.c_str()) == 0) return EraseResult::erased;
     return errno == ENOENT ? EraseResult::notFound : EraseResult::failed;
   }
@@ -306,6 +313,20 @@ class SystemPlatform final : public Platform {
   }
 
   bool pathExists(const std::string& path) override { return exists(resolveOnDisk(path)); }
+
+  bool makeDirectory(const std::string& path) override {
+    std::string converted;
+    std::string real = slashed(path, converted);
+    // Each folder from the top down; one that exists already (made by a
+    // sibling child of the same batch, perhaps) is no failure.
+    for (size_t cut = real.find('/', 1); ; cut = real.find('/', cut + 1)) {
+      std::string part = real.substr(0, cut);
+      if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+      if (cut == std::string::npos) break;
+    }
+    struct stat st;
+    return ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
 
   std::vector<FindEntry> findFiles(const std::string& pattern) override {
     std::string path = withSlashes(pattern);

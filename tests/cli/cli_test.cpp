@@ -108,8 +108,11 @@ TEST_F(Cli, AFatalMessageEndsTheProcessAfterTheClosingWork) {
        "fatal.s:1:13: error: Undefined symbol 'Qzxwvy' encountered [2335]\n", "", {"fatal.c", "fatal.h", "fatal.s"}},
       {"-q -a fatal.s", "public proc P() Qzxwvy = 1 end\n",
        fileLine + "Error   2335  (1,17)     Undefined symbol 'Qzxwvy' encountered\n", "", {"fatal.mac", "fatal.map", "fatal.s"}},
-      {"-q -m fatal.s", notes, fileLine + "Note    0001  (1,19)     'a1' declared but never used\n",
-       "Note    0001  (257,21)   'a257' declared but never used\nToo many warnings/errors\n",
+      // Notes past the message limit are not shown; an error past it ends the run.
+      {"-q -m fatal.s", notes + "public proc P(integer a)\nend\n",
+       fileLine + "Note    0001  (1,19)     'a1' declared but never used\n",
+       "Note    0001  (256,21)   'a256' declared but never used\n.\nToo many warnings/errors\n" +
+           std::string(44, '.') + "\nError   2202  (301,1)    Parameters not allowed for 'PUBLIC' procedures\n",
        {"fatal.c", "fatal.h", "fatal.s"}},
   };
   for (const Case& test : cases) {
@@ -343,7 +346,8 @@ TEST_F(Cli, ABatchWithJobsPrintsWhatOneJobPrints) {
   std::string output;
   run("--jobs=1 --diagnostics-format=gcc " + deep + "/many.s a.s", output);
   EXPECT_GT(output.size(), 65536u);  // more than a pipe holds
-  EXPECT_NE(output.find("orc32: error: Too many warnings/errors\n"), std::string::npos) << output.substr(0, 200);
+  // Past the message limit the notes are counted out, and the compile goes on.
+  EXPECT_NE(output.find("orc32: note: Too many warnings/errors\n"), std::string::npos) << output.substr(0, 200);
 }
 
 TEST_F(Cli, AQuotedWildcardSkipsHiddenFilesAndKeepsBlanksInNames) {

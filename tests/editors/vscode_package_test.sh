@@ -10,6 +10,10 @@ build=$(realpath "$2")
 status=0
 install_editor_tools "$root" "$build" || status=$?
 [ $status -eq 0 ] || exit $status
+if [ "$(node -p 'process.versions.node.split(".")[0]')" -lt 20 ]; then
+  echo "SKIPPED: vsce needs node 20 or later, this is node $(node --version)"
+  exit 77
+fi
 if ! command -v unzip >/dev/null; then
   echo "SKIPPED: unzip is not installed (apt-get install unzip)"
   exit 77

@@ -109,11 +109,14 @@ int MemoryPlatform::createWorkFile(const std::string& path, int permissions, boo
   size_t cut = fileNamePos(full);
   std::string folder = full.substr(0, cut > 1 ? cut - 1 : cut);
   if (nameTaken || fails(Operation::create, full) || failOpen.count(full) || !holdsFolder(folder)) return -1;
-  File created;
-  if (permissions >= 0) created.permissions = permissions;
-  files_[full] = std::move(created);
-  int handle = openHandle(full);
+  // What may run out of memory comes first, as a system call makes the file
+  // or does not: the file itself last.
+  handles_.push_back(Handle{full, 0, false});
+  int handle = static_cast<int>(handles_.size()) + 2;
   locks_[full] = handle;
+  File& created = files_[full];
+  if (permissions >= 0) created.permissions = permissions;
+  handles_.back().open = true;
   return handle;
 }
 
@@ -226,13 +229,16 @@ bool MemoryPlatform::renameFile(const std::string& from, const std::string& to) 
   step();
   std::string source = resolve(from);
   if (failRename || !files_.count(source) || fails(Operation::rename, source)) return false;
-  File moved = files_[source];
-  files_.erase(source);
-  if (moved.unsynced) ++unsyncedRenames;
+  // Everything that may run out of memory comes before the first change.
   std::string target = resolve(to);
   size_t cut = fileNamePos(target);
   unsyncedFolders_.insert(target.substr(0, cut > 1 ? cut - 1 : cut));
-  files_[target] = std::move(moved);  // an existing file of that name is replaced in one step
+  if (target == source) return true;
+  File& into = files_[target];
+  File& moved = files_[source];
+  if (moved.unsynced) ++unsyncedRenames;
+  into = std::move(moved);  // an existing file of that name is replaced in one step
+  files_.erase(source);
   locks_.erase(source);  // the run renames only closed files
   return true;
 }
@@ -257,6 +263,17 @@ int MemoryPlatform::permissions(const std::string& path) const {
 void MemoryPlatform::setPermissions(const std::string& path, int bits) {
   auto found = files_.find(resolve(path));
   if (found != files_.end()) found->second.permissions = bits;
+}
+
+bool MemoryPlatform::makeDirectory(const std::string& path) {
+  step();
+  std::string full = key(path);
+  if (files_.count(full) != 0) return false;
+  for (size_t cut = full.find('/', 1); cut != std::string::npos; cut = full.find('/', cut + 1))
+    if (files_.count(full.substr(0, cut)) != 0) return false;
+    else directories_.insert(full.substr(0, cut));
+  directories_.insert(full);
+  return true;
 }
 
 bool MemoryPlatform::isDirectory(const std::string& path) {

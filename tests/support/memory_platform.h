@@ -102,6 +102,7 @@ class MemoryPlatform final : public Platform {
   long fileSize(int handle) override;
   bool syncFile(int handle) override;
   bool pathExists(const std::string& path) override;
+  bool makeDirectory(const std::string& path) override;
   bool currentTime(LocalTime& utc) override;
   int processId() override { return 4242; }
   int startChild(const std::vector<std::string>& arguments, long& child) override;

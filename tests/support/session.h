@@ -5,7 +5,7 @@
 
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "support/code_bytes.h"
 #include "support/fresh_compiler.h"
 #include "support/memory_platform.h"
+#include "support/message_lines.h"
 
 namespace orc::parse_test {
 
@@ -89,16 +90,32 @@ struct Session : FreshCompiler {
   // The message lines of the console, in order; problems() leaves the notes
   // out.
   std::vector<std::string> messages(bool withNotes = true) const {
-    std::vector<std::string> lines;
-    std::istringstream in(platform.console());
-    for (std::string line; std::getline(in, line);)
-      if ((withNotes && line.rfind("Note", 0) == 0) || line.rfind("Warning", 0) == 0 || line.rfind("Error", 0) == 0)
-        lines.push_back(line);
-    return lines;
+    return messageLines(platform.console(), withNotes);
   }
   std::vector<std::string> problems() const { return messages(false); }
 
   Symbol dummy;
 };
+
+// A source whose compile fails: the name it is compiled under, and the
+// message line that ends the run (the last one printed).
+struct FailingSource {
+  const char* name;
+  const char* source;
+  const char* message;
+};
+
+// Compiles each source whole in a fresh session: each fails (exit code 2)
+// with its message as the last message line.
+inline void expectEachFails(std::span<const FailingSource> cases) {
+  for (const FailingSource& k : cases) {
+    SCOPED_TRACE(k.source);
+    Session s;
+    s.compile(k.source, k.name);
+    EXPECT_EQ(s.exitCode, 2);
+    ASSERT_FALSE(s.messages().empty());
+    EXPECT_EQ(s.messages().back(), k.message);
+  }
+}
 
 }  // namespace orc::parse_test

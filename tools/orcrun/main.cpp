@@ -3,17 +3,22 @@
 // Runs a compiled macro outside the editor and prints what it prints. Exit
 // code 0 when the body returns or halts, 2 for a file that cannot be read or
 // run (damaged, a wild jump, a bad address, too many steps), 3 when it calls
-// a built-in command that is not simulated.
+// a built-in command that is not simulated, 64 for a wrong command line.
+// --help and --version print to standard output and end with 0.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "build_info.h"
 #include "io/bounded_file.h"
 #include "platform/platform.h"
 #include "runner/macro_run.h"
 
 namespace {
+
+// A command line orcrun cannot use: no macro ran, so not one of its codes.
+constexpr int kUsageExitCode = 64;
 
 // Far more than any file the compiler writes: three sections of at most
 // 64 KB each, the text and the debugger records.
@@ -50,11 +55,27 @@ bool parseSteps(const char* text, uint64_t& steps) {
   return true;
 }
 
+constexpr const char kUsage[] =
+    "usage: orcrun FILE.mac [--entry NAME | --key \"<KEY>\"] [--trace] [--max-steps N]\n"
+    "              [--text FILE] [--print-buffer]\n";
+
 int usage() {
-  std::fputs("usage: orcrun FILE.mac [--entry NAME | --key \"<KEY>\"] [--trace] [--max-steps N]\n"
-             "              [--text FILE] [--print-buffer]\n",
-             stderr);
-  return 2;
+  std::fputs(kUsage, stderr);
+  return kUsageExitCode;
+}
+
+// --help and --version, alone on the command line: true when one was given.
+bool answeredAlone(int argc, char** argv) {
+  std::string_view only = argc == 2 ? argv[1] : "";
+  if (only == "--help")
+    std::printf("%sRuns a compiled macro outside the editor with simulated commands.\n"
+                "Exit codes: 0 done, 2 a file that cannot be read or run, 3 a command\n"
+                "that is not simulated, 64 a wrong command line.\n"
+                "       orcrun --help | --version\n",
+                kUsage);
+  else if (only == "--version")
+    std::printf("orcrun %s (built %s)\n", orc::kBuildTag, orc::kBuildDate);
+  return only == "--help" || only == "--version";
 }
 
 struct Arguments {
@@ -95,6 +116,7 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answeredAlone(argc, argv)) return 0;
   Arguments a;
   if (!parseArguments(argc, argv, a)) return usage();
   std::string bytes;

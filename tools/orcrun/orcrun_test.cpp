@@ -76,8 +76,11 @@ TEST_F(OrcrunTool, ExitCodesNameWhatStoppedTheRun) {
   EXPECT_EQ(err, "orcrun: junk.mac: no signature: not a compiled macro file\n");
   EXPECT_EQ(run("missing.mac"), 2);
   EXPECT_EQ(err, "orcrun: cannot read 'missing.mac': no such file\n");
-  EXPECT_EQ(run("calls.mac --max-steps"), 2);
-  EXPECT_EQ(err.rfind("usage: orcrun", 0), 0u) << err;
+  // A wrong command line has its own code: no macro ran.
+  for (const char* arguments : {"calls.mac --max-steps", "", "calls.mac --bogus", "a.mac b.mac"}) {
+    EXPECT_EQ(run(arguments), 64) << arguments;
+    EXPECT_EQ(err.rfind("usage: orcrun", 0), 0u) << err;
+  }
 }
 
 // Only regular files of a bounded size are read: a device or a pipe gets
@@ -97,7 +100,7 @@ TEST_F(OrcrunTool, ReadsOnlyRegularFilesOfBoundedSize) {
 TEST_F(OrcrunTool, MaxStepsTakesANumberInItsRange) {
   compile("one", "proc Main()\n  WriteLine(\"ran\")\nend\n");
   for (const char* value : {"0", "-5", "12x", "", "1000000000001", "99999999999999999999999"}) {
-    EXPECT_EQ(run(std::string("one.mac --max-steps '") + value + "'"), 2) << value;
+    EXPECT_EQ(run(std::string("one.mac --max-steps '") + value + "'"), 64) << value;
     EXPECT_EQ(err.rfind("orcrun: --max-steps takes a number from 1 to 1000000000000\n", 0), 0u) << err;
     EXPECT_EQ(out, "") << value;
   }

@@ -138,22 +138,22 @@ inline std::string alternation(const Words& words, std::string_view separator, s
   });
 }
 
-// The pattern of a key literal from the key names: `<`, an optional
-// modifier word and blanks, then a named key (with the prefix it accepts), a
-// number or one character, then `>`. `group` opens a non-capturing group,
-// `bar` separates, `blanks` is one or more blanks, `special` the characters
-// to escape.
+// How a regular-expression language writes the pieces of a key literal's
+// pattern.
 struct RegexDialect {
-  std::string_view group;
-  std::string_view close;
-  std::string_view bar;
-  std::string_view blanks;
-  std::string_view optional;  // after a group
-  std::string_view special;
-  std::string_view digitWord;
-  std::string_view otherChar;
+  std::string_view group;     // opens a group that captures nothing
+  std::string_view close;     // closes it
+  std::string_view bar;       // separates alternatives
+  std::string_view blanks;    // one or more blanks or tabs
+  std::string_view optional;  // after a group: it may be left out
+  std::string_view special;   // the characters a backslash escapes
+  std::string_view digitWord; // a key given as a number
+  std::string_view otherChar; // a character key
 };
 
+// The pattern of a key literal from the key names: `<`, an optional
+// modifier word and blanks, then a named key (with the prefix it accepts), a
+// number or one character, then `>`.
 inline std::string keyLiteralPattern(const RegexDialect& d) {
   std::string bar(d.bar);
   std::string g(d.group);

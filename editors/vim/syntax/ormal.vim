@@ -29,10 +29,10 @@ syn match ormalString +'[^']*'+
 syn match ormalStringError +"[^"]*$+
 syn match ormalStringError +'[^']*$+
 
-" A key literal: any `<...>` that is the first token of a line (a key may
-" also be the name of a constant there), and one of the known key names
-" anywhere else (syntax/ormal/words.vim).
-syn match ormalKey "^\s*\zs<[^>]\+>"
+" A key literal: any `<...>` that is the first token of a line (`<>>` is the
+" key `>` there, and a key may be the name of a constant), and one with a
+" known key name anywhere else (autoload/ormal/words.vim).
+syn match ormalKey "^\s*\zs<\%(>\|[^>]\+\)>"
 
 " A `$` line at the top level is text kept in the compiled file.
 syn match ormalTextLine "^\s*\$.*$"
