@@ -15,6 +15,7 @@
 #include "format/packer.h"
 #include "format/publics_layout.h"
 #include "lex/key_names.h"
+#include "readers/code_walk.h"
 #include "readers/macro_reader.h"
 #include "readers/menu_dump.h"
 #include "symbols/builtin_tables.h"
@@ -595,10 +596,10 @@ void codeLine(Dumper& d, size_t at, std::span<const uint8_t> bytes, std::string_
 }
 
 // Bytes at `at` that are no instruction (data among the code): up to a line
-// of them, never past the next named position.
-size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at) {
+// of them, never past `end` or the next named position.
+size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at, size_t end) {
   auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
-  size_t limit = next == d.labels.end() ? code.size() : std::min<size_t>(code.size(), next->first);
+  size_t limit = next == d.labels.end() ? end : std::min<size_t>(end, next->first);
   size_t count = std::min(kDataBytesPerLine, limit - at);
   std::string values;
   for (size_t i = 0; i < count; ++i) values += (i ? " 0x" : "0x") + hexByte(code[at + i]);
@@ -611,7 +612,7 @@ size_t dataLine(Dumper& d, std::span<const uint8_t> code, size_t at) {
 void dataRows(Dumper& d, std::span<const uint8_t> code, size_t at, size_t end) {
   auto bytesAt = [&](size_t position) { return code.begin() + static_cast<std::ptrdiff_t>(position); };
   while (at < end) {
-    size_t count = dataLine(d, code, at);
+    size_t count = dataLine(d, code, at, end);
     size_t next = at + count;
     size_t same = 0;
     while (count == kDataBytesPerLine && next + count <= end && std::equal(bytesAt(at), bytesAt(at + count), bytesAt(next))) {
@@ -627,33 +628,22 @@ void dataRows(Dumper& d, std::span<const uint8_t> code, size_t at, size_t end) {
   }
 }
 
-// Procedures that no header field or public names are still reached by
-// CALL: follows the code from every named position and names each body it
-// calls, so that the listing starts a body there too.
-void nameCalledBodies(Dumper& d, std::span<const uint8_t> code) {
-  std::vector<uint32_t> pending;
-  for (const auto& [position, name] : d.labels) pending.push_back(position);
-  std::set<uint32_t> followed;
-  while (!pending.empty()) {
-    size_t at = pending.back();
-    pending.pop_back();
-    bool isRecord = d.dataRanges.count(static_cast<uint32_t>(at)) || d.menus.count(static_cast<uint32_t>(at));
-    if (!followed.insert(static_cast<uint32_t>(at)).second || isRecord) continue;
-    auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
-    size_t end = next == d.labels.end() ? code.size() : std::min<size_t>(code.size(), next->first);
-    Instruction ins;
-    while (at < end && decodeInstruction(code, at, ins) == DecodeStatus::ok) {
-      if ((ins.opcode == MENU || ins.opcode == MENUARG) && ins.operand >= 0 &&
-          static_cast<size_t>(ins.operand) < code.size())
-        d.menus.insert(static_cast<uint32_t>(ins.operand));
-      if (ins.opcode == CALL && ins.operand >= 0 && static_cast<size_t>(ins.operand) < code.size() &&
-          !d.labels.count(static_cast<uint32_t>(ins.operand))) {
-        d.label(ins.operand, "proc_" + hex4(static_cast<uint32_t>(ins.operand)).substr(2));
-        pending.push_back(static_cast<uint32_t>(ins.operand));
-      }
-      at += static_cast<size_t>(ins.length);
-    }
-  }
+// Walks the code from every named position that is no record (the header's
+// entries, publics, keys, menu bodies, the debugger's procedures) and names
+// each body the walks find that has no name yet.
+void walkNamedBodies(Dumper& d, CodeWalk& walk) {
+  walk.records = d.dataRanges;
+  for (uint32_t menu : d.menus) walk.records.emplace(menu, menu + 1);  // not listed yet: its first byte at least
+  std::vector<uint32_t> entries;
+  for (const auto& [position, name] : d.labels)
+    if (!d.dataRanges.count(position) && !d.menus.count(position)) entries.push_back(position);
+  for (uint32_t entry : entries) followBody(walk, entry);
+  for (uint32_t body : walk.bodies)
+    if (!d.labels.count(body)) d.label(static_cast<int32_t>(body), "proc_" + hex4(body).substr(2));
+  d.menus.insert(walk.menus.begin(), walk.menus.end());
+  // An address a command takes as a menu is one only where a menu record is.
+  for (uint32_t at : walk.menuArguments)
+    if (!d.menus.count(at) && listMenuRecord(walk.code, at, builtinText).error.empty()) d.menus.insert(at);
 }
 
 // The menu records not listed yet: their bodies are named, the records and
@@ -681,24 +671,38 @@ bool listNewMenus(Dumper& d, std::span<const uint8_t> code, std::string& listing
 
 // Menus are found where code or the header points at them; their bodies
 // may call further procedures and menus.
-void dumpMenus(Dumper& d, std::span<const uint8_t> code) {
+void dumpMenus(Dumper& d, CodeWalk& walk) {
   std::string listing;
   do {
-    nameCalledBodies(d, code);
-  } while (listNewMenus(d, code, listing));
+    walkNamedBodies(d, walk);
+  } while (listNewMenus(d, walk.code, listing));
   if (!listing.empty()) d.out += "\nmenus\n" + listing;
+}
+
+// Where the bytes from `at` that no walk reached end: at the next
+// instruction, name or record.
+size_t dataEnd(const Dumper& d, const CodeWalk& walk, size_t at) {
+  size_t end = at + 1;
+  while (end < walk.code.size() && walk.marks[end] != kWalkStart) ++end;
+  auto label = d.labels.upper_bound(static_cast<uint32_t>(at));
+  if (label != d.labels.end()) end = std::min<size_t>(end, label->first);
+  auto record = d.dataRanges.upper_bound(static_cast<uint32_t>(at));
+  if (record != d.dataRanges.end()) end = std::min<size_t>(end, record->first);
+  return end;
 }
 
 void dumpCode(Dumper& d, std::span<const uint8_t> code) {
   if (code.empty()) return;
-  dumpMenus(d, code);
+  CodeWalk walk(code);
+  dumpMenus(d, walk);
   if (!d.error.empty()) return;
+  for (uint32_t body : adoptUnreferencedBodies(walk))
+    if (!d.labels.count(body)) d.label(static_cast<int32_t>(body), "proc_" + hex4(body).substr(2));
+  std::set<uint32_t> entries;
+  for (const auto& [position, name] : d.labels) entries.insert(position);
+  fillBodyGaps(walk, entries);
   d.out += "\ncode                  " + std::to_string(code.size()) + " bytes\n";
   size_t at = 0;
-  // Global data that the source declares before its first body is no code.
-  size_t firstBody = d.labels.empty() ? code.size() : std::min<size_t>(code.size(), d.labels.begin()->first);
-  dataRows(d, code, at, firstBody);
-  at = firstBody;
   PendingAddress pending;
   while (at < code.size()) {
     auto named = d.labels.find(static_cast<uint32_t>(at));
@@ -710,11 +714,12 @@ void dumpCode(Dumper& d, std::span<const uint8_t> code) {
       continue;
     }
     Instruction ins;
-    DecodeStatus status = decodeInstruction(code, at, ins);
+    bool reached = instructionStartsAt(walk, at) && decodeInstruction(code, at, ins) == DecodeStatus::ok;
     auto next = d.labels.upper_bound(static_cast<uint32_t>(at));
-    bool crossesLabel = next != d.labels.end() && next->first < at + static_cast<size_t>(ins.length);
-    if (status != DecodeStatus::ok || crossesLabel) {
-      at += dataLine(d, code, at);
+    if (!reached || (next != d.labels.end() && next->first < at + static_cast<size_t>(ins.length))) {
+      size_t end = dataEnd(d, walk, at);
+      dataRows(d, code, at, end);
+      at = end;
       continue;
     }
     codeLine(d, at, code.subspan(at, static_cast<size_t>(ins.length)), ins.info->mnemonic, operandText(d, ins, code));
@@ -836,6 +841,27 @@ bool dumpDebugInfo(Dumper& d, std::span<const uint8_t> info) {
   return true;
 }
 
+// The debugger's procedure records name the bodies they describe, so that
+// the code walk starts at every procedure, called or not. Records that do
+// not read are left to the debugger listing, which tells what is wrong.
+void nameDebugProcedures(Dumper& d, std::span<const uint8_t> info) {
+  std::vector<std::string_view> records;
+  for (size_t at = kHeaderSize; at < info.size() && info.size() - at - 1 >= info[at]; at += 1 + info[at])
+    records.emplace_back(reinterpret_cast<const char*>(info.data() + at + 1), info[at]);
+  if (records.empty()) return;
+  std::vector<std::string> counts = debugFields(records[0], {4, 4, 4, 4, 4});
+  int64_t procedures = debugValue(counts[0]);
+  int64_t files = debugValue(counts[4]);
+  if (procedures < 0 || files < 0) return;
+  for (size_t i = 0; i < static_cast<size_t>(procedures); ++i) {
+    size_t index = 1 + static_cast<size_t>(files) + i;
+    if (index >= records.size()) return;
+    std::vector<std::string> f = debugFields(records[index], {2, 4, 4, 4, 4, 4, 4, 4});
+    int64_t start = debugValue(f[2]);
+    if (start >= 0 && start <= 0xFFFF && !f[8].empty()) d.label(static_cast<int32_t>(start), f[8]);
+  }
+}
+
 // Whole files.
 
 bool dumpMacro(Dumper& d, MacroLayout& layout) {
@@ -857,6 +883,7 @@ bool dumpMacro(Dumper& d, MacroLayout& layout) {
   size_t codeAt = publicsAt + layout.publicsSize;
   if (!dumpKeyTables(d, d.part(keysAt, layout.keyTablesSize))) return false;
   if (!dumpPublics(d, d.part(publicsAt, layout.publicsSize))) return false;
+  if (d.file.size() > layout.dataEnd) nameDebugProcedures(d, d.file.subspan(layout.dataEnd));
   dumpCode(d, d.part(codeAt, layout.codeSize));
   return dumpDebugInfo(d, d.file.subspan(layout.dataEnd));
 }
@@ -884,7 +911,7 @@ std::string listInstruction(std::span<const uint8_t> code, size_t at) {
   Dumper d;
   Instruction ins;
   if (decodeInstruction(code, at, ins) != DecodeStatus::ok) {
-    dataLine(d, code, at);
+    dataLine(d, code, at, code.size());
   } else {
     codeLine(d, at, code.subspan(at, static_cast<size_t>(ins.length)), ins.info->mnemonic, operandText(d, ins, code));
   }
