@@ -67,6 +67,7 @@ struct FileTable {
   int editorSlot = -1;
   bool mapBegun = false;   // the map's work file was made: a fatal end erases the map
   int workFiles = 0;       // work files made so far, numbering their names
+  int workProcess = 0;     // the process number in their names, 0 until asked
   // Folders this run cleared of the work files of killed runs, and folders
   // that received an output and wait for their sync.
   std::vector<std::string> clearedFolders;

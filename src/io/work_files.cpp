@@ -31,9 +31,11 @@ void clearFolder(RunState& c, const std::string& folder) {
 std::string nextWorkName(RunState& c, const std::string& folder) {
   std::string name = folder;
   name += kWorkPrefix;
-  name += std::to_string(c.platform.processId());
+  FileTable& t = c.files;
+  if (t.workProcess == 0) t.workProcess = c.platform.processId();  // asked once a run
+  name += std::to_string(t.workProcess);
   name += '-';
-  name += std::to_string(++c.files.workFiles);
+  name += std::to_string(++t.workFiles);
   name += kWorkSuffix;
   return name;
 }

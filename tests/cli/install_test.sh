@@ -21,23 +21,43 @@ ran=$("$bin/orcrun" "$work/hello.mac") || fail "installed orcrun exited with $?"
 [ "$ran" = hi ] || fail "installed orcrun printed '$ran'"
 
 pages=$(ls "$work/prefix/share/man/man1")
-for page in orc32.1 orcdump.1 orcrun.1; do
+for page in orc32.1.gz orcdump.1.gz orcrun.1.gz; do
   grep -qx "$page" <<<"$pages" || fail "manual page $page not installed"
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man1/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man -l $page warned: $warnings"
-  groff -ww -z -man "$work/prefix/share/man/man1/$page" 2>&1 | { ! grep .; } || fail "groff warned on $page"
+  gzip -dc "$work/prefix/share/man/man1/$page" | groff -ww -z -man 2>&1 | { ! grep .; } || fail "groff warned on $page"
 done
-[ -f "$work/prefix/share/bash-completion/completions/orc32" ] || fail "bash completion not installed"
-bash -c "source '$work/prefix/share/bash-completion/completions/orc32' && complete -p orc32" >/dev/null \
-  || fail "bash completion does not load"
+for program in orc32 orcdump orcrun; do
+  completion=$work/prefix/share/bash-completion/completions/$program
+  [ -f "$completion" ] || fail "bash completion of $program not installed"
+  bash -c "source '$completion' && complete -p $program" >/dev/null || fail "bash completion of $program does not load"
+done
 
-if command -v dpkg-deb >/dev/null; then
+if ! command -v dpkg-shlibdeps >/dev/null; then
+  echo "SKIP: dpkg-shlibdeps (dpkg-dev) not installed, the Debian package is not built"
+elif command -v dpkg-deb >/dev/null; then
   (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null) || fail "cpack -G DEB failed"
   deb=$(ls "$work"/package/*.deb)
   listing=$(dpkg-deb -c "$deb")
-  for path in ./usr/bin/orc32 ./usr/bin/orcdump ./usr/bin/orcrun ./usr/share/man/man1/orc32.1 \
-              ./usr/share/bash-completion/completions/orc32 ./usr/share/doc/orc32/README.md; do
+  for path in ./usr/bin/orc32 ./usr/bin/orcdump ./usr/bin/orcrun ./usr/share/man/man1/orc32.1.gz \
+              ./usr/share/bash-completion/completions/orc32 ./usr/share/doc/orc32/README.md \
+              ./usr/share/doc/orc32/copyright ./usr/share/doc/orc32/changelog.gz \
+              ./usr/share/cmake/Orc32/Orc32Config.cmake; do
     grep -q " $path\$" <<<"$listing" || fail "package lacks $path"
   done
+  # Depends as dpkg-shlibdeps computed them: with versions, libgcc-s1 included.
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for library in libc6 libgcc-s1 libstdc++6; do
+    [[ ", $depends" == *", $library (>= "* ]] || fail "Depends '$depends' lacks a versioned $library"
+  done
+  maintainer=$(dpkg-deb -f "$deb" Maintainer)
+  [[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ && $maintainer != *localhost* ]] || fail "Maintainer is '$maintainer'"
+  [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "the package has no long description"
+  if command -v lintian >/dev/null; then
+    errors=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep '^E:' || true)
+    [ -z "$errors" ] || fail "lintian reports errors: $errors"
+  else
+    echo "SKIP: lintian not installed, the package is not checked with it"
+  fi
 fi
 echo "install and package: ok"

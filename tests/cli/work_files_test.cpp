@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -74,12 +75,16 @@ TEST(WorkFiles, AKilledCompileLeavesTheOlderOrTheNewFileAndTheNextRunNoLeftover)
   const fs::path& folder = temp.path();
   temp.write("big.s", largeSource());
   const std::vector<std::string> arguments = {"-q", "big.s"};
-  // The new file, and how long a compile takes here.
-  auto started = std::chrono::steady_clock::now();
+  // The new file, and how long a compile takes here (the quickest of a few,
+  // so that most kills come before the end).
   int status = 0;
-  ::waitpid(startCompile(folder, arguments), &status, 0);
-  auto took = std::chrono::steady_clock::now() - started;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto took = std::chrono::steady_clock::duration::max();
+  for (int warm = 0; warm < 5; ++warm) {
+    auto started = std::chrono::steady_clock::now();
+    ::waitpid(startCompile(folder, arguments), &status, 0);
+    took = std::min(took, std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
   const std::string newBytes = temp.read("big.mac");
   const std::string oldBytes = "an older compiled file";
   ASSERT_GT(newBytes.size(), 30000u);
@@ -89,7 +94,7 @@ TEST(WorkFiles, AKilledCompileLeavesTheOlderOrTheNewFileAndTheNextRunNoLeftover)
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
-  std::uniform_int_distribution<long> delay(0, microseconds * 3 / 2 + 1);
+  std::uniform_int_distribution<long> delay(0, microseconds);
   long killed = 0, runs = killRuns();
   for (long run = 0; run < runs; ++run) {
     temp.write("big.mac", oldBytes);
@@ -101,6 +106,8 @@ TEST(WorkFiles, AKilledCompileLeavesTheOlderOrTheNewFileAndTheNextRunNoLeftover)
     std::string bytes = temp.read("big.mac");
     ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "run " << run << ": " << bytes.size() << " bytes";
   }
+  ::testing::Test::RecordProperty("killed", static_cast<int>(killed));  // the figures of a run by hand
+  ::testing::Test::RecordProperty("runs", static_cast<int>(runs));
   EXPECT_GE(killed, runs / 4) << "too few runs were killed before their end to show anything";
   ::waitpid(startCompile(folder, arguments), &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
