@@ -51,7 +51,8 @@ TEST_P(Example, CompilesWithoutDiagnosticsAndDumps) {
 }
 
 // Each example runs on its sample text (tests/examples/NAME.txt; an
-// example without one runs on an empty buffer) and prints, with the buffer
+// example without one runs on an empty buffer), answered from
+// tests/examples/NAME.answers when it asks, and prints, with the buffer
 // after the run, what tests/examples/NAME.expect holds, checked by hand. ORC_UPDATE_GOLDEN=1
 // rewrites the expectations.
 TEST_P(Example, RunsOnItsSampleText) {
@@ -63,6 +64,10 @@ TEST_P(Example, RunsOnItsSampleText) {
   RunOptions options;
   options.printBuffer = fs::exists(samples / (stem + ".txt"));
   if (options.printBuffer) options.text = readAll(samples / (stem + ".txt"));
+  if (fs::exists(samples / (stem + ".answers"))) {  // what the user answers to its prompts, one a line
+    std::istringstream answers(readAll(samples / (stem + ".answers")));
+    for (std::string line; std::getline(answers, line);) options.script.push_back(scriptLine(line));
+  }
   RunOutcome outcome = runCompiled(platform.fileContents("/work/" + stem + ".mac"), options);
   std::string actual = outcome.output + "exit " + std::to_string(outcome.exitCode) + "\n";
   if (outcome.exitCode != kRunFinished) actual += runErrorLine(stem + ".mac", outcome);

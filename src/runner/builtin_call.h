@@ -33,6 +33,8 @@ std::string textArgument(Machine& m, const BuiltinCall& call, size_t i);
 // Hands a string result back as the command's record says: into the
 // caller's buffer, or as a result string of the editor's.
 void giveString(Machine& m, const BuiltinCall& call, const std::string& value);
+// The name of the command being called.
+std::string_view builtinNameOfCall(const BuiltinCall& call);
 // Stores `value` into the string variable passed as argument `i`, cut to
 // the capacity the caller passed.
 void storeStringArgument(Machine& m, const BuiltinCall& call, size_t i, const std::string& value);

@@ -89,6 +89,8 @@ void giveString(Machine& m, const BuiltinCall& call, const std::string& value) {
   }
 }
 
+std::string_view builtinNameOfCall(const BuiltinCall& call) { return call.record->name; }
+
 void storeStringArgument(Machine& m, const BuiltinCall& call, size_t i, const std::string& value) {
   if (i < call.count) writeString(m, call.args[i], value, call.extra[i]);
 }

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "format/config_image.h"
+#include "runner/script.h"
+#include "runner/search.h"
 #include "runner/text_buffer.h"
 
 namespace orc {
@@ -61,6 +63,20 @@ struct ResultString {
   size_t frameDepth = 0;
 };
 
+// The last search, which RepeatFind repeats and GetFoundText reports.
+struct LastSearch {
+  bool any = false;
+  bool replace = false;
+  std::string needle;
+  std::string replacement;
+  std::string options;
+  bool found = false;
+  SearchHit hit;
+  std::string foundText;
+};
+
+class Platform;
+
 // How a run ended.
 enum class RunStatus { running, finished, fault, notSimulated };
 
@@ -88,6 +104,7 @@ struct Machine {
   std::function<void(std::string_view)> print;  // where printing goes at once, when set
   size_t outputBytes = 0;
   uint64_t steps = 0;            // instructions run and the extra cost of commands
+  uint64_t stepLimit = UINT64_MAX;
   bool trace = false;
 
   // State of the print-list routines: fill character and base of the next item.
@@ -96,7 +113,23 @@ struct Machine {
 
   std::vector<TextBuffer> buffers = std::vector<TextBuffer>(1);
   size_t current = 0;            // the buffer the commands work on
+  int32_t nextBufferId = 2;
+
+  LastSearch search;
+  std::vector<ScriptItem> script;  // the answers and keys of the run, in order
+  size_t scriptNext = 0;
+  Platform* platform = nullptr;    // the files of the sandbox, when there is one
+  std::string sandbox;             // the folder SaveFile and InsertFile work in, empty for none
 };
+
+// False (and the fault) once the steps are used up; for commands that
+// repeat work inside one call.
+bool withinStepLimit(Machine& m);
+// True when the script item is the key named `name` ("Escape").
+bool scriptKeyIs(const ScriptItem& item, std::string_view name);
+// The next item of the script for `asker`; nullptr (and a fault) when
+// none is left.
+const ScriptItem* nextScripted(Machine& m, std::string_view asker);
 
 // The buffer the commands work on.
 TextBuffer& currentBuffer(Machine& m);

@@ -122,10 +122,9 @@ void setupFault(Machine& m, std::string what) {
 // every few thousand steps).
 bool withinLimits(Session& s) {
   Machine& m = s.m;
-  if (m.steps >= s.options.maxSteps) {
+  if (m.steps >= m.stepLimit) {
     m.instructionStart = m.pc;
-    raiseFault(m, "more than " + std::to_string(s.options.maxSteps) + " steps");
-    return false;
+    return withinStepLimit(m);
   }
   if (s.options.timeLimitMs != 0 && (m.steps & 0xFFF) == 0) {
     auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.started).count();
@@ -196,9 +195,10 @@ bool loadBuffers(Machine& m, const RunOptions& options) {
   for (size_t i = 0; i < m.buffers.size(); ++i) {
     TextBuffer& b = m.buffers[i];
     b.id = static_cast<int32_t>(i + 1);
-    if (i > 0) b.name = options.moreBuffers[i - 1].name;
+    b.name = i == 0 ? options.textName : options.moreBuffers[i - 1].name;
     if (!editDone(m, loadText(b, i == 0 ? options.text : options.moreBuffers[i - 1].text))) return false;
   }
+  m.nextBufferId = static_cast<int32_t>(m.buffers.size()) + 1;
   return true;
 }
 
@@ -229,6 +229,7 @@ RunOutcome finish(Machine& m, const RunOptions& options) {
   outcome.output = std::move(m.output);
   outcome.buffers = std::move(m.buffers);
   outcome.currentBuffer = m.current;
+  outcome.scriptLeft = m.script.size() - m.scriptNext;
   if (m.status == RunStatus::finished) return outcome;
   outcome.exitCode = m.status == RunStatus::notSimulated ? kRunNotSimulated : kRunFault;
   outcome.error = m.fault;
@@ -257,6 +258,10 @@ RunOutcome runMacro(std::span<const uint8_t> bytes, const RunOptions& options) {
     if (file.head.size() == kConfigAreaSize) std::copy(file.head.begin(), file.head.end(), m.config.begin());
     else m.config = kDefaultConfigArea;
     m.print = options.print;
+    m.stepLimit = options.maxSteps;
+    m.script = options.script;
+    m.sandbox = options.sandbox;
+    m.platform = options.platform;
     runChosen(s, file);
     return finish(m, options);
   } catch (const std::bad_alloc&) {
@@ -272,6 +277,21 @@ std::string runErrorLine(std::string_view fileName, const RunOutcome& outcome) {
     line += at;
   }
   return line + "\n";
+}
+
+ScriptItem scriptLine(std::string_view line) {
+  ScriptItem item;
+  if (!line.empty() && line[0] == '\\') {
+    item.text = line.substr(1);
+    return item;
+  }
+  std::vector<uint16_t> codes;
+  if (!line.empty() && line[0] == '<' && parseKeyLiterals(line, codes).empty() && codes.size() == 1) {
+    item.isKey = true;
+    item.key = codes[0];
+  }
+  item.text = line;
+  return item;
 }
 
 std::string parseKeyLiterals(std::string_view text, std::vector<uint16_t>& codes) {

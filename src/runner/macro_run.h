@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/script.h"
 #include "runner/text_buffer.h"
 
 namespace orc {
@@ -28,15 +29,21 @@ struct BufferText {
   std::string text;
 };
 
+class Platform;
+
 struct RunOptions {
   std::string entry;          // a public procedure's name; empty: Main
   std::string keys;           // key literals such as "<Ctrl K><L>": the bodies bound to them, in turn
   uint64_t maxSteps = kDefaultMaxSteps;
   uint64_t timeLimitMs = 0;   // the longest a run may take, 0 for no limit
   std::string text;           // the text buffer's lines
+  std::string textName;       // the first buffer's file name
   std::vector<BufferText> moreBuffers;  // further buffers, after the first
   bool printBuffer = false;   // append the buffer to the output at the end
   bool runWhenLoaded = true;  // run WhenLoaded first, when the file has one
+  std::vector<ScriptItem> script;  // the answers to prompts and the keys GetKey reads, in order
+  std::string sandbox;        // the folder the file commands work in; empty: none
+  Platform* platform = nullptr;  // the sandbox's files go through it
   std::function<void(std::string_view)> trace;  // called with each traced line, when set
   std::function<void(std::string_view)> print;  // takes the printed text at once, when set
 };
@@ -53,12 +60,17 @@ struct RunOutcome {
   int64_t offset = -1;  // the code offset the error is at, -1 for none
   std::vector<TextBuffer> buffers;  // the buffers as the run left them
   size_t currentBuffer = 0;
+  size_t scriptLeft = 0;            // script items the run did not use
 };
 
 RunOutcome runMacro(std::span<const uint8_t> file, const RunOptions& options);
 // The message line of an outcome that did not finish:
 // "orcrun: FILE: <what> at 0xOFFSET".
 std::string runErrorLine(std::string_view fileName, const RunOutcome& outcome);
+// The script item a line of a script file stands for: a key literal
+// such as "<Escape>" is a key; anything else is an answer typed as it
+// stands (a backslash first keeps the rest as it is: "\\<b>" answers "<b>").
+ScriptItem scriptLine(std::string_view line);
 // The key codes of a text of key literals ("<Ctrl K><L>"); an empty text
 // on success, else the message ("unknown key <Ctrl Foo>").
 std::string parseKeyLiterals(std::string_view text, std::vector<uint16_t>& codes);

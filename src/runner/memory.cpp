@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "lex/key_names.h"
 #include "runner/machine.h"
 
 namespace orc {
@@ -167,6 +168,22 @@ bool editDone(Machine& m, Edit edit) {
   }
   if (total > kTextByteLimit) raiseFault(m, "more than " + std::to_string(kTextByteLimit) + " characters in the buffers");
   return edit == Edit::done && running(m);
+}
+
+bool withinStepLimit(Machine& m) {
+  if (m.steps < m.stepLimit) return true;
+  raiseFault(m, "more than " + std::to_string(m.stepLimit) + " steps");
+  return false;
+}
+
+bool scriptKeyIs(const ScriptItem& item, std::string_view name) {
+  return item.isKey && item.key == parseKeyName(name).code;
+}
+
+const ScriptItem* nextScripted(Machine& m, std::string_view asker) {
+  if (m.scriptNext < m.script.size()) return &m.script[m.scriptNext++];
+  raiseFault(m, "no scripted answer left for " + std::string(asker));
+  return nullptr;
 }
 
 void printText(Machine& m, std::string_view text) {

@@ -5,7 +5,9 @@
 // run (damaged, a wild jump, a bad address, too many steps), 3 when it calls
 // a built-in command that is not simulated, 64 for a wrong command line.
 // --help and --version print to standard output and end with 0.
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +58,9 @@ bool parseSteps(const char* text, uint64_t& steps) {
 }
 
 constexpr const char kUsage[] =
-    "usage: orcrun FILE.mac [--entry NAME | --key \"<KEY>\"] [--trace] [--max-steps N]\n"
-    "              [--text FILE] [--print-buffer]\n";
+    "usage: orcrun FILE.mac [--entry NAME | --key \"<KEY>...\"] [--trace] [--max-steps N]\n"
+    "              [--time-limit MS] [--text FILE] [--buffer FILE]... [--print-buffer]\n"
+    "              [--answer TEXT]... [--answers FILE] [--sandbox FOLDER]\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -81,8 +84,47 @@ bool answeredAlone(int argc, char** argv) {
 struct Arguments {
   const char* file = nullptr;
   const char* textFile = nullptr;
+  std::vector<const char*> bufferFiles;
+  // The script in order: an answer given on the command line, or (with
+  // `fromFile`) a file of answers, one a line.
+  std::vector<std::pair<bool, const char*>> script;
   orc::RunOptions options;
 };
+
+// The last part of a path: the name a buffer loaded from it has.
+std::string fileNameOf(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// Reads the buffers and the script the arguments name into the options.
+bool readRunInputs(Arguments& a) {
+  if (a.textFile != nullptr) {
+    if (!readWholeFile(a.textFile, orc::kTextByteLimit, a.options.text)) return false;
+    a.options.textName = fileNameOf(a.textFile);
+  }
+  for (const char* path : a.bufferFiles) {
+    orc::BufferText buffer{fileNameOf(path), {}};
+    if (!readWholeFile(path, orc::kTextByteLimit, buffer.text)) return false;
+    a.options.moreBuffers.push_back(std::move(buffer));
+  }
+  for (const auto& [fromFile, value] : a.script) {
+    if (!fromFile) {
+      a.options.script.push_back(orc::scriptLine(value));
+      continue;
+    }
+    std::string text;
+    if (!readWholeFile(value, orc::kTextByteLimit, text)) return false;
+    for (size_t start = 0; start < text.size();) {
+      size_t end = std::min(text.find('\n', start), text.size());
+      std::string_view line(text.data() + start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      a.options.script.push_back(orc::scriptLine(line));
+      start = end + 1;
+    }
+  }
+  return true;
+}
 
 bool parseArguments(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
@@ -98,6 +140,14 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
       a.options.keys = argv[++i];
     } else if (arg == "--text" && hasValue) {
       a.textFile = argv[++i];
+    } else if (arg == "--buffer" && hasValue) {
+      a.bufferFiles.push_back(argv[++i]);
+    } else if ((arg == "--answer" || arg == "--answers") && hasValue) {
+      a.script.emplace_back(arg == "--answers", argv[++i]);
+    } else if (arg == "--sandbox" && hasValue) {
+      a.options.sandbox = argv[++i];
+    } else if (arg == "--time-limit" && hasValue) {
+      if (!parseSteps(argv[++i], a.options.timeLimitMs)) return false;
     } else if (arg == "--max-steps" && hasValue) {
       if (!parseSteps(argv[++i], a.options.maxSteps)) {
         std::fprintf(stderr, "orcrun: --max-steps takes a number from 1 to %llu\n",
@@ -121,7 +171,9 @@ int main(int argc, char** argv) {
   if (!parseArguments(argc, argv, a)) return usage();
   std::string bytes;
   if (!readWholeFile(a.file, kLargestMacroFile, bytes)) return 2;
-  if (a.textFile != nullptr && !readWholeFile(a.textFile, orc::kTextByteLimit, a.options.text)) return 2;
+  if (!readRunInputs(a)) return 2;
+  std::unique_ptr<orc::Platform> platform = orc::makeSystemPlatform();
+  a.options.platform = platform.get();
   std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   a.options.print = printNow;
   orc::RunOutcome outcome = orc::runMacro(file, a.options);
