@@ -47,5 +47,9 @@ TEST(FuzzRegressions, EveryRunInputEndsWithAnExitCode) {
   EXPECT_GT(replayFolder("regressions/run", fuzzRun) + replayFolder("seeds/dump", fuzzRun), 0);
 }
 
+TEST(FuzzRegressions, EveryServerStreamIsAnsweredInJson) {
+  EXPECT_GT(replayFolder("regressions/server", fuzzServer) + replayFolder("seeds/server", fuzzServer), 0);
+}
+
 }  // namespace
 }  // namespace orc
