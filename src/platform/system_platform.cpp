@@ -267,7 +267,9 @@ class SystemPlatform final : public Platform {
     std::string converted;
     const std::string& given = slashed(path, converted);
     if (::unlink(given.c_str()) == 0) return EraseResult::erased;
-    if (!missingPart(errno)) return EraseResult::failed;
+    // A folder that refuses changes (a read-only mount) refuses the erase of
+    // a name that is not there too: nothing of that name is no failure.
+    if (!missingPart(errno) && exists(given)) return EraseResult::failed;
     std::string real = resolveOnDisk(given);
     if (real == given) return EraseResult::notFound;
     if (::unlink(real.c_str()) == 0) return EraseResult::erased;
