@@ -272,8 +272,12 @@ TEST_F(BuildOptions, MachineFormatsHoldThroughABatch) {
 TEST_F(BuildOptions, ParallelChildrenShareOneOutputFolder) {
   std::string sources;
   for (int i = 0; i < 30; ++i) {
-    write("s" + std::to_string(i) + ".s", kHello);
-    sources += " s" + std::to_string(i) + ".s";
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".s";
+    write(name, kHello);
+    sources += ' ';
+    sources += name;
   }
   for (int round = 0; round < 5; ++round) {
     orc::BinaryRun result = run("-q --jobs=15 --output-dir=out --depfile" + sources);
