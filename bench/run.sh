@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The benchmark, run by hand: bash bench/run.sh [BUILD_DIR] [--quick]
+# The benchmark, run by hand: bash bench/run.sh [BUILD_DIR] [--quick] [--server]
 # Measures the release build's orc32 on generated sources (20 KB, 60 KB and
 # the largest whose code fits the buffer), on a one-line source and on a
 # one-line source with a fatal error: instructions (callgrind, when
@@ -15,14 +15,21 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
-quick=0
+quick=0 server=0
 for argument in "$@"; do
   case "$argument" in
     --quick) quick=1 ;;
+    --server) server=1 ;;
     *) build="$(cd "$argument" && pwd)" ;;
   esac
 done
 orc32="$build/orc32"
+# --server: the language server's figures instead (bench/server_bench.cpp).
+if ((server)); then
+  [[ -x "$build/orcls" && -x "$build/bench/bench_server" ]] || { echo "missing orcls or bench_server in $build" >&2; exit 2; }
+  if ((quick)); then exec "$build/bench/bench_server" "$build/orcls" --quick; fi
+  exec "$build/bench/bench_server" "$build/orcls"
+fi
 for tool in orc32 bench/bench_generate bench/bench_runner bench/bench_copy bench/bench_scale; do
   [[ -x "$build/$tool" ]] || { echo "missing $build/$tool: build the release preset first" >&2; exit 2; }
 done

@@ -2,7 +2,7 @@
 # package that installs the same.
 include(GNUInstallDirs)
 
-foreach(program orc32 orcdump orcrun)
+foreach(program orc32 orcdump orcrun orcls)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

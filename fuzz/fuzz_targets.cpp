@@ -1,5 +1,11 @@
 #include "fuzz_targets.h"
 
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "server/language_server.h"
+#include "server/message_frames.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -83,6 +89,37 @@ int fuzzRun(const uint8_t* data, size_t size) {
   if (outcome.exitCode != kRunFinished && outcome.exitCode != kRunFault && outcome.exitCode != kRunNotSimulated)
     std::abort();
   return outcome.exitCode;
+}
+
+// The start of every fuzzed session: initialize, and a document that
+// includes a file of the disk.
+constexpr std::string_view kServerPrelude[] = {
+    R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"rootUri":"file:///w"}})",
+    R"({"jsonrpc":"2.0","method":"initialized","params":{}})",
+    R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/main.s",)"
+    R"("languageId":"ormal","version":1,"text":"#include \"inc.si\"\ninteger n\nproc Main()\n  Shared(n)\nend\n"}}})",
+};
+
+int fuzzServer(const uint8_t* data, size_t size) {
+  MemoryPlatform disk;
+  disk.addFile("/w/inc.si", "proc Shared(var integer x)\n  x = 1\nend\n");
+  LanguageServer server(disk);
+  for (std::string_view body : kServerPrelude) server.receive(body);
+  FrameReader frames;
+  frames.feed(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string body;
+  int sent = 0;
+  for (FrameResult result; !server.exitRequested() && (result = frames.next(body)) != FrameResult::needMore;) {
+    if (result == FrameResult::malformed) server.receiveMalformed();
+    else server.receive(body);
+    if (server.hasPendingWork()) server.runPendingWork();
+    for (const std::string& out : server.takeOutput()) {
+      nlohmann::json message = nlohmann::json::parse(out, nullptr, false);
+      if (message.is_discarded() || !message.is_object() || message.value("jsonrpc", "") != "2.0") std::abort();
+      ++sent;
+    }
+  }
+  return sent;
 }
 
 }  // namespace orc

@@ -19,5 +19,9 @@ int fuzzDump(const uint8_t* data, size_t size);
 // steps, time and buffer size that keep one run short and small; checks
 // that it ends with orcrun's codes.
 int fuzzRun(const uint8_t* data, size_t size);
+// Feeds the bytes to the language server as the stream of an editor that has
+// started it and opened a document; checks that every message it sends is a
+// JSON-RPC object. Returns the number of messages it sent.
+int fuzzServer(const uint8_t* data, size_t size);
 
 }  // namespace orc

@@ -49,5 +49,9 @@ TEST(FuzzRegressions, EveryRunInputEndsWithAnExitCode) {
             0);
 }
 
+TEST(FuzzRegressions, EveryServerStreamIsAnsweredInJson) {
+  EXPECT_GT(replayFolder("regressions/server", fuzzServer) + replayFolder("seeds/server", fuzzServer), 0);
+}
+
 }  // namespace
 }  // namespace orc

@@ -66,13 +66,24 @@
     table)
   "Syntax table of `ormal-mode'.")
 
+(defun ormal--end-string-at-line-end (line-end)
+  "Ends a string still open at LINE-END there, as the compiler does.
+Its opening quote and the line end become string fences."
+  (let ((state (save-excursion (syntax-ppss line-end))))
+    (when (nth 3 state)
+      (put-text-property (nth 8 state) (1+ (nth 8 state)) 'syntax-table (string-to-syntax "|"))
+      (string-to-syntax "|"))))
+
 (defconst ormal--syntax-propertize
   (syntax-propertize-rules
    ;; A `$' line is text: its quotes and slashes start nothing.
    ("^[ \t]*\\$.*" (0 "."))
    ;; So is the name of a key literal at the start of a line, as in <'>.
-   ("^[ \t]*\\(<\\(?:>\\|[^>\n]+\\)>\\)" (1 ".")))
-  "Gives `$' lines and key literals plain punctuation syntax.")
+   ("^[ \t]*\\(<\\(?:>\\|[^>\n]+\\)>\\)" (1 "."))
+   ;; A string ends with its line.
+   ("\n" (0 (ormal--end-string-at-line-end (match-beginning 0)))))
+  "Gives `$' lines and key literals plain punctuation syntax, and ends
+strings at the end of their line.")
 
 ;;;; Colours
 

@@ -86,6 +86,11 @@ void appendPrintable(std::string& out, std::string_view text) {
   }
 }
 
+// Keeps a message and its hint for the language server.
+void recordMessage(DiagState& d, int number, int file, int line, int column, std::string_view text) {
+  d.recording.messages.push_back({number, file, line, column, std::string(text), d.hint});
+}
+
 }  // namespace
 
 const WarningEntry* findWarning(std::string_view name) {
@@ -263,6 +268,8 @@ void reportNumbered(RunState& c, int number, int file, int line, int column, std
       return;
     }
   }
+  if (d.recording.on) [[unlikely]]
+    recordMessage(d, number, file, line, column, text);
   bool burnIn = d.messageMode == MessageMode::burnIn;
   bool pastLimit = d.messageCount >= kMessageLimit;
   if (pastLimit && number < 200) {

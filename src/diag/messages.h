@@ -12,6 +12,7 @@
 
 #include "diag/format.h"
 #include "diag/machine_format.h"
+#include "diag/recording.h"
 #include "platform/platform.h"
 
 namespace orc {
@@ -87,6 +88,8 @@ struct DiagState {
   // A "did you mean" text for the next message, printed after it in the
   // machine formats only; empty when there is none.
   std::string hint;
+  // The language server's records of the compile; off for orc32.
+  Recording recording;
 };
 
 // Where a construct began, kept while later tokens are read: messages about

@@ -565,14 +565,14 @@ void scanEndOfInput(LexState& c) {
 [[gnu::noinline]] int replayStep(LexState& c) {
   LexerState& lex = c.lex;
   Token& t = c.token;
-  if (lex.pushbackState == 2) {
+  if ((lex.pushbackState & kReplayMask) == 2) {
     t.code = TK_NUMBER;
     t.value = 1;
     t.length = 0;
-    lex.pushbackState = 1;
+    lex.pushbackState = (lex.pushbackState & ~kReplayMask) | 1;
   } else {
     t = lex.savedToken;
-    lex.pushbackState = 0;
+    lex.pushbackState &= ~kReplayMask;
   }
   return t.code;
 }
@@ -599,6 +599,14 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
   }
   cursor = p;
   return cls;
+}
+
+// Notes where the token just read ends, for the language server.
+[[gnu::noinline]] void recordToken(LexState& c) {
+  const Token& t = c.token;
+  if (t.code == TK_EOF || c.reader.current == nullptr) return;
+  uint32_t hash = t.code == TK_IDENT ? nameHash(t.view()) : 0;
+  c.diag.recording.tokens.push_back({t.fileIndex, t.line, t.column, currentColumn(c.reader), hash, -1, false, t.code});
 }
 
 // scanToken for the general loop below, which nextToken's own copy leaves
@@ -650,8 +658,27 @@ int keywordCode(const LexState& c, std::string_view name, uint32_t hash) {
 
 int lookupKeyword(const LexState& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
 
+void startRecording(LexState& c) {
+  c.diag.recording.on = true;
+  c.lex.pushbackState |= kRecordTokens;
+}
+
+namespace {
+
+// A read while the replay runs or the tokens are recorded.
+[[gnu::noinline]] int readSpecially(LexState& c) {
+  if ((c.lex.pushbackState & kReplayMask) != 0) return replayStep(c);
+  c.lex.pushbackState = 0;
+  nextToken(c);
+  c.lex.pushbackState |= kRecordTokens;
+  recordToken(c);
+  return c.token.code;
+}
+
+}  // namespace
+
 int nextToken(LexState& c) {
-  if (c.lex.pushbackState != 0) return replayStep(c);
+  if (c.lex.pushbackState != 0) return readSpecially(c);
   c.lex.keyNameStartsWithGreater = false;
   ReaderState& r = c.reader;
   const uint8_t* p = r.cursor;
@@ -685,6 +712,11 @@ void readKeyLiteral(LexState& c) {
   if (current(c) == '>' && length > 0) advanceChar(c.reader, c);
   finishText(t, length);
   t.code = TK_KEY;
+  if (c.diag.recording.on && !c.diag.recording.tokens.empty()) [[unlikely]] {
+    RecordedToken& recorded = c.diag.recording.tokens.back();  // the '<' that opened it
+    recorded.endColumn = currentColumn(c.reader);
+    recorded.code = TK_KEY;
+  }
 }
 
 void readRestOfLine(LexState& c) {
@@ -702,7 +734,7 @@ void readRestOfLine(LexState& c) {
 
 void replayAsSlice(LexState& c) {
   c.lex.savedToken = c.token;
-  c.lex.pushbackState = 2;
+  c.lex.pushbackState = (c.lex.pushbackState & ~kReplayMask) | 2;
   c.token.code = TK_COLON;
 }
 

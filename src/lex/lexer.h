@@ -19,9 +19,14 @@ inline constexpr int kNumberTextLimit = 33;
 inline constexpr int kStringLimit = 1023;
 inline constexpr int kLineTextLimit = 1024;
 
+inline constexpr int kReplayMask = 3;
+inline constexpr int kRecordTokens = 4;
+
 struct LexerState {
-  // Replay: 2 makes the next nextToken() yield the number 1, 1 makes it
-  // bring back savedToken, 0 is normal reading.
+  // Replay (the low bits): 2 makes the next nextToken() yield the number 1,
+  // 1 makes it bring back savedToken, 0 is normal reading. kRecordTokens
+  // on top sends every read through the language server's recording; the
+  // one test of this word is all a compile without recording pays for it.
   int pushbackState = 0;
   Token savedToken;
   // On while the preprocessor skips a false branch: malformed text there is
@@ -65,6 +70,8 @@ int keywordCode(const LexState& c, std::string_view name, uint32_t hash);
 void addKeyword(LexState& c, std::string_view word, int code);
 bool removeKeyword(LexState& c, std::string_view word);
 
+// Turns on the language server's records (diag/recording.h) for the compile.
+void startRecording(LexState& c);
 // Reads the next token into c.token and returns its code.
 int nextToken(LexState& c);
 // After TK_KEY, or after TK_LT / TK_LE where a key is expected: reads the key

@@ -6,6 +6,7 @@
 // constant, and the conditionals test the identifier table, the file system
 // or a constant expression and skip the tokens of a false branch.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 

@@ -22,7 +22,8 @@ int nameDistance(std::string_view a, std::string_view b);
 // alphabetical order; never `name` itself. The restricted built-ins count
 // in siMode. A `_NAME_` is compared with the predefined constants instead.
 std::vector<std::string> suggestNames(const SymbolState& c, std::string_view name);
-// In the machine diagnostics formats, leaves "did you mean 'X'?" for the
+// In the machine diagnostics formats and while the language server
+// records the compile, leaves "did you mean 'X'?" for the
 // message about to be reported on `name`; nothing when no name is near.
 void offerSuggestions(SymbolState& c, std::string_view name);
 

@@ -20,8 +20,11 @@ printf 'proc Main()\n  Message("hi")\nend\n' >"$work/hello.s"
 ran=$("$bin/orcrun" "$work/hello.mac") || fail "installed orcrun exited with $?"
 [ "$ran" = hi ] || fail "installed orcrun printed '$ran'"
 
+served=$("$bin/orcls" --version) || fail "orcls --version exited with $?"
+[[ $served =~ ^orcls\ [0-9]+\.[0-9]+\.[0-9]+\ \(built\ .+\)$ ]] || fail "orcls --version printed '$served'"
+
 pages=$(ls "$work/prefix/share/man/man1")
-for page in orc32.1.gz orcdump.1.gz orcrun.1.gz; do
+for page in orc32.1.gz orcdump.1.gz orcrun.1.gz orcls.1.gz; do
   grep -qx "$page" <<<"$pages" || fail "manual page $page not installed"
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$work/prefix/share/man/man1/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man -l $page warned: $warnings"
@@ -39,7 +42,7 @@ elif command -v dpkg-deb >/dev/null; then
   (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null) || fail "cpack -G DEB failed"
   deb=$(ls "$work"/package/*.deb)
   listing=$(dpkg-deb -c "$deb")
-  for path in ./usr/bin/orc32 ./usr/bin/orcdump ./usr/bin/orcrun ./usr/share/man/man1/orc32.1.gz \
+  for path in ./usr/bin/orc32 ./usr/bin/orcdump ./usr/bin/orcrun ./usr/bin/orcls ./usr/share/man/man1/orc32.1.gz ./usr/share/man/man1/orcls.1.gz \
               ./usr/share/bash-completion/completions/orc32 ./usr/share/doc/orc32/README.md \
               ./usr/share/doc/orc32/copyright ./usr/share/doc/orc32/changelog.gz \
               ./usr/share/cmake/Orc32/Orc32Config.cmake; do

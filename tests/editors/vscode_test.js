@@ -3,7 +3,8 @@
 // both grammars against their schemas, every include of the grammar found,
 // the scopes at the places of positions.tsv through vscode-textmate and
 // vscode-oniguruma, the problem matcher over orc32's messages, the
-// indentation rules, and the content detection of filetypes.tsv.
+// indentation rules, the content detection of filetypes.tsv, and the
+// extension's code against a stand-in of the VS Code API.
 // Usage: node vscode_test.js SOURCE_DIR ORC32_BINARY
 const fs = require('fs');
 const path = require('path');
@@ -195,6 +196,80 @@ function checkDetection() {
   }
 }
 
+// extension.js against a stand-in of the VS Code API (VS Code itself does
+// not run here): the task it provides, the `.s` documents it switches, and
+// the language client it starts only when orcls is on PATH.
+function checkExtensionCode() {
+  const Module = require('module');
+  const recorded = { switched: [], clients: [] };
+  const settings = {};
+  class FakeClient {
+    constructor(id, name, serverOptions, clientOptions) {
+      Object.assign(this, { id, serverOptions, clientOptions, started: false, stopped: false });
+      recorded.clients.push(this);
+    }
+    start() { this.started = true; }
+    stop() { this.stopped = true; }
+  }
+  const document = (fileName, languageId, text) => ({ fileName, languageId, getText: () => text });
+  const vscode = {
+    workspace: {
+      getConfiguration: () => ({ get: (name, fallback) => (name in settings ? settings[name] : fallback) }),
+      textDocuments: [document('/m/keys.s', 'plaintext', 'proc Main()\nend\n'), document('/m/start.s', 'plaintext', '\t.text\n')],
+      onDidOpenTextDocument: (handler) => ((recorded.onOpen = handler), { dispose() {} }),
+    },
+    languages: { setTextDocumentLanguage: (doc, id) => recorded.switched.push(`${doc.fileName}:${id}`) },
+    tasks: { registerTaskProvider: (type, provider) => ((recorded.providers = { [type]: provider }), { dispose() {} }) },
+    ProcessExecution: class { constructor(process, args) { Object.assign(this, { process, args }); } },
+    Task: class {
+      constructor(definition, scope, name, source, execution, matchers) {
+        Object.assign(this, { definition, name, source, execution, matchers });
+      }
+    },
+    TaskScope: { Workspace: 1 },
+    TaskGroup: { Build: 'build' },
+  };
+  const load = Module._load;
+  Module._load = function (request, ...rest) {
+    if (request === 'vscode') return vscode;
+    if (request === 'vscode-languageclient/node') return { LanguageClient: FakeClient };
+    return load.call(this, request, ...rest);
+  };
+  const savedPath = process.env.PATH;
+  const bin = fs.mkdtempSync(path.join(require('os').tmpdir(), 'ormal-bin-'));
+  try {
+    const extensionCode = require(path.join(extension, 'extension.js'));
+    const expect = (what, got, want) => {
+      checked++;
+      if (JSON.stringify(got) !== JSON.stringify(want)) fail(`extension.js: ${what} is ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
+    };
+    process.env.PATH = bin;
+    extensionCode.activate({ subscriptions: [] });
+    recorded.onOpen(document('/m/menu.si', 'ormal', 'menu M()\nend\n'));
+    recorded.onOpen(document('/m/more.s', 'asm', '// keys\n<Ctrl A> Up()\n'));
+    expect('the documents switched to Ormal', recorded.switched, ['/m/keys.s:ormal', '/m/more.s:ormal']);
+    expect('the clients started without orcls', recorded.clients.length, 0);
+    const [task] = recorded.providers.orc32.provideTasks();
+    expect('the task', [task.execution.process, task.execution.args, task.matchers, task.group],
+      ['orc32', ['--diagnostics-format=gcc', '${file}'], '$orc32', 'build']);
+    settings['compiler.path'] = '/opt/orc32';
+    const resolved = recorded.providers.orc32.resolveTask({ definition: { type: 'orc32', file: 'a.s', options: ['-m'] } });
+    expect('the resolved task', [resolved.execution.process, resolved.execution.args], ['/opt/orc32', ['--diagnostics-format=gcc', '-m', 'a.s']]);
+    fs.writeFileSync(path.join(bin, 'orcls'), '#!/bin/sh\n', { mode: 0o755 });
+    extensionCode.activate({ subscriptions: [] });
+    const client = recorded.clients[0] || {};
+    expect('the language client', [client.serverOptions, client.started, (client.clientOptions || {}).documentSelector],
+      [{ command: path.join(bin, 'orcls'), args: [] }, true,
+       [{ scheme: 'file', language: 'ormal' }, { scheme: 'untitled', language: 'ormal' }]]);
+    extensionCode.deactivate();
+    expect('the client stopped on deactivation', client.stopped, true);
+  } finally {
+    process.env.PATH = savedPath;
+    Module._load = load;
+    fs.rmSync(bin, { recursive: true });
+  }
+}
+
 async function main() {
   checkSchemas();
   checkIncludes();
@@ -202,6 +277,7 @@ async function main() {
   checkProblemMatcher();
   checkIndentationRules();
   checkDetection();
+  checkExtensionCode();
   for (const failure of failures) console.log(failure);
   console.log(`${checked} checks, ${failures.length} failures`);
   process.exit(failures.length === 0 ? 0 : 1);
