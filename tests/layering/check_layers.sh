@@ -14,7 +14,7 @@
 # Usage: check_layers.sh <source dir> <object file>...
 set -euo pipefail
 # server: the language server's room (src/server), between runner and driver.
-rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver)
+rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver testing)
 src=$1/src
 shift
 
