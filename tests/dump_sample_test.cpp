@@ -5,10 +5,13 @@
 // records of the -v compile are the truth to hold its listings to: no
 // global variable is listed as instructions, no instruction runs across a
 // procedure's end, and with the records each procedure starts a body.
+// With -a the same sources give binding files that the C compiler takes
+// and whose bytes are those of the compiled file.
 // ORC_DUMP_SAMPLE sets the number of random sources (and of mutations of
 // each source) for longer runs by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "readers/dump.h"
+#include "readers/macro_reader.h"
 #include "support/binary_run.h"
 #include "support/macro_sources.h"
 #include "support/run_compiler.h"
@@ -170,6 +174,43 @@ DumpResult dumpOf(const std::string& bytes) {
   return dumpCompiledMacro(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+// The code and then the key tables of a compiled file: what the binding
+// files of the same source hold, in their order.
+std::string compiledSections(const std::string& bytes) {
+  MacroFile file;
+  std::span<const uint8_t> all(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (!readMacroFile(all, file).empty()) return "unreadable";
+  return std::string(file.code.begin(), file.code.end()) + std::string(file.keyTables.begin(), file.keyTables.end());
+}
+
+// Every byte a binding ".c" file initialises, in order.
+std::string bindingBytes(const std::string& c) {
+  std::string bytes;
+  for (size_t at = c.find("0x"); at != std::string::npos; at = c.find("0x", at + 2))
+    bytes += static_cast<char>(std::stoi(c.substr(at + 2, 2), nullptr, 16));
+  return bytes;
+}
+
+// The number of bytes of each member's initialiser.
+std::vector<size_t> memberLengths(const std::string& c) {
+  std::vector<size_t> lengths;
+  std::istringstream in(c.substr(c.find("bind_stuff = {") + 14));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("{", 0) == 0) lengths.push_back(0);
+    else if (!lengths.empty() && line.rfind("  0x", 0) == 0)
+      lengths.back() += static_cast<size_t>(std::count(line.begin(), line.end(), 'x'));
+  }
+  return lengths;
+}
+
+// The lengths the ".h" file declares, member by member.
+std::vector<size_t> declaredLengths(const std::string& h) {
+  std::vector<size_t> lengths;
+  for (size_t at = h.find('['); at != std::string::npos; at = h.find('[', at + 1))
+    lengths.push_back(std::stoul(h.substr(at + 1)));
+  return lengths;
+}
+
 TEST(DumpSample, EveryWrittenFileIsListedAndHoldsToTheDebuggerRecords) {
   int written = 0;
   for (const auto& [name, source] : sampleSources()) {
@@ -189,6 +230,38 @@ TEST(DumpSample, EveryWrittenFileIsListedAndHoldsToTheDebuggerRecords) {
     EXPECT_EQ(checkAgainstTruth(dumpOf(debug.bytes).listing, truth, codeSize, true), "") << name;
   }
   EXPECT_GT(written, sampleSize());  // most of the sources compile
+}
+
+// The binding files of the sample: with -a every source that compiles
+// gives a ".c" file whose members hold exactly the lengths the ".h" file
+// declares and whose bytes are the compiled file's code and key tables;
+// the C compiler takes them all (one run over every pair, each in its own
+// folder beside a common "../local.h").
+TEST(DumpSample, BindingFilesCompileAndHoldTheCompiledBytes) {
+  if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler (cc) to compile the binding files";
+  TempFolder temp("bindings");
+  temp.write("local.h", "/* what the program the macros are linked into declares */\n");
+  std::string files;
+  int pairs = 0;
+  for (const auto& [name, source] : sampleSources()) {
+    MemoryPlatform platform;
+    platform.addFile("t.s", source);
+    if (runOrc(platform, {"-q", "-a", "t.s"}).exitCode == 2 || !platform.hasFile("t.c")) continue;
+    Compiled plain = compile(source, {});
+    ASSERT_TRUE(plain.written) << name << ": compiles with -a but not without";
+    std::string c = platform.fileContents("t.c"), h = platform.fileContents("t.h");
+    std::string expected = compiledSections(plain.bytes);
+    EXPECT_EQ(bindingBytes(c), expected) << name;
+    EXPECT_EQ(declaredLengths(h), memberLengths(c)) << name;
+    std::string folder = "pair" + std::to_string(++pairs);
+    fs::create_directory(temp.path() / folder);
+    temp.write(folder + "/t.c", c);
+    temp.write(folder + "/bind.h", h);
+    files += " " + folder + "/t.c";
+  }
+  ASSERT_GT(pairs, 0);
+  BinaryRun cc = runBinary(temp, "cc", "-fsyntax-only" + files, ErrorStream::merged);
+  EXPECT_EQ(cc.exitCode, 0) << cc.out.substr(0, 2000);
 }
 
 }  // namespace

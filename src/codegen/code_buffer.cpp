@@ -1,6 +1,7 @@
 #include "codegen/code_buffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 #include "codegen/opcodes.h"
@@ -16,10 +17,12 @@ void putByte(CodeBuffer& code, uint32_t value) {
   ++code.codeLength;
 }
 
-// codeRoom's test, without a report.
+// codeRoom's test, without a report. The capacity never exceeds the bytes
+// held: the driver sets it to the size it obtained, divertCode to the scratch
+// buffer's size, restoreCode back to the saved pair.
 inline bool hasRoom(const CodeBuffer& code, int count) {
-  size_t held = std::min(code.bytes.size(), static_cast<size_t>(std::max(code.codeCapacity, 0)));
-  return count >= 0 && code.codeLength >= 0 && static_cast<size_t>(code.codeLength) + static_cast<size_t>(count) <= held;
+  assert(code.codeCapacity >= 0 && static_cast<size_t>(code.codeCapacity) <= code.bytes.size());
+  return count >= 0 && code.codeLength >= 0 && code.codeLength <= code.codeCapacity - count;
 }
 
 void reportTooLong(Compiler& c) {

@@ -172,6 +172,7 @@ void ensureGroups(Compiler& c, FixupTable& table) {
   if (!table.groups.settled) return;
   clearGroups(table.groups);
   table.groups.settled = false;
+  table.firstHolderKept = false;  // group moves do not keep it
   for (size_t i = 0; i < table.records.size(); ++i) joinGroup(c, table, i, table.records[i].target);
 }
 
@@ -196,6 +197,13 @@ bool isPlaceholder(int32_t target) { return target <= kFirstPlaceholder - 1; }
 // the body.
 inline constexpr size_t kGroupsFrom = 32;
 
+// The firstHolder entry of placeholder `id`, past the end for positions and
+// for ids beyond the array.
+size_t holderSlot(int32_t id) {
+  if (!isPlaceholder(id)) return SIZE_MAX;
+  return static_cast<uint32_t>(kFirstPlaceholder - 1) - static_cast<uint32_t>(id);
+}
+
 // Record `index` of `table` now targets `target`: the bounds and the groups
 // follow.
 void noteTarget(Compiler& c, FixupTable& table, size_t index, int32_t target) {
@@ -208,7 +216,20 @@ void noteTarget(Compiler& c, FixupTable& table, size_t index, int32_t target) {
     joinGroup(c, table, index, target);
   } else if (table.records.size() >= kGroupsFrom) {
     ensureGroups(c, table);  // made with this record's target
+  } else if (size_t slot = holderSlot(target); slot < table.firstHolder.size()) {
+    int32_t& first = table.firstHolder[slot];
+    int32_t entry = static_cast<int32_t>(index) + 1;
+    if (first == 0 || entry < first) first = entry;
   }
+}
+
+// The first record of a small local table that can hold `id`: its
+// firstHolder entry, the table's end when none has held it, else 0.
+size_t firstHolderOf(const FixupTable& table, int32_t id) {
+  size_t slot = holderSlot(id);
+  if (!table.firstHolderKept || slot >= table.firstHolder.size()) return 0;
+  int32_t first = table.firstHolder[slot];
+  return first == 0 ? table.records.size() : static_cast<size_t>(first - 1);
 }
 
 // True when the local `table` is grown enough to act through its groups
@@ -480,7 +501,8 @@ void bindPlaceholder(Compiler& c, int32_t id, int32_t position) {
   FixupTable& table = c.body.localFixups;
   if (!usesGroups(c, table)) {
     bool bound = false;
-    for (FixupRecord& record : table.records) {
+    for (size_t i = firstHolderOf(table, id); i < table.records.size(); ++i) {
+      FixupRecord& record = table.records[i];
       if (!record.live || record.target != id) continue;
       record.target = position;
       bound = true;

@@ -6,6 +6,7 @@
 // definition, command map, help or data block go to the global table,
 // resolved once after the whole source. A target that is not yet known is a
 // placeholder id (a negative number) until it is bound to a position.
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,11 @@ struct FixupTable {
   // No live record has a target above `highestTarget`.
   int32_t highestTarget = -1;
   TargetGroups groups;
+  // While a local table is small and walked whole: firstHolder[kFirstPlaceholder
+  // - 1 - id] - 1 is the first record that has held placeholder `id` (0: none
+  // has; later ids have no entry). Not kept once the table has groups.
+  std::array<int32_t, 128> firstHolder{};
+  bool firstHolderKept = true;
 };
 
 // The jumps and addresses of the whole compile; those of the current body

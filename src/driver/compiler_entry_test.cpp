@@ -360,5 +360,28 @@ TEST(Driver, ForwardPublicUnderBindingHasANoteInTheMachineFormats) {
   }
 }
 
+// An output that cannot be made (a folder that takes no new file) is one
+// message for every output, with its name: 2305, as for the compiled macro
+// file; and no file that was never there is reported as not erased.
+TEST(Driver, AnOutputThatCannotBeMadeIsOneMessageWithItsName) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* failure;
+  } cases[] = {
+      {{"-q", "t.s"}, "Error   2305  (0,0)      Error opening file '/work/t.mac'\n"},
+      {{"-q", "-a", "t.s"}, "Error   2305  (0,0)      Error opening file '/work/t.c'\n"},
+      {{"-q", "-m", "t.s"}, "Error   2305  (0,0)      Error opening file '/work/t.map'\n"},
+  };
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    platform.addFile("t.s", "proc Main()\n  Message(\"x\")\nend\n");
+    platform.failAlways.insert(MemoryPlatform::Operation::create);
+    RunResult run = runOrc(platform, test.arguments);
+    EXPECT_EQ(run.exitCode, 2) << test.arguments[1];
+    EXPECT_NE(run.console.find(test.failure), std::string::npos) << run.console;
+    EXPECT_EQ(run.console.find("rror erasing"), std::string::npos) << run.console;
+  }
+}
+
 }  // namespace
 }  // namespace orc

@@ -170,8 +170,8 @@ void writeBindingFiles(Compiler& c) {
   std::vector<BindSegment> keys = keySegments(c);
   if (!memberNamesHold(c, code, keys)) return;
   printLine(c, formatMessage("Writing output to file '%s'", {c.names.outputName}));
-  BindFiles f{beginOutput(c, c.names.outputName, Msg::ErrorCreatingFile),
-              beginOutput(c, c.names.headerName, Msg::ErrorCreatingFile)};
+  BindFiles f{beginOutput(c, c.names.outputName, Msg::ErrorOpeningFile),
+              beginOutput(c, c.names.headerName, Msg::ErrorOpeningFile)};
   if (f.source >= 0 && f.header >= 0 && writeBoth(c, f, code, keys) && commitOutput(c, f.source))
     commitOutput(c, f.header);
 }
@@ -180,7 +180,7 @@ void writeBindDebugFile(Compiler& c) {
   if (c.diag.errorCount != 0) return;
   std::string name;
   completeFileName(c, name, c.names.sourceName, ".mac", true, NameUse::write);
-  int slot = beginOutput(c, name, Msg::ErrorCreatingFile);
+  int slot = beginOutput(c, name, Msg::ErrorOpeningFile);
   if (slot < 0) return;
   c.files.compiledSlot = slot;
   if (writeDebugInformation(c)) commitOutput(c, slot);

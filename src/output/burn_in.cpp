@@ -197,7 +197,7 @@ bool burnIntoExecutable(Compiler& c, const BurnInParts& parts) {
   // The base size recorded by an earlier burn-in must lie behind the area.
   uint32_t base = area.empty() ? 0 : static_cast<uint32_t>(fieldI32(area, kBaseSizeOffset));
   if (area.empty() || base < at + kConfigAreaSize || base > bytes.size()) {
-    reportHere(c, Msg::ConfigAreaNotFound);
+    reportHere(c, !area.empty() && base > bytes.size() ? Msg::BaseSizePastEnd : Msg::ConfigAreaNotFound);
     return false;
   }
   if (!parts.hasSettings && !parts.hasInterface) return false;
@@ -217,7 +217,9 @@ bool writeSeparateFile(Compiler& c, const BurnInParts& parts, bool settings) {
   std::string path = directoryPart(c.names.editorName) + (settings ? kSettingsFileName : kInterfaceFileName);
   printLine(c, formatMessage(settings ? "Creating separate settings files '%s'" : "Creating separate user-interface file '%s'",
                              {path}));
-  int slot = createWorkFile(c, path);
+  // As every output: a file that cannot be made (a folder that is not
+  // there) is 305 with its name.
+  int slot = beginOutput(c, path, Msg::ErrorOpeningFile);
   if (slot < 0) return false;
   ConfigArea& area = c.output.config;
   if (settings) area[kKindOffset] = kFileKindMacroWithConfig;

@@ -19,6 +19,12 @@ uint32_t u32At(const std::string& bytes, size_t offset) {
   return u16At(bytes, offset) | static_cast<uint32_t>(u16At(bytes, offset + 2)) << 16;
 }
 
+// The editor with the base size an earlier burn-in records set to `base`.
+std::string withBaseSize(std::string editor, uint32_t base) {
+  for (size_t i = 0; i < 4; ++i) editor[kFakeEditorAreaAt + kBaseSizeOffset + i] = static_cast<char>(base >> (8 * i));
+  return editor;
+}
+
 class BurnIn : public ::testing::Test {
  protected:
   MemoryPlatform platform;
@@ -127,6 +133,8 @@ TEST_F(BurnIn, FailuresLeaveTheEditorAsItWasAndEndWithExitCodeTwo) {
       {"no configuration area", original.substr(0, 3000), kInterfaceSource,
        "Warning 1320  (0,0)      Configuration area not found\n"},
       {"empty executable", "", kInterfaceSource, ""},
+      {"base size past the end", withBaseSize(original, static_cast<uint32_t>(original.size()) + 1), kInterfaceSource,
+       "Warning 1320  (0,0)      Configuration area found, but its base size lies past the end of the file\n"},
   };
   for (const Case& test : cases) {
     platform.addFile(kEditor, test.editor);
@@ -251,7 +259,8 @@ TEST(BurnInFaults, EveryFailingOperationLeavesTheEditorWhole) {
     Op alsoFailing;     // a second fault of the same run, or Op::count
   };
   std::vector<Fault> faults = {{Op::create, -1, Op::count}, {Op::erase, 0, Op::write}};
-  for (Op op : {Op::open, Op::seek, Op::read, Op::write, Op::shortWrite, Op::sync, Op::close, Op::rename, Op::time}) {
+  for (Op op : {Op::open, Op::seek, Op::read, Op::write, Op::shortWrite, Op::sync, Op::close, Op::rename, Op::time,
+                Op::place, Op::syncFolder}) {
     ASSERT_GT(clean.calls[op], 0) << static_cast<int>(op);
     for (int call = 0; call < clean.calls[op]; ++call) faults.push_back({op, call, Op::count});
   }

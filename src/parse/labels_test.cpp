@@ -16,16 +16,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// Reads `text` as a procedure's statements; its first token becomes current.
+void readStatements(FreshCompiler& fresh, const std::string& text) {
+  buildKeywordTable(fresh.c);
+  fresh.platform.addFile("/work/t.s", text);
+  ASSERT_EQ(openSource(fresh.c, "t.s", 0, 0, 0), 1);
+  nextToken(fresh.c);
+  fresh.c.symbols.compileContext = CompileContext::procedure;
+}
+
 class LabelsTest : public ::testing::Test, protected FreshCompiler {
  protected:
-  // Reads `text` as a procedure's statements; its first token becomes current.
-  void read(const std::string& text) {
-    buildKeywordTable(c);
-    platform.addFile("/work/t.s", text);
-    ASSERT_EQ(openSource(c, "t.s", 0, 0, 0), 1);
-    nextToken(c);
-    c.symbols.compileContext = CompileContext::procedure;
-  }
+  void read(const std::string& text) { readStatements(*this, text); }
 
   Bytes code() const { return Bytes(c.code.bytes.begin(), c.code.bytes.begin() + c.code.codeLength); }
   const std::vector<FixupRecord>& local() const { return c.body.localFixups.records; }
@@ -80,20 +82,12 @@ TEST_F(LabelsTest, GotoMustNameALabel) {
       {"while", "Error   2342  (1,1)      Reserved keyword 'while'\n"},
   };
   for (const Case& test : cases) {
-    MemoryPlatform freshPlatform;
-    Compiler fresh{freshPlatform};
-    fresh.options.quiet = true;
-    buildKeywordTable(fresh);
-    freshPlatform.addFile("/work/t.s", test.source);
-    ASSERT_EQ(openSource(fresh, "t.s", 0, 0, 0), 1);
-    nextToken(fresh);
-    fresh.code.bytes.assign(kCodeBufferSize, 0);
-    fresh.code.codeCapacity = kCodeBufferSize;
-    fresh.symbols.compileContext = CompileContext::procedure;
+    FreshCompiler fresh;
+    readStatements(fresh, test.source);
     bool existed = false;
-    declareSymbol(fresh, "count", fresh.symbols.local, 0, 0, 1, 1, existed).kind = kKindVariable;
-    EXPECT_THROW(emitGoto(fresh, JMP), RunEnded) << test.source;
-    EXPECT_EQ(freshPlatform.console(), test.message);
+    declareSymbol(fresh.c, "count", fresh.c.symbols.local, 0, 0, 1, 1, existed).kind = kKindVariable;
+    EXPECT_THROW(emitGoto(fresh.c, JMP), RunEnded) << test.source;
+    EXPECT_EQ(fresh.platform.console(), test.message);
   }
 }
 

@@ -232,9 +232,12 @@ class SystemPlatform final : public Platform {
       std::string file = path + std::string(name);
       int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       if (handle < 0) continue;
-      // Only a lock this run gets says that no live run is writing the file.
-      struct stat st;
-      if (::fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+      // Only a lock this run gets says that no live run is writing the file;
+      // the name must still be that file's (a live run may have renamed it
+      // over its output meanwhile).
+      struct stat opened, named;
+      if (::fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+          ::lstat(file.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
           ::unlink(file.c_str()) == 0)
         ++removed;
       ::close(handle);
@@ -267,7 +270,9 @@ class SystemPlatform final : public Platform {
     std::string converted;
     const std::string& given = slashed(path, converted);
     if (::unlink(given.c_str()) == 0) return EraseResult::erased;
-    if (!missingPart(errno)) return EraseResult::failed;
+    // A folder that refuses changes (a read-only mount) refuses the erase of
+    // a name that is not there too: nothing of that name is no failure.
+    if (!missingPart(errno) && exists(given)) return EraseResult::failed;
     std::string real = resolveOnDisk(given);
     if (real == given) return EraseResult::notFound;
     if (::unlink(real.c_str()) == 0) return EraseResult::erased;

@@ -251,6 +251,19 @@ TEST_F(BuildOptions, MachineFormatsHoldThroughABatch) {
     }
     EXPECT_EQ(files, (std::vector<std::string>{"a.s", "inc/broken.si", "c.s"})) << json.out;
   }
+  // A wrong option: the message on standard output, the usage text on
+  // standard error.
+  for (const char* format : {"json", "gcc"}) {
+    orc::BinaryRun wrong = run(std::string("--diagnostics-format=") + format + " -z a.s b.s");
+    EXPECT_EQ(wrong.exitCode, 2);
+    std::vector<std::string> lines = linesOf(wrong.out);
+    ASSERT_EQ(lines.size(), 1u) << wrong.out;
+    EXPECT_NE(lines[0].find("Invalid option '-z'"), std::string::npos) << lines[0];
+    if (std::string(format) == "json") {
+      EXPECT_EQ(nlohmann::json::parse(lines[0])["kind"], "error");
+    }
+    EXPECT_NE(wrong.err.find("Syntax:  ORC32"), std::string::npos) << wrong.err;
+  }
 }
 
 // Runs orc32 on a pseudo-terminal and gives back what it printed.

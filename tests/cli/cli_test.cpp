@@ -283,6 +283,17 @@ TEST_F(Cli, AFileSizeLimitIsADiskFullWithNoPartialOutput) {
   }
 }
 
+// Separate interface files into a folder that is not there: the failure
+// names the file that could not be made.
+TEST_F(Cli, SeparateFilesIntoAMissingFolderNameTheFile) {
+  write("k.ui", "proc Main()\n  Up()\nend\n");
+  std::string output;
+  EXPECT_EQ(run("-q -snosuch/ k.ui", output), 2) << output;
+  std::string expected = "Error   2305  (0,0)      Error opening file 'nosuch/kveui.dat'\n";
+  EXPECT_NE(output.find(expected), std::string::npos) << output;
+  EXPECT_EQ(output.find("work file"), std::string::npos) << output;
+}
+
 // An output name that is not a regular file is refused, so that a failed
 // compile cannot erase a FIFO (or a device) of that name.
 TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
@@ -290,8 +301,19 @@ TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
   write("main.s", "proc Main()\n  x = 1\nend\n");
   std::string output;
   EXPECT_EQ(run("-q -mout.map main.s", output), 2) << output;
-  EXPECT_NE(output.find("Error creating file '"), std::string::npos) << output;
+  EXPECT_NE(output.find("Error opening file '"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_fifo(folder / "out.map"));
+  // Nor does a failed compile erase a compiled file's name that is a FIFO:
+  // refused as an output, or never opened after an error.
+  ASSERT_EQ(::mkfifo((folder / "fine.mac").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((folder / "error.mac").c_str(), 0600), 0);
+  write("fine.s", "proc Main()\nend\n");
+  write("error.s", "public proc P(integer a)\nend\n");
+  EXPECT_EQ(run("-q fine.s", output), 2) << output;
+  EXPECT_NE(output.find("Error opening file '"), std::string::npos) << output;
+  EXPECT_EQ(run("-q error.s", output), 2) << output;
+  EXPECT_TRUE(fs::is_fifo(folder / "fine.mac"));
+  EXPECT_TRUE(fs::is_fifo(folder / "error.mac"));
 }
 
 TEST_F(Cli, ABatchCompilesEachFileInAChildAndFailsWhenOneFails) {

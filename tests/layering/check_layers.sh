@@ -36,24 +36,25 @@ fail() { echo "layering: $*"; failures=$((failures + 1)); }
 
 
 # calls
-declare -A definedIn
+# One nm over all objects; each line names its object ("path.o:...").
 for object in "$@"; do
   room=$(roomOfPath "$object")
-  [[ -n ${rankOf[$room]+x} ]] || { fail "object outside the rooms: $object"; continue; }
-  while read -r symbol; do
-    definedIn[$symbol]=$room
-  done < <(nm --defined-only "$object" | awk '$2 ~ /^[TDBR]$/ {print $3}')
+  [[ -n ${rankOf[$room]+x} ]] || fail "object outside the rooms: $object"
 done
-for object in "$@"; do
-  room=$(roomOfPath "$object")
-  while read -r symbol; do
-    owner=${definedIn[$symbol]-}
-    [[ -z $owner ]] && continue
-    if (( ${rankOf[$owner]} > ${rankOf[$room]} )); then
-      fail "$room calls up into $owner: $(echo "$symbol" | c++filt) (from ${object##*/src/})"
-    fi
-  done < <(nm --undefined-only "$object" | awk '{print $2}')
-done
+while read -r room owner symbol object; do
+  fail "$room calls up into $owner: $(echo "$symbol" | c++filt) (from $object)"
+done < <({ nm -A --defined-only "$@" | awk '$2 ~ /^[TDBR]$/ {print "defined", $1, $3}'
+           nm -A --undefined-only "$@" | awk '{print "used", $1, $3}'; } |
+         awk -v order="${rooms[*]}" '
+           BEGIN { n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+           {
+             object = $2; sub(/:[^:]*$/, "", object); sub(/.*\/src\//, "", object)
+             room = object; sub(/\/.*/, "", room)
+             if (!(room in rank)) next
+             if ($1 == "defined") { definedIn[$3] = room; next }
+             owner = definedIn[$3]
+             if (owner != "" && rank[owner] > rank[room]) print room, owner, $3, object
+           }')
 
 # includes
 # The aggregate (compiler.h) is where a compile is put together: the rooms
