@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/child_spawner.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
@@ -110,7 +111,11 @@ class SystemPlatform final : public Platform {
   // of a write and leave the output half written; ignored, it makes the
   // write come back short, which the file table reports and cleans up.
   SystemPlatform() { std::signal(SIGXFSZ, SIG_IGN); }
-  ~SystemPlatform() override { flushConsole(); }
+  ~SystemPlatform() override {
+    flushConsole();
+    spawner_.reset();  // its threads may still use the null input
+    if (nullInput_ >= 0) ::close(nullInput_);
+  }
 
   int openFile(const std::string& path, char mode) override {
     int flags = O_RDONLY;
@@ -444,8 +449,11 @@ class SystemPlatform final : public Platform {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
   }
 
+  // The pipes are made here, the child is started by one of the spawner's
+  // threads; a start that fails shows when its pipes end (waitAnyChild).
   int startCapturedChild(const std::vector<std::string>& arguments, long& child) override {
     if (arguments.empty()) return EINVAL;
+    if (nullInput_ < 0 && (nullInput_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0) return errno;
     // Close-on-exec, so that no other child holds a pipe open and its reader
     // sees the end only when its own child has ended; the child's copies on
     // 1 and 2 stay open across the exec.
@@ -456,27 +464,10 @@ class SystemPlatform final : public Platform {
       closeBoth(out);
       return error;
     }
-    posix_spawn_file_actions_t actions;
-    int error = ::posix_spawn_file_actions_init(&actions);
-    if (error == 0) {
-      error = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-      pid_t id = 0;
-      if (error == 0) error = spawn(arguments, &actions, id);
-      ::posix_spawn_file_actions_destroy(&actions);
-      if (error == 0) {
-        captured_.push_back(CapturedChild{id, out[0], err[0], {}, {}});
-        child = static_cast<long>(id);
-      }
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    if (error != 0) {
-      ::close(out[0]);
-      ::close(err[0]);
-    }
-    return error;
+    if (!spawner_) spawner_ = std::make_unique<ChildSpawner>(kOwnProgram);
+    child = spawner_->start(arguments, nullInput_, out[1], err[1]);
+    captured_.push_back(CapturedChild{child, out[0], err[0], {}, {}});
+    return 0;
   }
 
   bool waitAnyChild(EndedChild& ended) override {
@@ -487,8 +478,9 @@ class SystemPlatform final : public Platform {
       for (size_t i = 0; i < captured_.size(); ++i) {
         CapturedChild& child = captured_[i];
         if (child.out >= 0 || child.err >= 0) continue;
-        ended.child = static_cast<long>(child.id);
-        ended.exitCode = waitChild(ended.child);
+        ended.child = child.ticket;
+        pid_t id = spawner_->startedChild(child.ticket, ended.startError);
+        ended.exitCode = id != 0 ? waitChild(static_cast<long>(id)) : 2;
         ended.output = std::move(child.output);
         ended.errors = std::move(child.errors);
         captured_.erase(captured_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -510,6 +502,8 @@ class SystemPlatform final : public Platform {
 
  private:
   static constexpr size_t kConsoleBuffer = 8192;
+  // Children run this program's own executable, never one found by name.
+  static constexpr const char* kOwnProgram = "/proc/self/exe";
 
   // The file that the link `place.path`, which names nothing, would make.
   static bool linkedNewFile(OutputPlace& place) {
@@ -534,7 +528,7 @@ class SystemPlatform final : public Platform {
   // A running child of startCapturedChild: its pipes (-1 once at their end)
   // and what has been read from them.
   struct CapturedChild {
-    pid_t id;
+    long ticket;  // the spawner's
     int out;
     int err;
     std::string output;
@@ -546,7 +540,7 @@ class SystemPlatform final : public Platform {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    return ::posix_spawn(&id, "/proc/self/exe", actions, nullptr, argv.data(), environ);
+    return ::posix_spawn(&id, kOwnProgram, actions, nullptr, argv.data(), environ);
   }
 
   static void closeBoth(int (&ends)[2]) {
@@ -600,6 +594,8 @@ class SystemPlatform final : public Platform {
   std::string pending_;
   std::string currentDirectory_;
   std::vector<CapturedChild> captured_;
+  int nullInput_ = -1;  // standard input of captured children
+  std::unique_ptr<ChildSpawner> spawner_;
 };
 
 }  // namespace
