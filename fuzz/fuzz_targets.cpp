@@ -17,9 +17,18 @@
 namespace orc {
 namespace {
 
-// Enough steps for every loop a small input can hold to show itself, few
-// enough to keep a run far below the fuzzer's time limit.
-constexpr uint64_t kFuzzRunSteps = 200'000;
+// A run is bounded three ways: by steps (each one costs time bounded by
+// what it changes), by a clock that stops it after a second whatever
+// happens, and by buffers far smaller than a user's (so that memory stays
+// in the tens of megabytes). The step count lets every loop a small input
+// holds show itself.
+constexpr uint64_t kFuzzRunSteps = 2'000'000;
+constexpr uint64_t kFuzzRunMilliseconds = 1000;
+constexpr size_t kFuzzRunTextBytes = 1u << 20;
+constexpr int32_t kFuzzRunLines = 1 << 16;
+// Answers for every kind of prompt and key the script can serve.
+constexpr const char* kFuzzRunScript[] = {"word", "<Escape>", "Yes", "<Enter>", "12", "x", "No", "<Ctrl A>",
+                                          "Rest", "other.txt"};
 
 int compileOnce(const std::string& source, bool withOutputs) {
   MemoryPlatform platform;
@@ -62,7 +71,20 @@ int fuzzDump(const uint8_t* data, size_t size) {
 int fuzzRun(const uint8_t* data, size_t size) {
   RunOptions options;
   options.maxSteps = kFuzzRunSteps;
+  options.timeLimitMs = kFuzzRunMilliseconds;
+  options.textByteLimit = kFuzzRunTextBytes;
+  options.lineLimit = kFuzzRunLines;
   options.text = "first line\nsecond line\n";
+  options.textName = "text.txt";
+  BufferText other;
+  other.name = "other.txt";
+  other.text = "other\nbuffer\n";
+  options.moreBuffers.push_back(other);
+  for (const char* line : kFuzzRunScript) options.script.push_back(scriptLine(line));
+  MemoryPlatform sandbox;
+  sandbox.addFile("/box/part.txt", "inserted\nlines\n");
+  options.platform = &sandbox;
+  options.sandbox = "/box";
   RunOutcome outcome = runMacro(std::span<const uint8_t>(data, size), options);
   if (outcome.exitCode != kRunFinished && outcome.exitCode != kRunFault && outcome.exitCode != kRunNotSimulated)
     std::abort();

@@ -14,8 +14,10 @@ namespace orc {
 int fuzzCompile(const uint8_t* data, size_t size);
 // Takes the bytes apart as a compiled macro file.
 int fuzzDump(const uint8_t* data, size_t size);
-// Runs the bytes as a compiled macro file, as orcrun does, with a step
-// limit that keeps one run short; checks that it ends with orcrun's codes.
+// Runs the bytes as a compiled macro file, as orcrun does, with a script
+// of answers, two buffers and a sandbox in memory, and with limits of
+// steps, time and buffer size that keep one run short and small; checks
+// that it ends with orcrun's codes.
 int fuzzRun(const uint8_t* data, size_t size);
 // Feeds the bytes to the language server as the stream of an editor that has
 // started it and opened a document; checks that every message it sends is a

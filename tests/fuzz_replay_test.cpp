@@ -44,7 +44,9 @@ TEST(FuzzRegressions, EveryDumpInputIsTakenApart) {
 }
 
 TEST(FuzzRegressions, EveryRunInputEndsWithAnExitCode) {
-  EXPECT_GT(replayFolder("regressions/run", fuzzRun) + replayFolder("seeds/dump", fuzzRun), 0);
+  EXPECT_GT(replayFolder("regressions/run", fuzzRun) + replayFolder("seeds/dump", fuzzRun) +
+                replayFolder("seeds/run", fuzzRun),
+            0);
 }
 
 TEST(FuzzRegressions, EveryServerStreamIsAnsweredInJson) {

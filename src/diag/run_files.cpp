@@ -18,6 +18,19 @@ void closeAllFiles(RunState& c) {
   }
 }
 
+namespace {
+
+// Erases an output name that must not stay; false when the erase failed. A
+// name that is no regular file (a FIFO, a device) is left alone, and one
+// that names nothing needs no erase.
+bool eraseStaleOutput(RunState& c, const std::string& name) {
+  OutputPlace place;
+  if (name.empty() || !c.platform.placeOutput(name, place) || place.permissions < 0) return true;
+  return c.platform.eraseFile(name) != EraseResult::failed;
+}
+
+}  // namespace
+
 int closeRun(RunState& c) {
   DiagState& d = c.diag;
   if (!d.finished) {
@@ -26,7 +39,7 @@ int closeRun(RunState& c) {
     bool sourceOpened = c.files.mainSourceSlot != -1 || !d.sourceNames.empty();
     // The map stays after ordinary errors, not after a fatal one (an older
     // map of that name included).
-    if (d.endedEarly && c.files.mapBegun && c.platform.eraseFile(c.names.mapName) == EraseResult::failed)
+    if (d.endedEarly && c.files.mapBegun && !eraseStaleOutput(c, c.names.mapName))
       printMessageLine(c, Msg::ErrorErasingFile, {c.names.mapName});
     if (sourceOpened && !c.options.burnIn && d.exitSeverity == 2) {
       // After a failed compile no compiled macro file of that name remains,
@@ -35,7 +48,7 @@ int closeRun(RunState& c) {
       // neither old ones nor ones this run completed before a later fatal
       // error (a failed close of the map).
       for (const std::string* name : {&c.names.outputName, &c.names.headerName, &c.names.depfileName}) {
-        if (name->empty() || c.platform.eraseFile(*name) != EraseResult::failed) continue;
+        if (eraseStaleOutput(c, *name)) continue;
         printMessageLine(c, Msg::ErrorErasingFile, {*name});
       }
     }

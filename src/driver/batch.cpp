@@ -42,7 +42,11 @@ struct ChildQueue {
 
 // A child that cannot be started fails the run.
 void printStartFailure(Compiler& c, int error, const std::string& program) {
-  printText(c, formatMessage("error %d on %s\n", {error, program}));
+  std::string line = formatMessage("error %d on %s", {error, program});
+  // The machine formats keep standard output for diagnostics: the line goes
+  // to standard error there.
+  if (machineDiagnostics(c)) printLine(c, line);
+  else printText(c, line + '\n');
   raiseSeverity(c, kErrorSeverity);
 }
 

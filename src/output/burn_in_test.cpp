@@ -259,7 +259,8 @@ TEST(BurnInFaults, EveryFailingOperationLeavesTheEditorWhole) {
     Op alsoFailing;     // a second fault of the same run, or Op::count
   };
   std::vector<Fault> faults = {{Op::create, -1, Op::count}, {Op::erase, 0, Op::write}};
-  for (Op op : {Op::open, Op::seek, Op::read, Op::write, Op::shortWrite, Op::sync, Op::close, Op::rename, Op::time}) {
+  for (Op op : {Op::open, Op::seek, Op::read, Op::write, Op::shortWrite, Op::sync, Op::close, Op::rename, Op::time,
+                Op::place, Op::syncFolder}) {
     ASSERT_GT(clean.calls[op], 0) << static_cast<int>(op);
     for (int call = 0; call < clean.calls[op]; ++call) faults.push_back({op, call, Op::count});
   }

@@ -45,7 +45,7 @@ bool writeBuffer(Machine& m, const TextBuffer& b, const std::string& path) {
 // The text of the sandbox file `path`; false when it cannot be read.
 bool readSandboxFile(Machine& m, const std::string& path, std::string& text) {
   std::vector<uint8_t> bytes;
-  if (readBoundedFile(*m.platform, path, kTextByteLimit, bytes) != BoundedRead::read) return false;
+  if (readBoundedFile(*m.platform, path, m.textByteLimit, bytes) != BoundedRead::read) return false;
   chargeCharacters(m, bytes.size());
   text.assign(bytes.begin(), bytes.end());
   return true;
@@ -54,6 +54,7 @@ bool readSandboxFile(Machine& m, const std::string& path, std::string& text) {
 TextBuffer& addBuffer(Machine& m, std::string name) {
   m.buffers.emplace_back();
   TextBuffer& b = m.buffers.back();
+  b.lineLimit = m.lineLimit;
   loadText(b, "");
   b.name = std::move(name);
   b.id = m.nextBufferId++;
@@ -117,6 +118,7 @@ void insertFile(Machine& m, BuiltinCall& c) {
   m.acc = 1;
   if (text.empty()) return;
   TextBuffer inserted;
+  inserted.lineLimit = m.lineLimit;
   if (!editDone(m, loadText(inserted, text))) return;
   TextBuffer& b = currentBuffer(m);
   TextPlace cursor = b.cursor;

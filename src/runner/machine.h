@@ -114,6 +114,8 @@ struct Machine {
   std::vector<TextBuffer> buffers = std::vector<TextBuffer>(1);
   size_t current = 0;            // the buffer the commands work on
   int32_t nextBufferId = 2;
+  size_t textByteLimit = kTextByteLimit;  // the run's limits of the buffers
+  int32_t lineLimit = kLineCountLimit;
 
   LastSearch search;
   std::vector<ScriptItem> script;  // the answers and keys of the run, in order

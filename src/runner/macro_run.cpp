@@ -110,6 +110,7 @@ struct Session {
   Machine m;
   const RunOptions& options;
   Clock::time_point started = Clock::now();
+  uint32_t sinceClock = 0;  // instructions since the clock was read
 };
 
 // A fault of the run's set-up, before any instruction of the body ran.
@@ -126,7 +127,8 @@ bool withinLimits(Session& s) {
     m.instructionStart = m.pc;
     return withinStepLimit(m);
   }
-  if (s.options.timeLimitMs != 0 && (m.steps & 0xFFF) == 0) {
+  if (s.options.timeLimitMs != 0 && ++s.sinceClock == 4096) {
+    s.sinceClock = 0;
     auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.started).count();
     if (static_cast<uint64_t>(spent) > s.options.timeLimitMs) {
       m.instructionStart = m.pc;
@@ -188,6 +190,14 @@ bool pressKeys(Session& s, std::span<const uint8_t> table, const std::vector<uin
   return true;
 }
 
+// True when the cursor and the block lie inside the buffer's lines.
+bool placedInside(const TextBuffer& b) {
+  auto inside = [&](TextPlace p) {
+    return p.line >= 1 && p.line <= lineTotal(b) && p.column >= 1 && p.column <= kLineLengthLimit + 1;
+  };
+  return inside(b.cursor) && (b.block.kind == BlockKind::none || (inside(b.block.anchor) && inside(b.block.end)));
+}
+
 // Loads the buffers the options give; false (and a fault) for one past
 // the limits.
 bool loadBuffers(Machine& m, const RunOptions& options) {
@@ -195,8 +205,15 @@ bool loadBuffers(Machine& m, const RunOptions& options) {
   for (size_t i = 0; i < m.buffers.size(); ++i) {
     TextBuffer& b = m.buffers[i];
     b.id = static_cast<int32_t>(i + 1);
+    b.lineLimit = m.lineLimit;
     b.name = i == 0 ? options.textName : options.moreBuffers[i - 1].name;
     if (!editDone(m, loadText(b, i == 0 ? options.text : options.moreBuffers[i - 1].text))) return false;
+    b.cursor = i == 0 ? options.cursor : options.moreBuffers[i - 1].cursor;
+    b.block = i == 0 ? options.block : options.moreBuffers[i - 1].block;
+    if (!placedInside(b)) {
+      setupFault(m, "the cursor or the block set before the run lies outside buffer " + std::to_string(b.id));
+      return false;
+    }
   }
   m.nextBufferId = static_cast<int32_t>(m.buffers.size()) + 1;
   return true;
@@ -259,6 +276,8 @@ RunOutcome runMacro(std::span<const uint8_t> bytes, const RunOptions& options) {
     else m.config = kDefaultConfigArea;
     m.print = options.print;
     m.stepLimit = options.maxSteps;
+    m.textByteLimit = std::min(options.textByteLimit, kTextByteLimit);
+    m.lineLimit = std::clamp(options.lineLimit, 1, kLineCountLimit);
     m.script = options.script;
     m.sandbox = options.sandbox;
     m.platform = options.platform;

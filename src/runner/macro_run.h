@@ -27,6 +27,8 @@ inline constexpr uint64_t kMaxStepsLimit = 1'000'000'000'000;
 struct BufferText {
   std::string name;
   std::string text;
+  TextPlace cursor;   // where the cursor stands before the run
+  Block block;        // the block marked before the run
 };
 
 class Platform;
@@ -36,8 +38,12 @@ struct RunOptions {
   std::string keys;           // key literals such as "<Ctrl K><L>": the bodies bound to them, in turn
   uint64_t maxSteps = kDefaultMaxSteps;
   uint64_t timeLimitMs = 0;   // the longest a run may take, 0 for no limit
+  size_t textByteLimit = kTextByteLimit;  // lower limits of the buffers' size, for
+  int32_t lineLimit = kLineCountLimit;    // runs that must stay small (fuzzing)
   std::string text;           // the text buffer's lines
   std::string textName;       // the first buffer's file name
+  TextPlace cursor;           // the first buffer's cursor and block before the run
+  Block block;
   std::vector<BufferText> moreBuffers;  // further buffers, after the first
   bool printBuffer = false;   // append the buffer to the output at the end
   bool runWhenLoaded = true;  // run WhenLoaded first, when the file has one

@@ -162,11 +162,12 @@ bool editDone(Machine& m, Edit edit) {
       raiseFault(m, "a line longer than " + std::to_string(kLineLengthLimit) + " characters");
       return false;
     case Edit::tooManyLines:
-      raiseFault(m, "a buffer of more than " + std::to_string(kLineCountLimit) + " lines");
+      raiseFault(m, "a buffer of more than " + std::to_string(m.lineLimit) + " lines");
       return false;
     default: break;
   }
-  if (total > kTextByteLimit) raiseFault(m, "more than " + std::to_string(kTextByteLimit) + " characters in the buffers");
+  if (total > m.textByteLimit)
+    raiseFault(m, "more than " + std::to_string(m.textByteLimit) + " characters in the buffers");
   return edit == Edit::done && running(m);
 }
 

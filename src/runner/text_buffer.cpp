@@ -70,7 +70,7 @@ void charactersMoved(TextBuffer& b, int32_t line, int32_t column, int32_t count)
 }
 
 Edit newLine(TextBuffer& b, int32_t line, std::string_view text) {
-  if (lineTotal(b) >= kLineCountLimit) return Edit::tooManyLines;
+  if (lineTotal(b) >= b.lineLimit) return Edit::tooManyLines;
   if (text.size() > static_cast<size_t>(kLineLengthLimit)) return Edit::lineTooLong;
   insertLineAt(b.lines, indexOf(line), std::string(text));
   b.textBytes += text.size();
@@ -92,21 +92,22 @@ bool lessBytes(const std::string& x, const std::string& y, bool ignoreCase) {
 
 Edit loadText(TextBuffer& b, std::string_view text) {
   std::string name = b.name;
-  int32_t id = b.id;
+  int32_t id = b.id, limit = b.lineLimit;
   b = TextBuffer{};
   b.name = name;
   b.id = id;
+  b.lineLimit = limit;
   size_t start = 0;
   int32_t count = 0;
   while (start < text.size()) {
     size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > static_cast<size_t>(kLineLengthLimit) || count == kLineCountLimit) {
+    if (line.size() > static_cast<size_t>(kLineLengthLimit) || count == b.lineLimit) {
       clearLines(b.lines);
       insertLineAt(b.lines, 0, std::string());
       b.textBytes = 0;
-      return count == kLineCountLimit ? Edit::tooManyLines : Edit::lineTooLong;
+      return count == b.lineLimit ? Edit::tooManyLines : Edit::lineTooLong;
     }
     insertLineAt(b.lines, static_cast<size_t>(count++), std::string(line));
     b.textBytes += line.size();
@@ -182,7 +183,7 @@ Edit deleteLine(TextBuffer& b) {
 }
 
 Edit splitLine(TextBuffer& b) {
-  if (lineTotal(b) >= kLineCountLimit) return Edit::tooManyLines;
+  if (lineTotal(b) >= b.lineLimit) return Edit::tooManyLines;
   int32_t line = b.cursor.line;
   std::string& text = mutableLine(b, line);
   size_t at = std::min(text.size(), static_cast<size_t>(b.cursor.column - 1));

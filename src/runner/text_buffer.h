@@ -59,6 +59,7 @@ struct TextBuffer {
   size_t textBytes = 0;              // the characters of all lines
   std::string name;                  // the file name the buffer was loaded as
   int32_t id = 1;
+  int32_t lineLimit = kLineCountLimit;  // a run may set a lower one
 };
 
 // The buffer loaded from `text`: one line per line end (LF, CR LF), the

@@ -251,6 +251,40 @@ TEST_F(BuildOptions, MachineFormatsHoldThroughABatch) {
     }
     EXPECT_EQ(files, (std::vector<std::string>{"a.s", "inc/broken.si", "c.s"})) << json.out;
   }
+  // A wrong option: the message on standard output, the usage text on
+  // standard error.
+  for (const char* format : {"json", "gcc"}) {
+    orc::BinaryRun wrong = run(std::string("--diagnostics-format=") + format + " -z a.s b.s");
+    EXPECT_EQ(wrong.exitCode, 2);
+    std::vector<std::string> lines = linesOf(wrong.out);
+    ASSERT_EQ(lines.size(), 1u) << wrong.out;
+    EXPECT_NE(lines[0].find("Invalid option '-z'"), std::string::npos) << lines[0];
+    if (std::string(format) == "json") {
+      EXPECT_EQ(nlohmann::json::parse(lines[0])["kind"], "error");
+    }
+    EXPECT_NE(wrong.err.find("Syntax:  ORC32"), std::string::npos) << wrong.err;
+  }
+}
+
+// Children of a batch that write into one folder at once: no child takes
+// another's work file for one a killed run left (which it would remove).
+// Without that rule most of these runs failed with a rename error.
+TEST_F(BuildOptions, ParallelChildrenShareOneOutputFolder) {
+  std::string sources;
+  for (int i = 0; i < 30; ++i) {
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".s";
+    write(name, kHello);
+    sources += ' ';
+    sources += name;
+  }
+  for (int round = 0; round < 5; ++round) {
+    orc::BinaryRun result = run("-q --jobs=15 --output-dir=out --depfile" + sources);
+    ASSERT_EQ(result.exitCode, 0) << "round " << round << "\n" << result.out;
+  }
+  for (const std::string& name : files()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  EXPECT_TRUE(fs::exists(folder / "out/s29.d"));
 }
 
 // Runs orc32 on a pseudo-terminal and gives back what it printed.

@@ -303,6 +303,17 @@ TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
   EXPECT_EQ(run("-q -mout.map main.s", output), 2) << output;
   EXPECT_NE(output.find("Error opening file '"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_fifo(folder / "out.map"));
+  // Nor does a failed compile erase a compiled file's name that is a FIFO:
+  // refused as an output, or never opened after an error.
+  ASSERT_EQ(::mkfifo((folder / "fine.mac").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((folder / "error.mac").c_str(), 0600), 0);
+  write("fine.s", "proc Main()\nend\n");
+  write("error.s", "public proc P(integer a)\nend\n");
+  EXPECT_EQ(run("-q fine.s", output), 2) << output;
+  EXPECT_NE(output.find("Error opening file '"), std::string::npos) << output;
+  EXPECT_EQ(run("-q error.s", output), 2) << output;
+  EXPECT_TRUE(fs::is_fifo(folder / "fine.mac"));
+  EXPECT_TRUE(fs::is_fifo(folder / "error.mac"));
 }
 
 TEST_F(Cli, ABatchCompilesEachFileInAChildAndFailsWhenOneFails) {

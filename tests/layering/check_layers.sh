@@ -14,7 +14,7 @@
 # Usage: check_layers.sh <source dir> <object file>...
 set -euo pipefail
 # server: the language server's room (src/server), between runner and driver.
-rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver)
+rooms=(platform diag io symbols format lex codegen expr parse sections program output readers runner server driver testing)
 src=$1/src
 shift
 
@@ -36,43 +36,49 @@ fail() { echo "layering: $*"; failures=$((failures + 1)); }
 
 
 # calls
-declare -A definedIn
+# One nm over all objects; each line names its object ("path.o:...").
 for object in "$@"; do
   room=$(roomOfPath "$object")
-  [[ -n ${rankOf[$room]+x} ]] || { fail "object outside the rooms: $object"; continue; }
-  while read -r symbol; do
-    definedIn[$symbol]=$room
-  done < <(nm --defined-only "$object" | awk '$2 ~ /^[TDBR]$/ {print $3}')
+  [[ -n ${rankOf[$room]+x} ]] || fail "object outside the rooms: $object"
 done
-for object in "$@"; do
-  room=$(roomOfPath "$object")
-  while read -r symbol; do
-    owner=${definedIn[$symbol]-}
-    [[ -z $owner ]] && continue
-    if (( ${rankOf[$owner]} > ${rankOf[$room]} )); then
-      fail "$room calls up into $owner: $(echo "$symbol" | c++filt) (from ${object##*/src/})"
-    fi
-  done < <(nm --undefined-only "$object" | awk '{print $2}')
-done
+while read -r room owner symbol object; do
+  fail "$room calls up into $owner: $(echo "$symbol" | c++filt) (from $object)"
+done < <({ nm -A --defined-only "$@" | awk '$2 ~ /^[TDBR]$/ {print "defined", $1, $3}'
+           nm -A --undefined-only "$@" | awk '{print "used", $1, $3}'; } |
+         awk -v order="${rooms[*]}" '
+           BEGIN { n = split(order, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+           {
+             object = $2; sub(/:[^:]*$/, "", object); sub(/.*\/src\//, "", object)
+             room = object; sub(/\/.*/, "", room)
+             if (!(room in rank)) next
+             if ($1 == "defined") { definedIn[$3] = room; next }
+             owner = definedIn[$3]
+             if (owner != "" && rank[owner] > rank[room]) print room, owner, $3, object
+           }')
 
 # includes
 # The aggregate (compiler.h) is where a compile is put together: the rooms
 # from codegen up take it, the lower ones take their own state records.
 aggregateRoom=codegen
-while IFS= read -r file; do
-  room=$(roomOfPath "$file")
-  while IFS= read -r included; do
-    if [[ $included == compiler.h ]] && (( ${rankOf[$room]} < ${rankOf[$aggregateRoom]} )); then
-      fail "${file#$src/} includes compiler.h: $room takes its own state, not the aggregate"
-      continue
-    fi
-    target=${included%%/*}
-    [[ $included == */* && -n ${rankOf[$target]+x} ]] || continue
-    if (( ${rankOf[$target]} > ${rankOf[$room]} )); then
-      fail "${file#$src/} includes $included of a higher room"
-    fi
-  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(find "$src" -mindepth 2 -name '*.cpp' -o -mindepth 2 -name '*.h' | grep -v '_test\.cpp$\|_test_support\.h$')
+mapfile -t sources < <(find "$src" -mindepth 2 -name '*.cpp' -o -mindepth 2 -name '*.h' |
+                       grep -v '_test\.cpp$\|_test_support\.h$' | sort)
+includeLine='^([^:]+):#include "([^"]*)"'
+while IFS= read -r line; do
+  [[ $line =~ $includeLine ]] || continue
+  file=${BASH_REMATCH[1]} included=${BASH_REMATCH[2]}
+  room=${file#$src/}
+  room=${room%%/*}
+  [[ -n ${rankOf[$room]+x} ]] || { fail "${file#$src/} lies outside the rooms"; continue; }
+  if [[ $included == compiler.h ]] && (( ${rankOf[$room]} < ${rankOf[$aggregateRoom]} )); then
+    fail "${file#$src/} includes compiler.h: $room takes its own state, not the aggregate"
+    continue
+  fi
+  target=${included%%/*}
+  [[ $included == */* && -n ${rankOf[$target]+x} ]] || continue
+  if (( ${rankOf[$target]} > ${rankOf[$room]} )); then
+    fail "${file#$src/} includes $included of a higher room"
+  fi
+done < <(grep -H '^#include "' "${sources[@]}")
 
 # state
 # A compile's state is the aggregate Compiler (compiler.h) and the state
@@ -104,16 +110,17 @@ while IFS= read -r line; do
   fi
 done < <(stateLines)
 (( ${#memberRoom[@]} > 0 )) || fail "no room comments found in compiler.h"
-while IFS= read -r file; do
-  room=$(roomOfPath "$file")
-  while IFS= read -r member; do
-    owner=${memberRoom[$member]-}
-    [[ -z $owner ]] && continue
-    if (( ${rankOf[$owner]} > ${rankOf[$room]} )); then
-      fail "${file#$src/} reads c.$member of $owner"
-    fi
-  done < <(grep -o '\bc\.[a-zA-Z]*' "$file" | sed 's/^c\.//' | sort -u)
-done < <(find "$src" -mindepth 2 -name '*.cpp' -o -mindepth 2 -name '*.h' | grep -v '_test\.cpp$\|_test_support\.h$')
+while IFS=: read -r file member; do
+  member=${member#c.}
+  owner=${memberRoom[$member]-}
+  [[ -z $owner ]] && continue
+  room=${file#$src/}
+  room=${room%%/*}
+  [[ -n ${rankOf[$room]+x} ]] || continue  # reported with the includes
+  if (( ${rankOf[$owner]} > ${rankOf[$room]} )); then
+    fail "${file#$src/} reads c.$member of $owner"
+  fi
+done < <(grep -oH '\bc\.[a-zA-Z]*' "${sources[@]}" | sort -u)
 
 if (( failures > 0 )); then
   echo "layering: $failures call(s), include(s) or read(s) up a layer"

@@ -144,7 +144,7 @@ bool MemoryPlatform::syncFolder(const std::string& folder) {
   step();
   std::string directory = key(folder + "x");
   directory.resize(directory.size() > 2 ? directory.size() - 2 : 1);  // without the name and its separator
-  if (fails(Operation::syncFolder, directory)) return false;
+  if (fails(Operation::syncFolder, directory == "/" ? directory : directory + "/")) return false;  // as faultFolder is written
   unsyncedFolders_.erase(directory);
   return true;
 }

@@ -1,5 +1,7 @@
-// orcrun FILE.mac [--entry NAME | --key "<KEY>"] [--trace] [--max-steps N]
-//               [--text FILE] [--print-buffer]
+// orcrun FILE.mac [--entry NAME | --key "<KEY>..."] [--trace] [--max-steps N]
+//               [--time-limit MS] [--text FILE] [--buffer FILE]... [--print-buffer]
+//               [--answer TEXT]... [--answers FILE] [--sandbox FOLDER]
+// orcrun --test PATH... [--junit=FILE]
 // Runs a compiled macro outside the editor and prints what it prints. Exit
 // code 0 when the body returns or halts, 2 for a file that cannot be read or
 // run (damaged, a wild jump, a bad address, too many steps), 3 when it calls
@@ -16,6 +18,7 @@
 #include "io/bounded_file.h"
 #include "platform/platform.h"
 #include "runner/macro_run.h"
+#include "testing/macro_test_run.h"
 
 namespace {
 
@@ -60,7 +63,8 @@ bool parseSteps(const char* text, uint64_t& steps) {
 constexpr const char kUsage[] =
     "usage: orcrun FILE.mac [--entry NAME | --key \"<KEY>...\"] [--trace] [--max-steps N]\n"
     "              [--time-limit MS] [--text FILE] [--buffer FILE]... [--print-buffer]\n"
-    "              [--answer TEXT]... [--answers FILE] [--sandbox FOLDER]\n";
+    "              [--answer TEXT]... [--answers FILE] [--sandbox FOLDER]\n"
+    "       orcrun --test PATH... [--junit=FILE]\n";
 
 int usage() {
   std::fputs(kUsage, stderr);
@@ -104,7 +108,8 @@ bool readRunInputs(Arguments& a) {
     a.options.textName = fileNameOf(a.textFile);
   }
   for (const char* path : a.bufferFiles) {
-    orc::BufferText buffer{fileNameOf(path), {}};
+    orc::BufferText buffer;
+    buffer.name = fileNameOf(path);
     if (!readWholeFile(path, orc::kTextByteLimit, buffer.text)) return false;
     a.options.moreBuffers.push_back(std::move(buffer));
   }
@@ -165,8 +170,25 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
 
 }  // namespace
 
+// orcrun --test PATH... [--junit=FILE]: the test files given and those in
+// the folders given; 0 when every test passed.
+int testMode(int argc, char** argv) {
+  std::vector<std::string> paths;
+  std::string junit;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.rfind("--junit=", 0) == 0 && arg.size() > 8) junit = arg.substr(8);
+    else if (arg.empty() || arg[0] == '-') return usage();
+    else paths.emplace_back(arg);
+  }
+  if (paths.empty()) return usage();
+  std::unique_ptr<orc::Platform> platform = orc::makeSystemPlatform();
+  return orc::runMacroTestFiles(*platform, paths, junit);
+}
+
 int main(int argc, char** argv) {
   if (answeredAlone(argc, argv)) return 0;
+  if (argc >= 2 && std::string_view(argv[1]) == "--test") return testMode(argc, argv);
   Arguments a;
   if (!parseArguments(argc, argv, a)) return usage();
   std::string bytes;

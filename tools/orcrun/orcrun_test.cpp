@@ -159,4 +159,50 @@ TEST_F(OrcrunTool, OutOfMemoryIsAFault) {
 #endif
 }
 
+// orcrun --test: a source compiled in a temporary place (nothing beside
+// it), each test passed or failed with what differed, the count line, the
+// exit code, and the JUnit report.
+TEST_F(OrcrunTool, TestModeReportsEachTestWithWhatDiffered) {
+  write("upper.s", "proc Main()\n  string s[40] = \"\"\n  if Ask(\"Word:\", s)\n    GotoLine(2)\n"
+                   "    if Find(s, \"i\")\n      Replace(s, Upper(s), \"n\")\n    endif\n  endif\n"
+                   "  WriteLine(\"done\")\nend\n"
+                   "proc Spin()\n  loop\n  endloop\nend\npublic proc Wild()\n  Spin()\nend\n"
+                   "public proc Bad()\n  AbandonEditor()\nend\n");
+  std::string common = "macro: upper.s\n--- before\nab\n{|}ab cd AB\n--- answers\nab\n";
+  write("pass.test", common + "--- after\nab\n{|}AB cd AB\n--- output\ndone\n");
+  write("changed.test", common + "--- after\nab\n{|}AB cd AC\n--- output\ndone\n");
+  write("spin.test", "macro: upper.s\nentry: Wild\nmax-steps: 1000\n");
+  write("fault.test", "macro: upper.s\nentry: Bad\n");
+  EXPECT_EQ(run("--test pass.test"), 0) << out;
+  EXPECT_EQ(out, "PASS pass.test:1: pass.test\n1 passed, 0 failed\n");
+  EXPECT_FALSE(fs::exists(folder / "upper.mac"));
+  EXPECT_EQ(run("--test changed.test spin.test fault.test --junit=report.xml"), 1) << out;
+  EXPECT_EQ(out,
+            "FAIL changed.test:1: changed.test\n"
+            "    the buffer after the run differs:\n"
+            "      ab\n"
+            "    - {|}AB cd AC\n"
+            "    + {|}AB cd AB\n"
+            "FAIL spin.test:1: spin.test\n"
+            "    exit 2, expected 0\n"
+            "    the run stopped: more than 1000 steps\n"
+            "FAIL fault.test:1: fault.test\n"
+            "    exit 3, expected 0\n"
+            "    the run stopped: built-in 256 AbandonEditor is not simulated\n"
+            "0 passed, 3 failed\n");
+  std::string report = slurp(folder / "report.xml");
+  EXPECT_NE(report.find("<testsuites tests=\"3\" failures=\"3\">"), std::string::npos) << report;
+  EXPECT_NE(report.find("<testcase classname=\"spin.test\" name=\"spin.test\""), std::string::npos) << report;
+  EXPECT_NE(report.find("<failure message=\"exit 2, expected 0\">"), std::string::npos) << report;
+  write("expects.test", "macro: upper.s\nentry: Wild\nmax-steps: 1000\nexit: 2\n--- error\nmore than 1000 steps\n");
+  EXPECT_EQ(run("--test expects.test"), 0) << out;
+  write("broken.test", "macro: upper.s\nwhat: is this\n");
+  EXPECT_EQ(run("--test broken.test"), 2);
+  EXPECT_EQ(out, "ERROR broken.test: line 2: not a setting: what: is this\n0 passed, 0 failed\n");
+  write("bad.s", "proc Main()\n  Nonsense(\nend\n");
+  write("bad.test", "macro: bad.s\n");
+  EXPECT_EQ(run("--test bad.test"), 1);
+  EXPECT_EQ(out.rfind("FAIL bad.test:1: bad.test\n    the compile of bad.s failed (exit 2):\n", 0), 0u) << out;
+}
+
 }  // namespace
