@@ -353,8 +353,10 @@ TEST_F(Cli, ABatchWithJobsPrintsWhatOneJobPrints) {
   // More children than jobs, and more jobs than threads start them.
   std::string longList;
   for (int i = 0; i < 40; ++i) {
-    std::string name = "n" + std::to_string(i) + ".s";
-    write(name, i % 7 == 3 ? "proc Main() undefined_thing end\n" : "$ line " + std::to_string(i) + "\n");
+    std::string number = std::to_string(i);
+    std::string name = std::string("n").append(number).append(".s");
+    std::string text = std::string("$ line ").append(number);
+    write(name, i % 7 == 3 ? "proc Main() undefined_thing end\n" : text += '\n');
     longList += name + "\n";
   }
   write("long.list", longList);
