@@ -42,7 +42,11 @@ struct ChildQueue {
 // A child that cannot be started ends the run as failed, once every child
 // before it has been printed.
 [[noreturn]] void reportStartFailure(Compiler& c, int error, const std::string& program) {
-  printText(c, formatMessage("error %d on %s\n", {error, program}));
+  std::string line = formatMessage("error %d on %s", {error, program});
+  // The machine formats keep standard output for diagnostics: the line goes
+  // to standard error there.
+  if (machineDiagnostics(c)) printLine(c, line);
+  else printText(c, line + '\n');
   raiseSeverity(c, kErrorSeverity);
   finishRun(c);
 }

@@ -106,6 +106,13 @@ TEST(Batch, AChildThatCannotStartEndsTheRun) {
   RunResult run = runOrc(platform, {"-q", "a", "b"});
   EXPECT_EQ(run.console, "Compiling multiple files...\nerror 2 on orc32\n");
   EXPECT_EQ(run.exitCode, 2);
+  // In a machine format both lines go to standard error.
+  MemoryPlatform machine;
+  machine.childError = 2;
+  RunResult json = runOrc(machine, {"--diagnostics-format=json", "a", "b"});
+  EXPECT_EQ(json.console, "");
+  EXPECT_EQ(machine.errorConsole(), "Compiling multiple files...\nerror 2 on orc32\n");
+  EXPECT_EQ(json.exitCode, 2);
 }
 
 // A batch set up the same way, run with one job and with several: each
