@@ -15,7 +15,7 @@ std::vector<uint8_t> hookCode(std::initializer_list<uint8_t> at12) {
                                0xFB, 0x72,              // BUILTINPAGE Hook
                                0x97,                    // RET
                                0x00, 0x00, 0x00};       // a global integer 0
-  code.insert(code.end(), at12);
+  for (uint8_t b : at12) code.push_back(b);
   return code;
 }
 
