@@ -244,7 +244,7 @@ class SystemPlatform final : public Platform {
         if (prefix.empty() || name[0] != prefix[0] || std::strncmp(name, prefix.data(), prefix.size()) != 0) continue;
         std::string_view whole = name;
         if (whole.size() >= prefix.size() + suffix.size() && whole.ends_with(suffix) &&
-            removeUnlocked(path + std::string(whole)))
+            !ownerRuns(whole.substr(prefix.size())) && removeUnlocked(path + std::string(whole)))
           ++removed;
       }
     }
@@ -512,6 +512,18 @@ class SystemPlatform final : public Platform {
   // Removes the file `file` when this run gets its lock, that is when no
   // live run is writing it, and while the name is still that file's (a live
   // run may have renamed it over its output meanwhile).
+  // True when the work file's name (from the process number on) names a
+  // process that still runs: its run may be between the close of the work
+  // file, which gives up the lock, and the rename over the output.
+  static bool ownerRuns(std::string_view rest) {
+    long owner = 0;
+    size_t digits = 0;
+    for (; digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9'; ++digits)
+      owner = owner * 10 + (rest[digits] - '0');
+    if (digits == 0 || owner <= 0) return false;
+    return ::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM;
+  }
+
   static bool removeUnlocked(const std::string& file) {
     int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0) return false;
