@@ -191,11 +191,14 @@ TEST_F(OrcrunTool, TestModeReportsEachTestWithWhatDiffered) {
             "    the run stopped: built-in 256 AbandonEditor is not simulated\n"
             "0 passed, 3 failed\n");
   std::string report = slurp(folder / "report.xml");
-  EXPECT_NE(report.find("<testsuites tests=\"3\" failures=\"3\">"), std::string::npos) << report;
+  EXPECT_NE(report.find("<testsuites tests=\"3\" failures=\"3\" errors=\"0\">"), std::string::npos) << report;
   EXPECT_NE(report.find("<testcase classname=\"spin.test\" name=\"spin.test\""), std::string::npos) << report;
   EXPECT_NE(report.find("<failure message=\"exit 2, expected 0\">"), std::string::npos) << report;
   write("expects.test", "macro: upper.s\nentry: Wild\nmax-steps: 1000\nexit: 2\n--- error\nmore than 1000 steps\n");
   EXPECT_EQ(run("--test expects.test"), 0) << out;
+  fs::create_directory(folder / "none");
+  EXPECT_EQ(run("--test none"), 2);
+  EXPECT_EQ(out, "ERROR none: no *.test file in this folder\n0 passed, 0 failed\n");
   write("broken.test", "macro: upper.s\nwhat: is this\n");
   EXPECT_EQ(run("--test broken.test"), 2);
   EXPECT_EQ(out, "ERROR broken.test: line 2: not a setting: what: is this\n0 passed, 0 failed\n");
@@ -251,6 +254,7 @@ TEST_F(OrcrunTool, TestModeTimeLimitAndAWellFormedJUnitReport) {
   const std::pair<const char*, const char*> counts[] = {
       {"string(/testsuites/@tests)", "2"},
       {"string(/testsuites/@failures)", "1"},
+      {"string(/testsuites/@errors)", "0"},
       {"count(//testcase)", "2"},
       {"count(//testcase/failure)", "1"},
       {"string(//testcase[failure]/@name)", "spins"},
