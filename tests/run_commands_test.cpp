@@ -140,6 +140,8 @@ TEST(RunCommands, PromptsAndKeysTakeTheScript) {
 
 TEST(RunCommands, SeveralBuffers) {
   check({
+      {"screen and speaker commands change nothing", "UpdateDisplay() Alarm() Sound(440, 2) Delay(18) WriteLine(\"on\")",
+       "a\n", {}, "on\n", "|a\n"},
       {"create and switch",
        "n = CreateBuffer(\"other.txt\") InsertText(\"in other\") WriteLine(n, NumFiles(), CurrFilename()) "
        "GotoBufferId(1) WriteLine(GetBufferId(), CurrFilename()) NextFile() WriteLine(GetBufferId()) NextFile()",
