@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -220,29 +221,29 @@ class SystemPlatform final : public Platform {
     return handle;
   }
 
+  // The folder's entries are read in large blocks straight from the system
+  // and most names are dismissed by their first byte: a folder of thousands
+  // of files costs the compile little.
   int removeAbandonedFiles(const std::string& folder, std::string_view prefix, std::string_view suffix) override {
     std::string path = withSlashes(folder);
-    DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
-    if (dir == nullptr) return 0;
+    int dir = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return 0;
+    alignas(8) char block[32768];
     int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string_view name = entry->d_name;
-      if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
-        continue;
-      std::string file = path + std::string(name);
-      int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (handle < 0) continue;
-      // Only a lock this run gets says that no live run is writing the file;
-      // the name must still be that file's (a live run may have renamed it
-      // over its output meanwhile).
-      struct stat opened, named;
-      if (::fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
-          ::lstat(file.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
-          ::unlink(file.c_str()) == 0)
-        ++removed;
-      ::close(handle);
+    for (ssize_t got; (got = ::getdents64(dir, block, sizeof block)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        uint16_t length;  // the entry's record length, read without taking the bytes for a struct
+        std::memcpy(&length, block + at + offsetof(struct dirent64, d_reclen), sizeof length);
+        const char* name = block + at + offsetof(struct dirent64, d_name);
+        at += length;
+        if (prefix.empty() || name[0] != prefix[0] || std::strncmp(name, prefix.data(), prefix.size()) != 0) continue;
+        std::string_view whole = name;
+        if (whole.size() >= prefix.size() + suffix.size() && whole.ends_with(suffix) &&
+            removeUnlocked(path + std::string(whole)))
+          ++removed;
+      }
     }
-    ::closedir(dir);
+    ::close(dir);
     return removed;
   }
 
@@ -513,6 +514,20 @@ class SystemPlatform final : public Platform {
 
  private:
   static constexpr size_t kConsoleBuffer = 8192;
+
+  // Removes the file `file` when this run gets its lock, that is when no
+  // live run is writing it, and while the name is still that file's (a live
+  // run may have renamed it over its output meanwhile).
+  static bool removeUnlocked(const std::string& file) {
+    int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) return false;
+    struct stat opened, named;
+    bool removed = ::fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                   ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+                   named.st_ino == opened.st_ino && named.st_dev == opened.st_dev && ::unlink(file.c_str()) == 0;
+    ::close(handle);
+    return removed;
+  }
 
   // The file that the link `place.path`, which names nothing, would make.
   static bool linkedNewFile(OutputPlace& place) {
