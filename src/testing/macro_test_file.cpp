@@ -155,57 +155,80 @@ std::string writeMarkedBuffer(const TextBuffer& b, bool withCursor) {
   return text;
 }
 
-std::string parseMacroTests(std::string_view text, std::string_view fileName, std::vector<MacroTest>& tests) {
+namespace {
+
+// The reading of one test file: the defaults, the tests so far, the
+// section being read.
+struct TestFileReader {
+  explicit TestFileReader(std::vector<MacroTest>& list) : tests(list) {}
+  std::vector<MacroTest>& tests;
   MacroTest defaults;
-  defaults.name = fileName;
   size_t currentIndex = SIZE_MAX;  // the test being read; SIZE_MAX: the defaults
-  auto current = [&]() -> MacroTest& { return currentIndex == SIZE_MAX ? defaults : tests[currentIndex]; };
-  std::string header;
+  std::string header;              // of the section being read, when inSection
   bool inSection = false;
+  size_t headerLine = 0;
   std::vector<std::string> section;
-  size_t lineNumber = 0, start = 0, headerLine = 0;
-  auto lineError = [&](const std::string& what) { return "line " + std::to_string(lineNumber) + ": " + what; };
-  auto endSection = [&]() {
+
+  MacroTest& current() { return currentIndex == SIZE_MAX ? defaults : tests[currentIndex]; }
+
+  std::string endSection() {
     std::string problem = inSection ? storeSection(current(), header, std::move(section)) : "";
     if (!problem.empty()) problem = "line " + std::to_string(headerLine) + ": " + problem;
     section.clear();
     inSection = false;
     return problem;
-  };
-  while (start <= text.size()) {
-    size_t end = std::min(text.find('\n', start), text.size());
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ++lineNumber;
-    start = end + 1;
-    bool header3 = line.rfind("---", 0) == 0, test3 = line.rfind("===", 0) == 0;
-    if (header3 || test3) {
+  }
+
+  // One line of the file: a test's start, a section's head or line, a
+  // setting, a comment.
+  std::string readLine(const std::string& line, size_t lineNumber) {
+    bool sectionHead = line.rfind("---", 0) == 0, testHead = line.rfind("===", 0) == 0;
+    if (sectionHead || testHead) {
       std::string problem = endSection();
       if (!problem.empty()) return problem;
     }
-    if (test3) {
+    std::string rest = testHead || sectionHead ? std::string(trimmed(std::string_view(line).substr(3))) : "";
+    if (testHead) {
       tests.push_back(defaults);
       currentIndex = tests.size() - 1;
-      current().name = std::string(trimmed(std::string_view(line).substr(3)));
+      current().name = rest;
       current().line = lineNumber;
-    } else if (header3) {
-      header = std::string(trimmed(std::string_view(line).substr(3)));
+    } else if (sectionHead) {
+      header = rest;
       headerLine = lineNumber;
       inSection = true;
     } else if (inSection) {
       section.push_back(line);
     } else if (!trimmed(line).empty() && trimmed(line)[0] != '#') {
       size_t colon = line.find(':');
-      if (colon == std::string::npos || !applySetting(current(), trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))))
-        return lineError("not a setting: " + line);
+      if (colon == std::string::npos ||
+          !applySetting(current(), trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))))
+        return "line " + std::to_string(lineNumber) + ": not a setting: " + line;
     }
+    return "";
+  }
+};
+
+}  // namespace
+
+std::string parseMacroTests(std::string_view text, std::string_view fileName, std::vector<MacroTest>& tests) {
+  TestFileReader reader(tests);
+  reader.defaults.name = fileName;
+  size_t lineNumber = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string problem = reader.readLine(line, ++lineNumber);
+    if (!problem.empty()) return problem;
+    start = end + 1;
     if (end == text.size()) break;
   }
-  std::string problem = endSection();
+  std::string problem = reader.endSection();
   if (!problem.empty()) return problem;
   if (tests.empty()) {
-    defaults.line = 1;
-    tests.push_back(defaults);
+    reader.defaults.line = 1;
+    tests.push_back(reader.defaults);
   }
   for (const MacroTest& test : tests)
     if (test.macro.empty()) return "line " + std::to_string(test.line) + ": the test names no macro";
