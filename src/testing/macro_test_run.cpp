@@ -51,9 +51,8 @@ bool compiledMacro(Platform& system, const MacroTest& test, const std::string& f
     return read == BoundedRead::read;
   }
   const char* folder = system.environment("TMPDIR");
-  static int serial = 0;
   std::string output = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") + "/orcrun-test-" +
-                       std::to_string(system.processId()) + "-" + std::to_string(++serial) + ".mac";
+                       std::to_string(system.processId()) + "-" + std::to_string(test.line) + ".mac";
   ConsoleCapture capture(system);
   std::vector<std::string> arguments{"orc32", "-q", "--output=" + output};
   arguments.insert(arguments.end(), test.options.begin(), test.options.end());
