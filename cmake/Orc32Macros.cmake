@@ -8,7 +8,8 @@
 # after the including file's own folder; OPTIONS go to orc32 as they are
 # (for example --werror or -dLEVEL=2). A warning does not fail the build
 # (--warning-exit-code=0) unless OPTIONS say otherwise. The target `name`
-# builds them all; its property ORC32_OUTPUTS lists the compiled files.
+# builds them all; its property ORC32_OUTPUTS lists the compiled files. Two
+# sources of one stem would write one file and are refused.
 function(orc32_add_macros)
   cmake_parse_arguments(PARSE_ARGV 0 ORC "" "TARGET;OUTPUT_DIR" "SOURCES;INCLUDE_DIRS;OPTIONS")
   if(NOT ORC_TARGET OR NOT ORC_SOURCES)
@@ -31,6 +32,9 @@ function(orc32_add_macros)
     get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     get_filename_component(stem "${source}" NAME_WLE)
     set(output "${output_dir}/${stem}.mac")
+    if(output IN_LIST outputs)
+      message(FATAL_ERROR "orc32_add_macros: two sources would both become ${output}")
+    endif()
     add_custom_command(
       OUTPUT "${output}"
       COMMAND Orc32::orc32 -q -! --warning-exit-code=0 ${include_options} ${ORC_OPTIONS}

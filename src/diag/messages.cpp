@@ -87,8 +87,8 @@ void appendPrintable(std::string& out, std::string_view text) {
 }
 
 // Keeps a message and its hint for the language server.
-void recordMessage(DiagState& d, int number, int file, int line, int column, std::string_view text) {
-  d.recording.messages.push_back({number, file, line, column, std::string(text), d.hint});
+[[gnu::cold, gnu::noinline]] void recordMessage(DiagState& d, int number, int file, int line, int column, std::string_view text) {
+  d.recording->messages.push_back({number, file, line, column, std::string(text), d.hint});
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void reportNumbered(RunState& c, int number, int file, int line, int column, std
       return;
     }
   }
-  if (d.recording.on) [[unlikely]]
+  if (d.recording != nullptr) [[unlikely]]
     recordMessage(d, number, file, line, column, text);
   bool burnIn = d.messageMode == MessageMode::burnIn;
   bool pastLimit = d.messageCount >= kMessageLimit;

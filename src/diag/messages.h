@@ -88,8 +88,8 @@ struct DiagState {
   // A "did you mean" text for the next message, printed after it in the
   // machine formats only; empty when there is none.
   std::string hint;
-  // The language server's records of the compile; off for orc32.
-  Recording recording;
+  // The language server's records of the compile; null for orc32.
+  Recording* recording = nullptr;
 };
 
 // Where a construct began, kept while later tokens are read: messages about

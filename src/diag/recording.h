@@ -1,10 +1,11 @@
 #pragma once
 // What a compile notes down for the language server while it runs: every
 // message with its did-you-mean hint, where each token ends, and every user
-// symbol's declaration and references. Off for orc32 itself: each room that
-// writes here tests `on` once and does nothing else. The records live here,
-// in the lowest room that writes them (messages), so that the lexer and the
-// identifier table can write without calling up.
+// symbol's declaration and references. The server hands its Recording to the
+// compile (DiagState::recording); orc32 never does, and each room that
+// writes here tests the pointer once and does nothing else. The type lives
+// here, in the lowest room that writes it (messages), so that the lexer and
+// the identifier table can write without calling up.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ struct RecordedMessage {
 
 // One token: where it begins and the column after its last character, on
 // its first line (no token spans lines). `symbol` is the RecordedSymbol the
-// token declares or refers to, -1 for none.
+// token declares or refers to, -1 for none: the server links them after
+// the compile, by position and name.
 struct RecordedToken {
   int file = 0;
   int line = 0;
@@ -36,9 +38,9 @@ struct RecordedToken {
   int code = 0;  // the lexer's token code
 };
 
-// A user symbol's declaration. Kind, type, value and parameters are copied
-// from the identifier table when the symbol's scope closes, or when the
-// compile ends for those still open.
+// A user symbol, recorded from the identifier table when its scope closes
+// (or the compile ends, for those still open): where it was declared (its
+// definition, after a forward declaration) and what it became.
 struct RecordedSymbol {
   std::string name;
   uint32_t kind = 0;
@@ -52,11 +54,9 @@ struct RecordedSymbol {
   int line = 0;
   int column = 0;
   int scopeEnd = -1;  // locals: the index of the first token after their scope
-  bool captured = false;
 };
 
 struct Recording {
-  bool on = false;
   std::vector<RecordedMessage> messages;
   std::vector<RecordedToken> tokens;
   std::vector<RecordedSymbol> symbols;

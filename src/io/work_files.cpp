@@ -89,14 +89,17 @@ bool commitOutput(RunState& c, int slot) {
   FileSlot& s = c.files.slots[static_cast<size_t>(slot)];
   // Every step is taken before any report: a report may end the run, and the
   // work file must be gone by then.
-  // Until the rename the closed work file stays marked: should memory run
-  // out on the way, the run's end erases it.
+  // Until the rename the work file stays marked: should memory run out on
+  // the way, the run's end erases it. It is renamed while still open, so
+  // still locked: a run writing into the same folder takes a closed,
+  // unlocked work file for one a killed run left, and removes it.
   bool synced = s.isOpen && c.platform.syncFile(s.handle);
+  bool renamed = synced && c.platform.renameFile(s.name, s.target);
   bool closed = s.isOpen && c.platform.closeFile(s.handle);
   s.isOpen = false;
   s.handle = -1;
-  bool renamed = synced && closed && c.platform.renameFile(s.name, s.target);
   if (renamed) s.eraseOnClose = false;
+  renamed = renamed && closed;
   if (renamed) {
     std::string folder = s.target.substr(0, fileNamePos(s.target));
     if (!listed(c.files.unsyncedFolders, folder)) c.files.unsyncedFolders.push_back(std::move(folder));

@@ -602,11 +602,11 @@ inline CharClass skipLayout(ReaderState& r, const uint8_t*& cursor) {
 }
 
 // Notes where the token just read ends, for the language server.
-[[gnu::noinline]] void recordToken(LexState& c) {
+[[gnu::cold, gnu::noinline]] void recordToken(LexState& c) {
   const Token& t = c.token;
   if (t.code == TK_EOF || c.reader.current == nullptr) return;
   uint32_t hash = t.code == TK_IDENT ? nameHash(t.view()) : 0;
-  c.diag.recording.tokens.push_back({t.fileIndex, t.line, t.column, currentColumn(c.reader), hash, -1, false, t.code});
+  c.diag.recording->tokens.push_back({t.fileIndex, t.line, t.column, currentColumn(c.reader), hash, -1, false, t.code});
 }
 
 // scanToken for the general loop below, which nextToken's own copy leaves
@@ -658,15 +658,15 @@ int keywordCode(const LexState& c, std::string_view name, uint32_t hash) {
 
 int lookupKeyword(const LexState& c, std::string_view name) { return keywordCode(c, name, nameHash(name)); }
 
-void startRecording(LexState& c) {
-  c.diag.recording.on = true;
+void startRecording(LexState& c, Recording& records) {
+  c.diag.recording = &records;
   c.lex.pushbackState |= kRecordTokens;
 }
 
 namespace {
 
 // A read while the replay runs or the tokens are recorded.
-[[gnu::noinline]] int readSpecially(LexState& c) {
+[[gnu::cold, gnu::noinline]] int readSpecially(LexState& c) {
   if ((c.lex.pushbackState & kReplayMask) != 0) return replayStep(c);
   c.lex.pushbackState = 0;
   nextToken(c);
@@ -712,8 +712,8 @@ void readKeyLiteral(LexState& c) {
   if (current(c) == '>' && length > 0) advanceChar(c.reader, c);
   finishText(t, length);
   t.code = TK_KEY;
-  if (c.diag.recording.on && !c.diag.recording.tokens.empty()) [[unlikely]] {
-    RecordedToken& recorded = c.diag.recording.tokens.back();  // the '<' that opened it
+  if (c.diag.recording != nullptr && !c.diag.recording->tokens.empty()) [[unlikely]] {
+    RecordedToken& recorded = c.diag.recording->tokens.back();  // the '<' that opened it
     recorded.endColumn = currentColumn(c.reader);
     recorded.code = TK_KEY;
   }

@@ -70,8 +70,9 @@ int keywordCode(const LexState& c, std::string_view name, uint32_t hash);
 void addKeyword(LexState& c, std::string_view word, int code);
 bool removeKeyword(LexState& c, std::string_view word);
 
-// Turns on the language server's records (diag/recording.h) for the compile.
-void startRecording(LexState& c);
+// Makes the compile write the language server's records (diag/recording.h)
+// into `records`, which must outlive it.
+void startRecording(LexState& c, Recording& records);
 // Reads the next token into c.token and returns its code.
 int nextToken(LexState& c);
 // After TK_KEY, or after TK_LT / TK_LE where a key is expected: reads the key

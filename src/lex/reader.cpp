@@ -73,12 +73,15 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::string findIncludeFile(LexState& c, const std::string& name, std::vector<std::string>& searched) {
+namespace {
+
+// The folders an include from `including` (the folder part of the including
+// file's name) looks in, relative to the current folder where they lie in it,
+// each once: the current folder, the including file's, each --include-dir.
+void searchFoldersFrom(LexState& c, const std::string& including, std::vector<std::string>& searched) {
   searched.clear();
   std::vector<std::string> folders = {"."};
-  const std::vector<std::string>& names = c.diag.sourceNames;
-  size_t including = c.reader.current != nullptr ? static_cast<size_t>(c.reader.current->fileIndex) : names.size();
-  if (including < names.size()) folders.push_back(names[including].substr(0, fileNamePos(names[including])));
+  if (!including.empty()) folders.push_back(including);
   folders.insert(folders.end(), c.options.includeDirs.begin(), c.options.includeDirs.end());
   const std::string& here = c.platform.currentDirectory();
   std::vector<std::string> fullFolders;
@@ -90,6 +93,21 @@ std::string findIncludeFile(LexState& c, const std::string& name, std::vector<st
     std::string shown = relativePath(full, here);
     searched.push_back(shown == here ? "." : shown);
   }
+}
+
+}  // namespace
+
+std::string findIncludeFile(LexState& c, const std::string& name, std::vector<std::string>& searched) {
+  const std::vector<std::string>& names = c.diag.sourceNames;
+  size_t including = c.reader.current != nullptr ? static_cast<size_t>(c.reader.current->fileIndex) : names.size();
+  std::string folder = including < names.size() ? names[including].substr(0, fileNamePos(names[including])) : "";
+  ReaderState& r = c.reader;
+  if (!r.searchKnown || r.searchFolder != folder) {
+    searchFoldersFrom(c, folder, r.searchFolders);
+    r.searchFolder = folder;
+    r.searchKnown = true;
+  }
+  searched = r.searchFolders;
   // With one folder to look in, the file is opened as it always was.
   bool absolute = !name.empty() && isSeparator(name[0]);
   if (absolute || searched.size() == 1) return name;

@@ -76,6 +76,12 @@ struct ReaderState {
   // directive stays on the stack until the included file has been pushed
   // above it, so that the include depth counts it.
   bool holdEnd = false;
+  // The folders the last `#include` searched and the folder of the file that
+  // included it: the next include from the same folder searches the same
+  // ones (the include folders and the current folder stay for the compile).
+  std::string searchFolder;
+  std::vector<std::string> searchFolders;
+  bool searchKnown = false;
 };
 
 // Pushes `path` and reads its first character. Returns the new include depth,

@@ -402,6 +402,19 @@ void writeMenuRecord(Compiler& c, std::string_view name) {
 
 }  // namespace
 
+std::vector<std::string_view> menuOptionWords(int context) {
+  std::vector<std::string_view> words;
+  for (const OptionEntry& entry : kMenuOptions)
+    if ((entry.accepted & context) != 0) words.push_back(entry.word);
+  return words;
+}
+
+std::vector<std::string_view> menuItemFlagWords() {
+  std::vector<std::string_view> words;
+  for (const FlagWord& flag : kFlagWords) words.push_back(flag.word);
+  return words;
+}
+
 void clearMenuHeader(Compiler& c) {
   c.menus.header = MenuHeader{};
   c.menus.items.clear();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/menu_layout.h"
@@ -91,5 +92,9 @@ void clearMenuHeader(Compiler& c);
 void parseMenuOptions(Compiler& c, int context);
 // After the key tables and the global fixups: the key names of the items.
 void finishMenus(Compiler& c);
+// The option words a block of `context` (kOptions...) accepts, and the flag
+// words of a menu item, for the language server's completion.
+std::vector<std::string_view> menuOptionWords(int context);
+std::vector<std::string_view> menuItemFlagWords();
 
 }  // namespace orc

@@ -1,6 +1,9 @@
 #include "server/analysis.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <new>
 
 #include "codegen/fixups.h"
@@ -12,6 +15,7 @@
 #include "platform/paths.h"
 #include "sections/key_tables.h"
 #include "sections/menus.h"
+#include "symbols/name_hash.h"
 
 namespace orc {
 namespace {
@@ -29,10 +33,10 @@ void defineConstant(Compiler& c, const std::string& text) {
 
 // What a run declares before its options, and the options themselves.
 void startCompile(Compiler& c, const CompileSettings& settings) {
-  startRecording(c);
   c.options.noPrompt = true;
   c.options.quiet = true;
   c.options.forceSiMode = settings.forceSiMode;
+  c.options.includeDirs = settings.includeFolders;
   declarePredefinedSymbols(c);
   predeclareProcedures(c);
   buildKeywordTable(c);
@@ -105,7 +109,54 @@ bool validFile(const Analysis& analysis, int file) {
   return file >= 0 && static_cast<size_t>(file) + 1 < analysis.fileStart.size();
 }
 
+// A name's key for matching tokens with symbols: its case-blind hash, as the
+// lexer computes it, and its length.
+uint64_t nameKey(uint32_t hash, size_t length) { return static_cast<uint64_t>(hash) << 16 | (length & 0xFFFF); }
+
+// The symbols by name key: the first global of each name, and each local
+// under its scope's end with the token that declares it.
+struct SymbolNames {
+  std::unordered_map<uint64_t, int> globals;
+  std::map<std::pair<int, uint64_t>, std::pair<int, size_t>> locals;
+};
+
 }  // namespace
+
+// Links each token to the symbol it declares or names: a declaration by its
+// position; any other name by its name and place, as the compiler finds it:
+// the local of the scope the token stands in, declared before it, else the
+// global of that name.
+void linkTokens(Analysis& analysis) {
+  std::vector<RecordedToken>& tokens = analysis.record.tokens;
+  const std::vector<int>& scopeEnds = analysis.record.scopeEnds;
+  SymbolNames names;
+  for (size_t i = 0; i < analysis.record.symbols.size(); ++i) {
+    const RecordedSymbol& symbol = analysis.record.symbols[i];
+    const RecordedToken* declaring = tokenStartingAt(analysis, symbol.file, symbol.line, symbol.column);
+    size_t at = declaring != nullptr ? static_cast<size_t>(declaring - tokens.data()) : tokens.size();
+    if (at < tokens.size()) {
+      tokens[at].symbol = static_cast<int>(i);
+      tokens[at].declares = true;
+    }
+    uint64_t key = nameKey(nameHash(symbol.name), symbol.name.size());
+    if (symbol.isGlobal) names.globals.emplace(key, static_cast<int>(i));
+    else names.locals.emplace(std::pair{symbol.scopeEnd, key}, std::pair{static_cast<int>(i), at});
+  }
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    RecordedToken& token = tokens[i];
+    if (token.hash == 0 || token.symbol >= 0) continue;
+    uint64_t key = nameKey(token.hash, static_cast<size_t>(token.endColumn - token.column));
+    auto scope = std::upper_bound(scopeEnds.begin(), scopeEnds.end(), static_cast<int>(i));
+    if (scope != scopeEnds.end()) {
+      auto local = names.locals.find({*scope, key});
+      if (local != names.locals.end() && local->second.second <= i) {
+        token.symbol = local->second.first;
+        continue;
+      }
+    }
+    if (auto global = names.globals.find(key); global != names.globals.end()) token.symbol = global->second;
+  }
+}
 
 const RecordedToken* tokenStartingAt(const Analysis& analysis, int file, int line, int column) {
   if (!validFile(analysis, file)) return nullptr;
@@ -138,19 +189,21 @@ std::string folderOf(const std::string& path) {
 
 Analysis analyzeDocument(Platform& disk, const DocumentTexts& documents, const std::string& path,
                          const CompileSettings& settings) {
-  DocumentPlatform platform(disk, documents, folderOf(path), settings.includeFolders);
-  auto c = std::make_unique<Compiler>(platform);
+  Analysis analysis;
+  analysis.path = path;
   auto text = documents.find(path);
-  if (text != documents.end()) c->diag.recording.tokens.reserve(text->second.size() / 4);  // about a token in 4 bytes
+  if (text != documents.end()) analysis.record.tokens.reserve(text->second.size() / 4);  // about a token in 4 bytes
+  DocumentPlatform platform(disk, documents, folderOf(path));
+  auto c = std::make_unique<Compiler>(platform);
+  startRecording(*c, analysis.record);
   compileDocument(*c, path, settings);
   captureRecordedSymbols(*c);
   closeAllFiles(*c);
-  Analysis analysis;
-  analysis.path = path;
+  c->diag.recording = nullptr;
   for (const std::string& name : c->diag.sourceNames) analysis.files.push_back(platform.resolve(name));
-  analysis.record = std::move(c->diag.recording);
   analysis.siMode = settings.forceSiMode || hasSiExtension(path);
   indexTokens(analysis);
+  linkTokens(analysis);
   return analysis;
 }
 

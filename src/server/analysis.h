@@ -11,7 +11,7 @@
 namespace orc {
 
 // The options that change a compile: -d defines (Name or Name=Value), -i
-// and the include folders.
+// and the include folders (--include-dir, absolute paths).
 struct CompileSettings {
   std::vector<std::string> defines;
   bool forceSiMode = false;
@@ -32,6 +32,8 @@ struct Analysis {
 Analysis analyzeDocument(Platform& disk, const DocumentTexts& documents, const std::string& path,
                          const CompileSettings& settings);
 
+// Links the recorded tokens to the symbols they declare or name.
+void linkTokens(Analysis& analysis);
 // The recorded token of source-list entry `file` that begins at (line,
 // column), or null.
 const RecordedToken* tokenStartingAt(const Analysis& analysis, int file, int line, int column);

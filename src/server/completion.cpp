@@ -6,6 +6,7 @@
 #include "lex/lexer.h"
 #include "parse/preprocessor.h"
 #include "platform/paths.h"
+#include "sections/menus.h"
 #include "server/point_context.h"
 #include "server/symbol_text.h"
 #include "server/uri.h"
@@ -122,9 +123,16 @@ bool insideSettingCall(std::string_view before) {
   return equalsNoCase(word, "Set") || equalsNoCase(word, "Query") || equalsNoCase(word, "Toggle");
 }
 
-// True when the cursor stands between `config` and `endconfig`: read from
-// the text, since a compile stops at the first fatal message.
-bool insideConfigSection(const ServerState& s, const std::string& path, int line) {
+// The block whose options are written where the cursor stands.
+enum class Block { none, config, menu, menuBar, help };
+
+// The innermost open block above the cursor's line, read from the text by
+// the first word of each line (a compile stops at its first fatal message,
+// so its records may not reach the cursor).
+Block enclosingBlock(const ServerState& s, const std::string& path, int line) {
+  constexpr std::pair<std::string_view, Block> kOpeners[] = {
+      {"config", Block::config}, {"menu", Block::menu}, {"menubar", Block::menuBar}, {"helpdef", Block::help}};
+  constexpr std::string_view kClosers[] = {"endconfig", "end", "proc", "keydef", "cmdmap", "datadef"};
   const LineIndex& lines = lineIndexFor(s, path);
   for (int at = line - 2; at >= 0; --at) {
     std::string_view text = lines.lineText(at);
@@ -132,10 +140,19 @@ bool insideConfigSection(const ServerState& s, const std::string& path, int line
     if (first == std::string_view::npos) continue;
     auto [begin, end] = wordAround(text, first);
     std::string_view word = text.substr(begin, end - begin);
-    if (equalsNoCase(word, "config")) return true;
-    if (equalsNoCase(word, "endconfig") || equalsNoCase(word, "proc") || equalsNoCase(word, "end")) return false;
+    for (const auto& [opener, block] : kOpeners)
+      if (equalsNoCase(word, opener)) return block;
+    for (std::string_view closer : kClosers)
+      if (equalsNoCase(word, closer)) return Block::none;
   }
-  return false;
+  return Block::none;
+}
+
+void addBlockOptions(Json& items, Block block) {
+  int context = block == Block::menu ? kOptionsMenu : block == Block::menuBar ? kOptionsMenuBar : kOptionsHelp;
+  for (std::string_view word : menuOptionWords(context)) items.push_back(item(std::string(word), kItemProperty, "option"));
+  if (block != Block::help)
+    for (std::string_view word : menuItemFlagWords()) items.push_back(item(std::string(word), kItemConstant, "item flag"));
 }
 
 }  // namespace
@@ -155,8 +172,11 @@ Reply completionRequest(ServerState& s, const Json& params) {
     addKeyNames(items);
   } else if (!typed.empty() && typed.front() == '_') {
     addConstants(items);
-  } else if (insideSettingCall(before) || insideConfigSection(s, pathOfUri(params.at("textDocument").at("uri").get<std::string>()), point.line)) {
+  } else if (Block block = enclosingBlock(s, pathOfUri(params.at("textDocument").at("uri").get<std::string>()), point.line);
+             insideSettingCall(before) || block == Block::config) {
     addSettings(items, point.analysis->siMode);
+  } else if (block != Block::none) {
+    addBlockOptions(items, block);
   } else {
     addKeywords(items);
     addUserSymbols(items, point);

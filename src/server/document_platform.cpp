@@ -6,25 +6,15 @@
 
 namespace orc {
 
-DocumentPlatform::DocumentPlatform(Platform& disk, const DocumentTexts& documents, std::string base,
-                                   std::vector<std::string> includeFolders)
-    : disk_(disk), documents_(documents), base_(std::move(base)), includeFolders_(std::move(includeFolders)) {}
+DocumentPlatform::DocumentPlatform(Platform& disk, const DocumentTexts& documents, std::string base)
+    : disk_(disk), documents_(documents), base_(std::move(base)) {}
 
 const std::string* DocumentPlatform::documentAt(const std::string& path) const {
   auto found = documents_.find(path);
   return found != documents_.end() ? &found->second : nullptr;
 }
 
-std::string DocumentPlatform::resolve(const std::string& name) {
-  std::string first = makeFullPath(name, base_);
-  if (!name.empty() && isSeparator(name[0])) return first;
-  if (documentAt(first) != nullptr || disk_.pathExists(first)) return first;
-  for (const std::string& folder : includeFolders_) {
-    std::string candidate = makeFullPath(name, makeFullPath(folder, base_));
-    if (documentAt(candidate) != nullptr || disk_.pathExists(candidate)) return candidate;
-  }
-  return first;
-}
+std::string DocumentPlatform::resolve(const std::string& name) const { return makeFullPath(name, base_); }
 
 int DocumentPlatform::openMemory(const std::string* text) {
   auto slot = std::find_if(open_.begin(), open_.end(), [](const OpenText& t) { return !t.isOpen; });

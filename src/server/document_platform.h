@@ -16,15 +16,13 @@ using DocumentTexts = std::map<std::string, std::string>;
 
 class DocumentPlatform final : public Platform {
  public:
-  // `base` is the folder relative names start from (the compiled
-  // document's); `includeFolders` are tried after it for reading.
-  DocumentPlatform(Platform& disk, const DocumentTexts& documents, std::string base,
-                   std::vector<std::string> includeFolders);
+  // `base` is the folder relative names start from: the compiled
+  // document's, as if orc32 were run there (the compile itself looks for
+  // includes in the including file's folder and the include folders).
+  DocumentPlatform(Platform& disk, const DocumentTexts& documents, std::string base);
 
-  // The absolute path a name given to the compile stands for: the first of
-  // the base folder and the include folders where it is an open document or
-  // exists on disk; the base folder's when none has it.
-  std::string resolve(const std::string& name);
+  // The absolute path a name given to the compile stands for.
+  std::string resolve(const std::string& name) const;
 
   int openFile(const std::string& path, char mode) override;
   long readFile(int handle, uint8_t* data, size_t size) override;
@@ -78,7 +76,6 @@ class DocumentPlatform final : public Platform {
   Platform& disk_;
   const DocumentTexts& documents_;
   std::string base_;
-  std::vector<std::string> includeFolders_;
   std::vector<OpenText> open_;
 };
 

@@ -222,7 +222,9 @@ TEST(LanguageServer, CompletionAfterInsOffersTheInsertCommandsAsSnippets) {
 // Each context offers its own words.
 TEST(LanguageServer, CompletionFollowsTheContext) {
   Session session;
-  session.open(kMainUri, "proc Main()\n  Set(Ins, 1)\n  n = _FI\nend\n<Ctr\n#inc\nconfig\n  Ins\nendconfig\n");
+  session.open(kMainUri,
+               "proc Main()\n  Set(Ins, 1)\n  n = _FI\nend\n<Ctr\n#inc\nconfig\n  Ins\nendconfig\n"
+               "menu M()\n  tit\n  \"&Save\", SaveFile(), clo\nhelpdef H\n  hei\nend\n");
   struct Case {
     int line, character;
     std::string wanted, unwanted;
@@ -232,6 +234,9 @@ TEST(LanguageServer, CompletionFollowsTheContext) {
       {4, 4, "Ctrl ", "while"},
       {5, 4, "include", "InsertText"},
       {7, 5, "Insert", "InsertText"},
+      {10, 5, "title", "InsertText"},
+      {11, 26, "closeafter", "height"},
+      {13, 5, "height", "closeafter"},
   };
   for (const Case& c : cases) {
     Json items = session.request("textDocument/completion", Session::at(kMainUri, c.line, c.character))["result"]["items"];
@@ -411,6 +416,43 @@ TEST(LanguageServer, CompilesLeaveTheDiskAsItWas) {
   session.change(kMainUri, 2, "proc Main()\n  Shard(n)\nend\n");
   EXPECT_EQ(session.disk.fileNames(), before);
   EXPECT_TRUE(session.disk.console().empty());
+}
+
+// orcls.json in the workspace root and the editor's initializationOptions
+// give the compile its include folders, defines and language mode.
+TEST(LanguageServer, WorkspaceOptionsReachTheCompile) {
+  MemoryPlatform disk;
+  disk.addFile("/w/orcls.json", R"({"includeFolders": ["lib"], "defines": ["FROMFILE"]})");
+  disk.addFile("/w/lib/shared.si", "proc Shared()\nend\n");
+  LanguageServer server(disk);
+  server.receive(Json({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
+                       {"params", {{"rootUri", "file:///w"}, {"initializationOptions", {{"defines", {"LEVEL=2"}}}}}}})
+                     .dump());
+  std::string source =
+      "#include \"shared.si\"\n"
+      "#if LEVEL == 2\n"
+      "proc Main()\n"
+      "  Shared()\n"
+      "#ifdef FROMFILE\n"
+      "  Shard()\n"
+      "#endif\n"
+      "end\n"
+      "#endif\n";
+  server.receive(Json({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+                       {"params", {{"textDocument", {{"uri", kMainUri}, {"languageId", "ormal"}, {"version", 1},
+                                                     {"text", source}}}}}})
+                     .dump());
+  server.runPendingWork();
+  server.receive(Json({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "textDocument/definition"},
+                       {"params", Session::at(kMainUri, 3, 3)}}).dump());
+  std::vector<std::string> out = server.takeOutput();
+  ASSERT_EQ(out.size(), 3u);
+  // The misspelt call stands inside both conditions: both defines arrived.
+  Json diagnostics = Json::parse(out[1])["params"]["diagnostics"];
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["range"], range(5, 2, 7));
+  // The include was found in the folder that orcls.json names.
+  EXPECT_EQ(Json::parse(out[2])["result"]["uri"], "file:///w/lib/shared.si");
 }
 
 TEST(LanguageServer, UnicodeColumnsAreCountedInUtf16Units) {

@@ -153,53 +153,18 @@ Symbol& allocateSymbol(SymbolPool& pool) {
   return records.emplace_back();  // within the reserved block: no record moves
 }
 
-// The recorded token at a declaration's position, searched from the newest
-// back over the few the parser may have read past it.
-RecordedToken* recordedTokenAt(Recording& r, int file, int line, int column) {
-  size_t stop = r.tokens.size() > 8 ? r.tokens.size() - 8 : 0;
-  for (size_t i = r.tokens.size(); i-- > stop;) {
-    RecordedToken& token = r.tokens[i];
-    if (token.file == file && token.line == line && token.column == column) return &token;
-  }
-  return nullptr;
-}
-
-// A declaration of a recorded compile: its record, linked to its token.
-void recordDeclaration(SymbolState& c, Symbol& symbol, int file, int line, int column) {
-  Recording& r = c.diag.recording;
-  if (symbol.recordIndex < 0) {
-    if (line <= 0) return;  // a predefined or command-line name has no place in a source
-    symbol.recordIndex = static_cast<int32_t>(r.symbols.size());
-    RecordedSymbol& record = r.symbols.emplace_back();
-    record.name = std::string(symbol.name);
-    record.isGlobal = symbol.isGlobal;
-    record.file = file;
-    record.line = line;
-    record.column = column;
-  }
-  if (RecordedToken* token = recordedTokenAt(r, file, line, column)) {
-    token->symbol = symbol.recordIndex;
-    token->declares = true;
-  }
-}
-
-// A use of a recorded symbol: the newest name token of the same hash not yet
-// linked to a symbol (the parser reads at most a token or two ahead).
-void recordReference(SymbolState& c, const Symbol& symbol, uint32_t hash) {
-  if (symbol.recordIndex < 0) return;
-  std::vector<RecordedToken>& tokens = c.diag.recording.tokens;
-  size_t stop = tokens.size() > 4 ? tokens.size() - 4 : 0;
-  for (size_t i = tokens.size(); i-- > stop;) {
-    if (tokens[i].hash != hash || tokens[i].symbol >= 0) continue;
-    tokens[i].symbol = symbol.recordIndex;
-    return;
-  }
-}
-
-// Copies what `symbol` became into its record.
-void captureSymbol(SymbolState& c, const Symbol& symbol, int scopeEnd) {
-  if (symbol.recordIndex < 0) return;
-  RecordedSymbol& record = c.diag.recording.symbols[static_cast<size_t>(symbol.recordIndex)];
+// A declared symbol as the language server's record, once its scope
+// closes (or the compile ends): the names of a source, with where they were
+// declared and what they became. Predefined and command-line names have no
+// place in a source and are left out.
+[[gnu::cold, gnu::noinline]] void recordSymbol(SymbolState& c, const Symbol& symbol, int scopeEnd) {
+  if (symbol.declLine <= 0) return;
+  RecordedSymbol& record = c.diag.recording->symbols.emplace_back();
+  record.name = std::string(symbol.name);
+  record.isGlobal = symbol.isGlobal;
+  record.file = symbol.declFile;
+  record.line = symbol.declLine;
+  record.column = symbol.declColumn;
   record.kind = symbol.kind;
   record.dataType = symbol.dataType;
   record.flags = symbol.flags;
@@ -207,7 +172,6 @@ void captureSymbol(SymbolState& c, const Symbol& symbol, int scopeEnd) {
   record.text = symbol.text;
   record.parameterList = symbol.parameterList;
   record.scopeEnd = scopeEnd;
-  record.captured = true;
 }
 
 // Allocates a zeroed record for `name` and hangs it at the end of `scope`'s
@@ -232,8 +196,6 @@ Symbol& placeRecord(SymbolState& c, Scope& scope, NameEntry* entry, std::string_
     holderIn(*entry, scope) = &symbol;
     symbol.nameEntry = static_cast<int32_t>(entry - c.symbols.names.entries.data());
   }
-  if (c.diag.recording.on) [[unlikely]]
-    recordDeclaration(c, symbol, file, line, column);
   return symbol;
 }
 
@@ -319,8 +281,6 @@ Symbol& declareSymbol(SymbolState& c, std::string_view name, uint32_t hash, Scop
   if (!existed) return placeRecord(c, scope, members ? nullptr : &entry, name, declFlags, file, line, column);
   if ((declFlags & kDeclReturnExisting) == 0)
     reportMessage(c, Msg::DuplicateIdentifier, file, line, column, {name});
-  if (c.diag.recording.on) [[unlikely]]
-    recordDeclaration(c, *found, file, line, column);
   return *found;
 }
 
@@ -329,8 +289,6 @@ Symbol& declareSymbol(SymbolState& c, std::string_view name, uint32_t hash, Scop
 Symbol* findInScope(SymbolState& c, std::string_view name, uint32_t hash, Scope& scope) {
   Symbol* symbol = symbolIn(c, name, hash, scope);
   if (symbol != nullptr && c.symbols.referenceMarking) symbol->flags |= kFlagReferenced;
-  if (symbol != nullptr && c.diag.recording.on) [[unlikely]]
-    recordReference(c, *symbol, identifierHash(name));
   return symbol;
 }
 
@@ -344,8 +302,6 @@ Symbol* findSymbol(SymbolState& c, std::string_view name, uint32_t hash) {
   if (entry == nullptr) return nullptr;
   Symbol* symbol = entry->local != nullptr ? entry->local : entry->global;
   if (symbol != nullptr && c.symbols.referenceMarking) symbol->flags |= kFlagReferenced;
-  if (symbol != nullptr && c.diag.recording.on) [[unlikely]]
-    recordReference(c, *symbol, hash);
   return symbol;
 }
 
@@ -361,8 +317,6 @@ NameMeaning lookUpName(SymbolState& c, std::string_view name, uint32_t hash) {
     return meaning;
   }
   if (c.symbols.referenceMarking) meaning.symbol->flags |= kFlagReferenced;
-  if (c.diag.recording.on) [[unlikely]]
-    recordReference(c, *meaning.symbol, hash);
   return meaning;
 }
 
@@ -395,10 +349,11 @@ void closeScope(SymbolState& c, bool isGlobal, DebugRecords records) {
   SymbolTable& s = c.symbols;
   walkScope(c, isGlobal ? s.global : s.local, isGlobal ? 0 : s.procedureNumber, records);
   if (isGlobal) return;
-  if (c.diag.recording.on) [[unlikely]] {
-    int end = static_cast<int>(c.diag.recording.tokens.size());
-    for (const Symbol* symbol = s.local.first; symbol != nullptr; symbol = symbol->next) captureSymbol(c, *symbol, end);
-    c.diag.recording.scopeEnds.push_back(end);
+  if (c.diag.recording != nullptr) [[unlikely]] {
+    Recording& r = *c.diag.recording;
+    int end = static_cast<int>(r.tokens.size());
+    for (const Symbol* symbol = s.local.first; symbol != nullptr; symbol = symbol->next) recordSymbol(c, *symbol, end);
+    r.scopeEnds.push_back(end);
   }
   for (const Symbol* symbol = s.local.first; symbol != nullptr; symbol = symbol->next)
     s.names.entries[static_cast<size_t>(symbol->nameEntry)].local = nullptr;
@@ -408,11 +363,12 @@ void closeScope(SymbolState& c, bool isGlobal, DebugRecords records) {
 }
 
 void captureRecordedSymbols(SymbolState& c) {
-  int end = static_cast<int>(c.diag.recording.tokens.size());
+  if (c.diag.recording == nullptr) return;
+  int end = static_cast<int>(c.diag.recording->tokens.size());
   for (const Symbol* symbol = c.symbols.local.first; symbol != nullptr; symbol = symbol->next)
-    captureSymbol(c, *symbol, end);
+    recordSymbol(c, *symbol, end);
   for (const Symbol* symbol = c.symbols.global.first; symbol != nullptr; symbol = symbol->next)
-    captureSymbol(c, *symbol, -1);
+    recordSymbol(c, *symbol, -1);
 }
 
 void declarePredefinedSymbols(SymbolState& c) {

@@ -82,7 +82,6 @@ struct Symbol {
   int32_t declFile = 0;
   int32_t declLine = 0;
   int32_t declColumn = 0;
-  int32_t recordIndex = -1;  // its RecordedSymbol while the compile is recorded
   std::string_view name;  // as first declared, kept in the name index's arena
 };
 
@@ -209,8 +208,8 @@ Scope& newMemberScope(SymbolState& c, bool isGlobal);
 // when `records` asks for them; the local scope is then emptied.
 void closeScope(SymbolState& c, bool isGlobal, DebugRecords records = DebugRecords::skip);
 
-// At the end of a recorded compile, however it ended: copies what the
-// symbols still in the global and local scopes became into their records.
+// At the end of a recorded compile, however it ended: records the symbols
+// still in the local and global scopes (closeScope records the others).
 void captureRecordedSymbols(SymbolState& c);
 // Start-up: the fourteen predefined constants, in table order.
 void declarePredefinedSymbols(SymbolState& c);

@@ -89,7 +89,7 @@ std::vector<std::string> suggestNames(const SymbolState& c, std::string_view nam
 namespace orc {
 
 void offerSuggestions(SymbolState& c, std::string_view name) {
-  if (!machineDiagnostics(c) && !c.diag.recording.on) return;
+  if (!machineDiagnostics(c) && c.diag.recording == nullptr) return;
   std::vector<std::string> names = suggestNames(c, name);
   if (names.empty()) return;
   std::string hint = "did you mean ";

@@ -266,6 +266,27 @@ TEST_F(BuildOptions, MachineFormatsHoldThroughABatch) {
   }
 }
 
+// Children of a batch that write into one folder at once: no child takes
+// another's work file for one a killed run left (which it would remove).
+// Without that rule most of these runs failed with a rename error.
+TEST_F(BuildOptions, ParallelChildrenShareOneOutputFolder) {
+  std::string sources;
+  for (int i = 0; i < 30; ++i) {
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".s";
+    write(name, kHello);
+    sources += ' ';
+    sources += name;
+  }
+  for (int round = 0; round < 5; ++round) {
+    orc::BinaryRun result = run("-q --jobs=15 --output-dir=out --depfile" + sources);
+    ASSERT_EQ(result.exitCode, 0) << "round " << round << "\n" << result.out;
+  }
+  for (const std::string& name : files()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  EXPECT_TRUE(fs::exists(folder / "out/s29.d"));
+}
+
 // Runs orc32 on a pseudo-terminal and gives back what it printed.
 std::string runOnTerminal(const fs::path& folder, const std::vector<std::string>& arguments, bool noColour,
                           const char* term = "xterm") {

@@ -69,4 +69,14 @@ for generator in "${generators[@]}"; do
   if cmake --build "$werror" --target warned >/dev/null 2>&1; then fail "$generator: --werror did not fail the build"; fi
   [ ! -f "$werror/warned/warn.mac" ] || fail "$generator: --werror left warn.mac"
 done
+# Two sources of one stem would write one file: refused when configuring.
+clash=$work/clash
+mkdir -p "$clash/a" "$clash/b"
+printf 'proc Main()\nend\n' | tee "$clash/a/same.s" >"$clash/b/same.s"
+printf 'cmake_minimum_required(VERSION 3.20)\nproject(clash NONE)\nfind_package(Orc32 REQUIRED)\norc32_add_macros(TARGET m SOURCES a/same.s b/same.s)\n' \
+  >"$clash/CMakeLists.txt"
+if cmake -S "$clash" -B "$clash/build" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/log" 2>&1; then
+  fail "two sources of one stem were accepted"
+fi
+grep -q "two sources would both become" "$work/log" || fail "the clash was not named: $(cat "$work/log")"
 echo "cmake package: ok"
