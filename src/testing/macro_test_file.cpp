@@ -28,6 +28,13 @@ std::vector<std::string> words(std::string_view text) {
   return list;
 }
 
+// A section's header with its words one space apart.
+std::string joinedWords(std::string_view text) {
+  std::string joined;
+  for (const std::string& word : words(text)) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
 // A "key: value" setting of a test; false for an unknown key or value.
 bool applySetting(MacroTest& test, std::string_view key, std::string_view value) {
   uint64_t number = 0;
@@ -49,6 +56,13 @@ std::vector<std::string> sectionLines(std::vector<std::string> lines) {
   return lines;
 }
 
+// A test's own buffer takes the place of the defaults' buffer of that name.
+void storeBuffer(std::vector<MarkedBuffer>& buffers, MarkedBuffer buffer) {
+  auto same = std::find_if(buffers.begin(), buffers.end(), [&](const MarkedBuffer& b) { return b.name == buffer.name; });
+  if (same != buffers.end()) *same = std::move(buffer);
+  else buffers.push_back(std::move(buffer));
+}
+
 // Stores a finished section into the test.
 std::string storeSection(MacroTest& test, const std::string& header, std::vector<std::string> lines) {
   std::vector<std::string> head = words(header);
@@ -57,12 +71,16 @@ std::string storeSection(MacroTest& test, const std::string& header, std::vector
   lines = sectionLines(std::move(lines));
   if (kind == "answers") {
     test.answers = lines;
+  } else if (kind == "source") {
+    test.hasSource = true;
+    test.source.clear();
+    for (const std::string& line : lines) test.source += line + "\n";
   } else if (kind == "before" || kind == "after") {
     MarkedBuffer buffer;
     buffer.name = name;
     std::string problem = parseMarkedBuffer(lines, buffer);
     if (!problem.empty()) return problem;
-    (kind == "before" ? test.before : test.after).push_back(std::move(buffer));
+    storeBuffer(kind == "before" ? test.before : test.after, std::move(buffer));
   } else if (kind == "output" || kind == "error") {
     std::string text;
     for (const std::string& line : lines) text += (line == "{}" ? std::string() : line) + "\n";
@@ -155,83 +173,65 @@ std::string writeMarkedBuffer(const TextBuffer& b, bool withCursor) {
   return text;
 }
 
-namespace {
-
-// The reading of one test file: the defaults, the tests so far, the
-// section being read.
-struct TestFileReader {
-  explicit TestFileReader(std::vector<MacroTest>& list) : tests(list) {}
-  std::vector<MacroTest>& tests;
+std::string parseMacroTests(std::string_view text, std::string_view fileName, std::vector<MacroTest>& tests) {
   MacroTest defaults;
+  defaults.name = fileName;
   size_t currentIndex = SIZE_MAX;  // the test being read; SIZE_MAX: the defaults
-  std::string header;              // of the section being read, when inSection
+  auto current = [&]() -> MacroTest& { return currentIndex == SIZE_MAX ? defaults : tests[currentIndex]; };
+  std::string header;
   bool inSection = false;
-  size_t headerLine = 0;
   std::vector<std::string> section;
-
-  MacroTest& current() { return currentIndex == SIZE_MAX ? defaults : tests[currentIndex]; }
-
-  std::string endSection() {
+  std::vector<std::string> headers;  // the sections of the test being read
+  size_t lineNumber = 0, start = 0, headerLine = 0;
+  auto lineError = [&](const std::string& what) { return "line " + std::to_string(lineNumber) + ": " + what; };
+  auto endSection = [&]() {
     std::string problem = inSection ? storeSection(current(), header, std::move(section)) : "";
     if (!problem.empty()) problem = "line " + std::to_string(headerLine) + ": " + problem;
     section.clear();
     inSection = false;
     return problem;
-  }
-
-  // One line of the file: a test's start, a section's head or line, a
-  // setting, a comment.
-  std::string readLine(const std::string& line, size_t lineNumber) {
-    bool sectionHead = line.rfind("---", 0) == 0, testHead = line.rfind("===", 0) == 0;
-    if (sectionHead || testHead) {
+  };
+  while (start <= text.size()) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++lineNumber;
+    start = end + 1;
+    bool header3 = line.rfind("---", 0) == 0, test3 = line.rfind("===", 0) == 0;
+    if (header3 || test3) {
       std::string problem = endSection();
       if (!problem.empty()) return problem;
     }
-    std::string rest = testHead || sectionHead ? std::string(trimmed(std::string_view(line).substr(3))) : "";
-    if (testHead) {
+    if (test3) {
+      headers.clear();
       tests.push_back(defaults);
       currentIndex = tests.size() - 1;
-      current().name = rest;
+      current().name = std::string(trimmed(std::string_view(line).substr(3)));
       current().line = lineNumber;
-    } else if (sectionHead) {
-      header = rest;
+    } else if (header3) {
+      header = std::string(trimmed(std::string_view(line).substr(3)));
       headerLine = lineNumber;
+      std::string same = joinedWords(header);
+      if (std::find(headers.begin(), headers.end(), same) != headers.end()) return lineError("a second '--- " + same + "'");
+      headers.push_back(same);
       inSection = true;
     } else if (inSection) {
       section.push_back(line);
     } else if (!trimmed(line).empty() && trimmed(line)[0] != '#') {
       size_t colon = line.find(':');
-      if (colon == std::string::npos ||
-          !applySetting(current(), trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))))
-        return "line " + std::to_string(lineNumber) + ": not a setting: " + line;
+      if (colon == std::string::npos || !applySetting(current(), trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))))
+        return lineError("not a setting: " + line);
     }
-    return "";
-  }
-};
-
-}  // namespace
-
-std::string parseMacroTests(std::string_view text, std::string_view fileName, std::vector<MacroTest>& tests) {
-  TestFileReader reader(tests);
-  reader.defaults.name = fileName;
-  size_t lineNumber = 0;
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = std::min(text.find('\n', start), text.size());
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string problem = reader.readLine(line, ++lineNumber);
-    if (!problem.empty()) return problem;
-    start = end + 1;
     if (end == text.size()) break;
   }
-  std::string problem = reader.endSection();
+  std::string problem = endSection();
   if (!problem.empty()) return problem;
   if (tests.empty()) {
-    reader.defaults.line = 1;
-    tests.push_back(reader.defaults);
+    defaults.line = 1;
+    tests.push_back(defaults);
   }
   for (const MacroTest& test : tests)
-    if (test.macro.empty()) return "line " + std::to_string(test.line) + ": the test names no macro";
+    if (test.macro.empty() && !test.hasSource) return "line " + std::to_string(test.line) + ": the test names no macro";
   return "";
 }
 
