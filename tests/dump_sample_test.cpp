@@ -99,22 +99,30 @@ DebugTruth debugTruth(const std::string& file, size_t codeEnd) {
 }
 
 // The code rows of a listing: offset -> true for an instruction, false for
-// data; each row ends where the next begins.
-std::map<uint32_t, bool> codeRows(const std::string& listing, std::vector<uint32_t>& labelled) {
+// data; each row ends where the next begins. `overrun` names a data row
+// whose bytes run past the start of the row after it.
+std::map<uint32_t, bool> codeRows(const std::string& listing, std::vector<uint32_t>& labelled, std::string& overrun) {
   std::map<uint32_t, bool> rows;
   std::istringstream in(listing.substr(std::min(listing.find("\ncode  "), listing.size())));
   std::string line;
   std::getline(in, line);
   std::getline(in, line);
   bool labelPending = false;
+  size_t dataEnd = 0;  // where the data row before ends, 0 after any other line
   while (std::getline(in, line) && !line.empty()) {
     if (line.back() == ':' && line[0] != ' ') {
       labelPending = true;
       continue;
     }
-    if (line.size() < 28 || line.compare(0, 2, "  ") != 0 || line.compare(2, 4, "....") == 0) continue;
+    bool repeat = line.compare(0, 6, "  ....") == 0;
+    if (line.size() < 28 || line.compare(0, 2, "  ") != 0 || repeat) {
+      dataEnd = 0;
+      continue;
+    }
     uint32_t at = static_cast<uint32_t>(std::strtoul(line.substr(2, 4).c_str(), nullptr, 16));
+    if (dataEnd > at && overrun.empty()) overrun = "the data row before " + std::to_string(at) + " runs into it";
     rows[at] = line.compare(27, 3, "db ") != 0;
+    dataEnd = rows[at] ? 0 : at + static_cast<size_t>(std::count(line.begin() + 27, line.end(), 'x'));
     if (labelPending) labelled.push_back(at);
     labelPending = false;
   }
@@ -124,7 +132,9 @@ std::map<uint32_t, bool> codeRows(const std::string& listing, std::vector<uint32
 // The listing against the records; an empty text when it holds to them.
 std::string checkAgainstTruth(const std::string& listing, const DebugTruth& truth, size_t codeSize, bool withRecords) {
   std::vector<uint32_t> labelled;
-  std::map<uint32_t, bool> rows = codeRows(listing, labelled);
+  std::string overrun;
+  std::map<uint32_t, bool> rows = codeRows(listing, labelled, overrun);
+  if (!overrun.empty()) return overrun;
   for (auto row = rows.begin(); row != rows.end(); ++row) {
     if (!row->second) continue;
     auto next = std::next(row);

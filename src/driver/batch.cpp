@@ -37,17 +37,31 @@ struct ChildQueue {
   };
   std::deque<Started> started;
   int running = 0;
+  std::string program;  // the name the children run under
 };
 
-// A child that cannot be started ends the run as failed, once every child
-// before it has been printed.
-[[noreturn]] void reportStartFailure(Compiler& c, int error, const std::string& program) {
+// A child that cannot be started fails the run.
+void printStartFailure(Compiler& c, int error, const std::string& program) {
   std::string line = formatMessage("error %d on %s", {error, program});
   // The machine formats keep standard output for diagnostics: the line goes
   // to standard error there.
   if (machineDiagnostics(c)) printLine(c, line);
   else printText(c, line + '\n');
   raiseSeverity(c, kErrorSeverity);
+}
+
+void waitForChildren(Compiler& c, ChildQueue& queue);
+void printEndedChildren(Compiler& c, ChildQueue& queue);
+
+// A child whose start failed after the platform took it, now at the front:
+// the failure is printed in its place, the children started after it are
+// waited for and printed, and the run ends as failed.
+[[noreturn]] void reportLateStartFailure(Compiler& c, ChildQueue& queue) {
+  int error = queue.started.front().result.startError;
+  queue.started.pop_front();
+  printStartFailure(c, error, queue.program);
+  printEndedChildren(c, queue);
+  waitForChildren(c, queue);
   finishRun(c);
 }
 
@@ -65,8 +79,14 @@ void collectChild(Compiler& c, ChildQueue& queue) {
     --queue.running;
     if (found) break;
   }
+  printEndedChildren(c, queue);
+}
+
+// Prints every ended child at the front of the queue, in order.
+void printEndedChildren(Compiler& c, ChildQueue& queue) {
   while (!queue.started.empty() && queue.started.front().ended) {
     const EndedChild& result = queue.started.front().result;
+    if (result.startError != 0) reportLateStartFailure(c, queue);
     c.platform.writeConsole(result.output);
     if (!result.errors.empty()) c.platform.writeErrorConsole(result.errors);
     queue.started.pop_front();
@@ -102,8 +122,10 @@ void runChildCompile(Compiler& c, ChildQueue& queue, const std::vector<std::stri
   int error = alone ? c.platform.startChild(childArguments, child)
                     : c.platform.startCapturedChild(childArguments, child);
   if (error != 0) {
+    // The run ends as failed, once every child before it has been printed.
     waitForChildren(c, queue);
-    reportStartFailure(c, error, childArguments[0]);
+    printStartFailure(c, error, childArguments[0]);
+    finishRun(c);
   }
   if (alone) {
     raiseSeverity(c, c.platform.waitChild(child));
@@ -209,6 +231,7 @@ void runBatch(Compiler& c, const std::vector<std::string>& arguments) {
   const std::vector<std::string> shared = sharedOptions(c, arguments);
   PendingOptions pending;
   ChildQueue queue;
+  queue.program = program;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (keptFromChildren(argument)) continue;

@@ -182,6 +182,40 @@ TEST(Batch, WithJobsTheChildrenPrintInSourceOrderAsWithOneJob) {
   EXPECT_EQ(burnIn.capturedStarts, 4);
 }
 
+// A start taken by the platform that fails later (a spawning thread's)
+// shows in the child's turn: the children before it are printed, then the
+// failure, then those already started after it, each of them waited for;
+// the run fails and starts no child once the failure has been printed.
+TEST(Batch, AStartThatFailsLateIsPrintedInItsTurnAndEndsTheRun) {
+  struct Case {
+    const char* name;
+    JobsCase batch;
+    const char* console;
+    size_t started;  // children started, the failing ones among them
+  } cases[] = {
+      {"the last child", {"", {"a", "b", "c"}, {1, 1, 1}, {}, 2},
+       "Compiling multiple files...\nout 1\nout 2\nerror 7 on orc32\n", 3},
+      {"the failure ends the batch", {"", {"a", "b", "c", "d", "e", "f", "g"}, {1, 1, 1, 1}, {}, 2},
+       "Compiling multiple files...\nout 1\nout 2\nerror 7 on orc32\nerror 7 on orc32\nerror 7 on orc32\n", 5},
+      {"every later child started while the first ones ran",
+       {"", {"a", "b", "c", "d", "e", "f"}, {9, 9, 1, 1, 1, 1}, {}, 2},
+       "Compiling multiple files...\nout 1\nout 2\nerror 7 on orc32\nerror 7 on orc32\nerror 7 on orc32\n"
+       "error 7 on orc32\n",
+       6},
+  };
+  for (const Case& test : cases) {
+    MemoryPlatform platform;
+    platform.startsFailLate = true;
+    Arguments arguments = test.batch.arguments;
+    arguments.insert(arguments.begin(), {"-q", "--jobs=3"});
+    RunResult run = runOrc(setUpBatch(platform, test.batch), arguments);
+    EXPECT_EQ(run.console, test.console) << test.name;
+    EXPECT_EQ(run.exitCode, 2) << test.name;
+    EXPECT_EQ(platform.runningChildren(), 0u) << test.name;
+    EXPECT_EQ(platform.children.size(), test.started) << test.name;
+  }
+}
+
 TEST(Options, TheJobCount) {
   struct Case {
     const char* option;

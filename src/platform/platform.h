@@ -40,6 +40,7 @@ struct EndedChild {
   int exitCode = 0;     // as waitChild gives it
   std::string output;   // its standard output
   std::string errors;   // its standard error
+  int startError = 0;   // the system error number when it could not be started at all
 };
 
 // Thrown by the endRun of a platform that runs inside another program (the
@@ -126,7 +127,9 @@ class Platform {
   virtual int waitChild(long child) = 0;
   // Starts a child as startChild does, but with standard input from the
   // null device and its standard output and standard error each going into
-  // a pipe of this process, kept until waitAnyChild hands them out.
+  // a pipe of this process, kept until waitAnyChild hands them out. The
+  // start may go on after the return: a failure found then comes back from
+  // waitAnyChild as the child's startError.
   virtual int startCapturedChild(const std::vector<std::string>& arguments, long& child) = 0;
   // Waits until one of the captured children has ended (any of them, not
   // necessarily the oldest), reading the pipes of all of them meanwhile so

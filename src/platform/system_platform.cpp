@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/child_spawner.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 
@@ -111,7 +112,11 @@ class SystemPlatform final : public Platform {
   // of a write and leave the output half written; ignored, it makes the
   // write come back short, which the file table reports and cleans up.
   SystemPlatform() { std::signal(SIGXFSZ, SIG_IGN); }
-  ~SystemPlatform() override { flushConsole(); }
+  ~SystemPlatform() override {
+    flushConsole();
+    spawner_.reset();  // its threads may still use the null input
+    if (nullInput_ >= 0) ::close(nullInput_);
+  }
 
   int openFile(const std::string& path, char mode) override {
     int flags = O_RDONLY;
@@ -239,7 +244,7 @@ class SystemPlatform final : public Platform {
         if (prefix.empty() || name[0] != prefix[0] || std::strncmp(name, prefix.data(), prefix.size()) != 0) continue;
         std::string_view whole = name;
         if (whole.size() >= prefix.size() + suffix.size() && whole.ends_with(suffix) &&
-            removeUnlocked(path + std::string(whole)))
+            !ownerRuns(whole.substr(prefix.size())) && removeUnlocked(path + std::string(whole)))
           ++removed;
       }
     }
@@ -448,8 +453,11 @@ class SystemPlatform final : public Platform {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
   }
 
+  // The pipes are made here, the child is started by one of the spawner's
+  // threads; a start that fails shows when its pipes end (waitAnyChild).
   int startCapturedChild(const std::vector<std::string>& arguments, long& child) override {
     if (arguments.empty()) return EINVAL;
+    if (nullInput_ < 0 && (nullInput_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0) return errno;
     // Close-on-exec, so that no other child holds a pipe open and its reader
     // sees the end only when its own child has ended; the child's copies on
     // 1 and 2 stay open across the exec.
@@ -460,27 +468,10 @@ class SystemPlatform final : public Platform {
       closeBoth(out);
       return error;
     }
-    posix_spawn_file_actions_t actions;
-    int error = ::posix_spawn_file_actions_init(&actions);
-    if (error == 0) {
-      error = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-      if (error == 0) error = ::posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-      pid_t id = 0;
-      if (error == 0) error = spawn(arguments, &actions, id);
-      ::posix_spawn_file_actions_destroy(&actions);
-      if (error == 0) {
-        captured_.push_back(CapturedChild{id, out[0], err[0], {}, {}});
-        child = static_cast<long>(id);
-      }
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    if (error != 0) {
-      ::close(out[0]);
-      ::close(err[0]);
-    }
-    return error;
+    if (!spawner_) spawner_ = std::make_unique<ChildSpawner>(kOwnProgram);
+    child = spawner_->start(arguments, nullInput_, out[1], err[1]);
+    captured_.push_back(CapturedChild{child, out[0], err[0], {}, {}});
+    return 0;
   }
 
   bool waitAnyChild(EndedChild& ended) override {
@@ -491,8 +482,9 @@ class SystemPlatform final : public Platform {
       for (size_t i = 0; i < captured_.size(); ++i) {
         CapturedChild& child = captured_[i];
         if (child.out >= 0 || child.err >= 0) continue;
-        ended.child = static_cast<long>(child.id);
-        ended.exitCode = waitChild(ended.child);
+        ended.child = child.ticket;
+        pid_t id = spawner_->startedChild(child.ticket, ended.startError);
+        ended.exitCode = id != 0 ? waitChild(static_cast<long>(id)) : 2;
         ended.output = std::move(child.output);
         ended.errors = std::move(child.errors);
         captured_.erase(captured_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -514,10 +506,24 @@ class SystemPlatform final : public Platform {
 
  private:
   static constexpr size_t kConsoleBuffer = 8192;
+  // Children run this program's own executable, never one found by name.
+  static constexpr const char* kOwnProgram = "/proc/self/exe";
 
   // Removes the file `file` when this run gets its lock, that is when no
   // live run is writing it, and while the name is still that file's (a live
   // run may have renamed it over its output meanwhile).
+  // True when the work file's name (from the process number on) names a
+  // process that still runs: its run may be between the close of the work
+  // file, which gives up the lock, and the rename over the output.
+  static bool ownerRuns(std::string_view rest) {
+    long owner = 0;
+    size_t digits = 0;
+    for (; digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9'; ++digits)
+      owner = owner * 10 + (rest[digits] - '0');
+    if (digits == 0 || owner <= 0) return false;
+    return ::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM;
+  }
+
   static bool removeUnlocked(const std::string& file) {
     int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0) return false;
@@ -552,7 +558,7 @@ class SystemPlatform final : public Platform {
   // A running child of startCapturedChild: its pipes (-1 once at their end)
   // and what has been read from them.
   struct CapturedChild {
-    pid_t id;
+    long ticket;  // the spawner's
     int out;
     int err;
     std::string output;
@@ -564,7 +570,7 @@ class SystemPlatform final : public Platform {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    return ::posix_spawn(&id, "/proc/self/exe", actions, nullptr, argv.data(), environ);
+    return ::posix_spawn(&id, kOwnProgram, actions, nullptr, argv.data(), environ);
   }
 
   static void closeBoth(int (&ends)[2]) {
@@ -618,6 +624,8 @@ class SystemPlatform final : public Platform {
   std::string pending_;
   std::string currentDirectory_;
   std::vector<CapturedChild> captured_;
+  int nullInput_ = -1;  // standard input of captured children
+  std::unique_ptr<ChildSpawner> spawner_;
 };
 
 }  // namespace

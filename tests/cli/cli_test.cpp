@@ -350,16 +350,28 @@ TEST_F(Cli, ABatchWithJobsPrintsWhatOneJobPrints) {
   write("bad.s", "proc Main() undefined_thing end\n");
   write("warn.s", "proc Main()\n  integer x\n  x = 1 / 0\nend\n");
   write("list", "-m warn.s\nmissing.s\na.s\n");
+  // More children than jobs, and more jobs than threads start them.
+  std::string longList;
+  for (int i = 0; i < 40; ++i) {
+    std::string number = std::to_string(i);
+    std::string name = std::string("n").append(number).append(".s");
+    std::string text = std::string("$ line ").append(number);
+    write(name, i % 7 == 3 ? "proc Main() undefined_thing end\n" : text += '\n');
+    longList += name + "\n";
+  }
+  write("long.list", longList);
   struct Case {
     std::string arguments;
     int exitCode;
+    std::string jobs = "--jobs=4 ";
   } cases[] = {
       {"--diagnostics-format=gcc " + deep + "/many.s a.s bad.s @list 'w*.s' warn.s", 2},
       {"a.s warn.s -v a.s", 1},
+      {"@long.list a.s", 2, "--jobs=16 "},
   };
   for (const Case& test : cases) {
     orc::BinaryRun one = orc::runBinary(temp, ORC_BINARY, "--jobs=1 " + test.arguments, orc::ErrorStream::apart);
-    orc::BinaryRun four = orc::runBinary(temp, ORC_BINARY, "--jobs=4 " + test.arguments, orc::ErrorStream::apart);
+    orc::BinaryRun four = orc::runBinary(temp, ORC_BINARY, test.jobs + test.arguments, orc::ErrorStream::apart);
     EXPECT_EQ(one.exitCode, test.exitCode) << one.out;
     EXPECT_EQ(four.exitCode, one.exitCode);
     EXPECT_EQ(four.out, one.out);

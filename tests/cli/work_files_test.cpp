@@ -115,6 +115,20 @@ TEST(WorkFiles, AKilledCompileLeavesTheOlderOrTheNewFileAndTheNextRunNoLeftover)
   EXPECT_TRUE(workFilesIn(folder).empty());
 }
 
+// A running compile gives up its work file's lock when it closes the file,
+// a moment before the rename over its output; a run beside it must not take
+// that file for a killed run's: the work file of a process that still runs
+// stays, locked or not (here the test's own process).
+TEST(WorkFiles, TheWorkFileOfARunningProcessStaysUnlocked) {
+  TempFolder temp("orc32-live");
+  temp.write("t.s", "proc Main()\nend\n");
+  std::string live = ".orc32-" + std::to_string(::getpid()) + "-1.tmp";
+  temp.write(live, "being renamed");
+  BinaryRun run = runBinary(temp, ORC_BINARY, "-q t.s", ErrorStream::merged);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(workFilesIn(temp.path()), std::vector<std::string>{live});
+}
+
 // The work file of a killed run goes; one whose lock a running process
 // holds stays, and so does a file that merely looks alike. An output that is
 // a link is written through to its file (in the file's folder), with that

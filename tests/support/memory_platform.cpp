@@ -389,9 +389,13 @@ int MemoryPlatform::waitChild(long child) {
 int MemoryPlatform::startCapturedChild(const std::vector<std::string>& arguments, long& child) {
   step();
   int error = startChild(arguments, child);
-  if (error != 0) return error;
+  if (error != 0 && !startsFailLate) return error;
+  if (error != 0) {
+    children.push_back(arguments);
+    child = static_cast<long>(children.size());
+  }
   ++capturedStarts;
-  running_.push_back(RunningChild{child, tick_ + entryOr(childDurations, child, 1)});
+  running_.push_back(RunningChild{child, tick_ + entryOr(childDurations, child, 1), error});
   mostRunning = std::max(mostRunning, running_.size());
   return 0;
 }
@@ -407,6 +411,8 @@ bool MemoryPlatform::waitAnyChild(EndedChild& ended) {
   ended.exitCode = entryOr(childExitCodes, ended.child, 0);
   ended.output = entryOr(childOutputs, ended.child, std::string());
   ended.errors = entryOr(childErrors, ended.child, std::string());
+  ended.startError = first->startError;
+  if (ended.startError != 0) ended = EndedChild{ended.child, 2, {}, {}, ended.startError};
   running_.erase(first);
   return true;
 }

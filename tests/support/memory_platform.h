@@ -55,6 +55,9 @@ class MemoryPlatform final : public Platform {
   std::vector<std::vector<std::string>> children;  // argument lists of started children
   int childError = 0;                // the error number of a start that fails, 0 for success
   size_t childErrorFrom = 0;         // with childError: the first start (counted from 0) that fails
+  // With childError: a captured start that fails is taken all the same and
+  // its failure comes back when the child "ends", as a spawning thread's would.
+  bool startsFailLate = false;
   std::vector<int> childExitCodes;   // the exit codes of the children in turn; 0 beyond
   // What the children print in turn (nothing beyond) on standard output and
   // standard error: a child of startChild prints it when it is waited for,
@@ -66,6 +69,7 @@ class MemoryPlatform final : public Platform {
   std::vector<int> childDurations;
   int capturedStarts = 0;            // startCapturedChild calls that started a child
   size_t mostRunning = 0;            // the most captured children running at once
+  size_t runningChildren() const { return running_.size(); }
   const std::string& errorConsole() const { return errorConsole_; }
   LocalTime now{2024, 5, 17, 13, 45, 30};  // the system time (UTC)
   int permissions(const std::string& path) const;  // the permission bits of a file
@@ -161,6 +165,7 @@ class MemoryPlatform final : public Platform {
   struct RunningChild {
     long child;
     long endTick;
+    int startError = 0;
   };
   std::vector<RunningChild> running_;
   long tick_ = 0;
