@@ -38,6 +38,7 @@ constexpr RequestEntry kRequests[] = {
     {"textDocument/completion", completionRequest},
     {"textDocument/signatureHelp", signatureHelpRequest},
     {"textDocument/codeAction", codeActionRequest},
+    {"textDocument/inlayHint", inlayHintRequest},
 };
 
 // The text of a didOpen or of a full didChange, refused past the size limit.
@@ -118,6 +119,7 @@ Json LanguageServer::initialize(const Json& params) {
       {"completionProvider", {{"triggerCharacters", {"_", "<", "#", "."}}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+      {"inlayHintProvider", true},
   };
   return {{"capabilities", capabilities}, {"serverInfo", {{"name", "orcls"}, {"version", kBuildTag}}}};
 }

@@ -82,7 +82,7 @@ TEST(LanguageServer, InitializeAnnouncesFullSyncAndTheProviders) {
   EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
   for (const char* provider : {"hoverProvider", "definitionProvider", "referencesProvider", "documentSymbolProvider",
                                "workspaceSymbolProvider", "completionProvider", "signatureHelpProvider",
-                               "codeActionProvider"})
+                               "codeActionProvider", "inlayHintProvider"})
     EXPECT_TRUE(capabilities.contains(provider)) << provider;
   EXPECT_EQ(answer["result"]["serverInfo"]["name"], "orcls");
 }
@@ -259,6 +259,26 @@ TEST(LanguageServer, SignatureHelpCountsTheArgumentsOfTheCallAroundTheCursor) {
   Json builtIn = session.request("textDocument/signatureHelp", Session::at(kMainUri, 4, 18))["result"];
   EXPECT_EQ(builtIn["signatures"][0]["label"], "boolean InsertText(Text, [Word])") << builtIn;
   EXPECT_EQ(builtIn["activeParameter"], 1);
+}
+
+TEST(LanguageServer, InlayHintsNameTheArgumentKindsOfBuiltInCalls) {
+  Session session;
+  session.open(kMainUri, "integer n\nproc Main()\n  InsertText(GetText(1, (2)), 1)\n  Main()\nend\n");
+  Json hints = session.request("textDocument/inlayHint",
+                               {{"textDocument", {{"uri", kMainUri}}}, {"range", range(0, 0, 0)}})["result"];
+  EXPECT_EQ(hints, Json::array());  // none on the lines asked for
+  hints = session.request("textDocument/inlayHint", {{"textDocument", {{"uri", kMainUri}}},
+                                                     {"range", {{"start", {{"line", 0}, {"character", 0}}},
+                                                                {"end", {{"line", 4}, {"character", 0}}}}}})["result"];
+  // InsertText's two arguments, then GetText's two; the user's Main has none.
+  ASSERT_EQ(hints.size(), 4u) << hints;
+  int columns[] = {13, 30, 21, 24};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(hints[i]["position"], Json({{"line", 2}, {"character", columns[i]}})) << i;
+    EXPECT_EQ(hints[i]["kind"], 2);
+  }
+  EXPECT_EQ(hints[0]["label"], "Text:");
+  EXPECT_EQ(hints[1]["label"], "Word:");
 }
 
 TEST(LanguageServer, DefinitionOfAProcedureDeclaredInAnIncludeJumpsIntoIt) {

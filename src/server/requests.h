@@ -33,5 +33,6 @@ Reply workspaceSymbolRequest(ServerState& s, const Json& params);
 Reply completionRequest(ServerState& s, const Json& params);
 Reply signatureHelpRequest(ServerState& s, const Json& params);
 Reply codeActionRequest(ServerState& s, const Json& params);
+Reply inlayHintRequest(ServerState& s, const Json& params);
 
 }  // namespace orc
