@@ -475,6 +475,20 @@ TEST(LanguageServer, WorkspaceOptionsReachTheCompile) {
   EXPECT_EQ(Json::parse(out[2])["result"]["uri"], "file:///w/lib/shared.si");
 }
 
+// New settings from the editor recompile the open documents with them.
+TEST(LanguageServer, ChangedSettingsRecompileTheDocuments) {
+  Session session;
+  std::vector<Json> sent = session.open(kMainUri, "#ifdef LATE\nproc Main()\n  Shard()\nend\n#endif\n");
+  EXPECT_EQ(published(sent, kMainUri), Json::array());
+  sent = session.notify("workspace/didChangeConfiguration", {{"settings", {{"orcls", {{"defines", {"LATE"}}}}}}});
+  Json diagnostics = published(sent, kMainUri);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["range"], range(2, 2, 7));
+  // A save that carries the text compiles that text.
+  sent = session.notify("textDocument/didSave", {{"textDocument", {{"uri", kMainUri}}}, {"text", "proc Main()\nend\n"}});
+  EXPECT_EQ(published(sent, kMainUri), Json::array());
+}
+
 TEST(LanguageServer, UnicodeColumnsAreCountedInUtf16Units) {
   Session session;
   // "é" is two bytes and one unit; "😀" four bytes and two units.
