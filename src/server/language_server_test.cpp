@@ -108,6 +108,12 @@ TEST(LanguageServer, AnErrorInAnOpenIncludeIsPublishedForItAndClearedByTheFix) {
 
   sent = session.change(kIncludeUri, 2, "proc Shared(var integer x)\n  x = 1\nend\n");
   EXPECT_EQ(published(sent, kIncludeUri), Json::array());
+
+  // Closed, the include is read from the disk again, whose copy has the error.
+  session.disk.addFile("/w/inc.si", "proc Shared(var integer x)\n  x = Shard\nend\n");
+  sent = session.notify("textDocument/didClose", {{"textDocument", {{"uri", kIncludeUri}}}});
+  ASSERT_EQ(published(sent, kIncludeUri).size(), 1u);
+  EXPECT_EQ(published(sent, kIncludeUri)[0]["range"], range(1, 6, 11));
 }
 
 // The included file is not open: it is read from the disk, and its message
