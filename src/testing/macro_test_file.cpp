@@ -28,6 +28,13 @@ std::vector<std::string> words(std::string_view text) {
   return list;
 }
 
+// A section's header with its words one space apart.
+std::string joinedWords(std::string_view text) {
+  std::string joined;
+  for (const std::string& word : words(text)) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
 // A "key: value" setting of a test; false for an unknown key or value.
 bool applySetting(MacroTest& test, std::string_view key, std::string_view value) {
   uint64_t number = 0;
@@ -49,6 +56,13 @@ std::vector<std::string> sectionLines(std::vector<std::string> lines) {
   return lines;
 }
 
+// A test's own buffer takes the place of the defaults' buffer of that name.
+void storeBuffer(std::vector<MarkedBuffer>& buffers, MarkedBuffer buffer) {
+  auto same = std::find_if(buffers.begin(), buffers.end(), [&](const MarkedBuffer& b) { return b.name == buffer.name; });
+  if (same != buffers.end()) *same = std::move(buffer);
+  else buffers.push_back(std::move(buffer));
+}
+
 // Stores a finished section into the test.
 std::string storeSection(MacroTest& test, const std::string& header, std::vector<std::string> lines) {
   std::vector<std::string> head = words(header);
@@ -57,12 +71,16 @@ std::string storeSection(MacroTest& test, const std::string& header, std::vector
   lines = sectionLines(std::move(lines));
   if (kind == "answers") {
     test.answers = lines;
+  } else if (kind == "source") {
+    test.hasSource = true;
+    test.source.clear();
+    for (const std::string& line : lines) test.source += line + "\n";
   } else if (kind == "before" || kind == "after") {
     MarkedBuffer buffer;
     buffer.name = name;
     std::string problem = parseMarkedBuffer(lines, buffer);
     if (!problem.empty()) return problem;
-    (kind == "before" ? test.before : test.after).push_back(std::move(buffer));
+    storeBuffer(kind == "before" ? test.before : test.after, std::move(buffer));
   } else if (kind == "output" || kind == "error") {
     std::string text;
     for (const std::string& line : lines) text += (line == "{}" ? std::string() : line) + "\n";
@@ -163,6 +181,7 @@ std::string parseMacroTests(std::string_view text, std::string_view fileName, st
   std::string header;
   bool inSection = false;
   std::vector<std::string> section;
+  std::vector<std::string> headers;  // the sections of the test being read
   size_t lineNumber = 0, start = 0, headerLine = 0;
   auto lineError = [&](const std::string& what) { return "line " + std::to_string(lineNumber) + ": " + what; };
   auto endSection = [&]() {
@@ -184,6 +203,7 @@ std::string parseMacroTests(std::string_view text, std::string_view fileName, st
       if (!problem.empty()) return problem;
     }
     if (test3) {
+      headers.clear();
       tests.push_back(defaults);
       currentIndex = tests.size() - 1;
       current().name = std::string(trimmed(std::string_view(line).substr(3)));
@@ -191,6 +211,9 @@ std::string parseMacroTests(std::string_view text, std::string_view fileName, st
     } else if (header3) {
       header = std::string(trimmed(std::string_view(line).substr(3)));
       headerLine = lineNumber;
+      std::string same = joinedWords(header);
+      if (std::find(headers.begin(), headers.end(), same) != headers.end()) return lineError("a second '--- " + same + "'");
+      headers.push_back(same);
       inSection = true;
     } else if (inSection) {
       section.push_back(line);
@@ -208,7 +231,7 @@ std::string parseMacroTests(std::string_view text, std::string_view fileName, st
     tests.push_back(defaults);
   }
   for (const MacroTest& test : tests)
-    if (test.macro.empty()) return "line " + std::to_string(test.line) + ": the test names no macro";
+    if (test.macro.empty() && !test.hasSource) return "line " + std::to_string(test.line) + ": the test names no macro";
   return "";
 }
 

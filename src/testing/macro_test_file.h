@@ -5,6 +5,8 @@
 //   # a comment               macro: ../sortlines.s   (a source or a .mac)
 //   options: -dDEBUG          entry: Main   or   keys: <Ctrl K><L>
 //   exit: 0                   max-steps: N   time-limit: MS   sandbox: DIR
+//   --- source                the macro's source itself (then `macro:` may
+//                             name it; nothing is read from or written there)
 //   --- answers               the script, one answer or key a line
 //   --- before [NAME]         a buffer before the run, with its markers
 //   --- after [NAME]          the buffer expected after it
@@ -42,6 +44,8 @@ struct MacroTest {
   std::string name;
   size_t line = 0;        // where the test starts in its file
   std::string macro;      // as written, relative to the test file's folder
+  bool hasSource = false; // the source is given in the test file itself
+  std::string source;     // its text (read from memory under the name `macro`)
   std::vector<std::string> options;
   std::string entry;
   std::string keys;

@@ -76,5 +76,33 @@ TEST(MacroTestFile, DefaultsAndSeveralTests) {
   EXPECT_EQ(parseMacroTests("macro: m.s\n--- nonsense\n", "bad.test", tests), "line 2: unknown section '--- nonsense'");
 }
 
+TEST(MacroTestFile, ATestsOwnSectionTakesThePlaceOfTheDefaults) {
+  std::vector<MacroTest> tests;
+  std::string text =
+      "macro: m.s\n--- before\nshared\n--- before two.txt\nsecond\n--- after\nshared after\n"
+      "=== inherits\n=== own\n--- before\nmine\n--- after\nmine after\n";
+  ASSERT_EQ(parseMacroTests(text, "own.test", tests), "");
+  ASSERT_EQ(tests.size(), 2u);
+  ASSERT_EQ(tests[0].before.size(), 2u);
+  EXPECT_EQ(tests[0].before[0].text, "shared\n");
+  ASSERT_EQ(tests[1].before.size(), 2u);
+  EXPECT_EQ(tests[1].before[0].text, "mine\n");
+  EXPECT_EQ(tests[1].before[1].name, "two.txt");
+  ASSERT_EQ(tests[1].after.size(), 1u);
+  EXPECT_EQ(tests[1].after[0].text, "mine after\n");
+  tests.clear();
+  EXPECT_EQ(parseMacroTests("macro: m.s\n=== t\n--- after\na\n--- after\nb\n", "twice.test", tests),
+            "line 5: a second '--- after'");
+}
+
+TEST(MacroTestFile, AnInlineSourceNeedsNoMacroName) {
+  std::vector<MacroTest> tests;
+  ASSERT_EQ(parseMacroTests("--- source\nproc Main()\n\n  // {|} stays as written\nend\n\n--- output\n", "in.test", tests), "");
+  ASSERT_EQ(tests.size(), 1u);
+  EXPECT_TRUE(tests[0].hasSource);
+  EXPECT_EQ(tests[0].source, "proc Main()\n\n  // {|} stays as written\nend\n");
+  EXPECT_TRUE(tests[0].macro.empty());
+}
+
 }  // namespace
 }  // namespace orc

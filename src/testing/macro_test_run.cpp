@@ -7,7 +7,7 @@
 #include "io/bounded_file.h"
 #include "platform/platform.h"
 #include "runner/macro_run.h"
-#include "testing/console_capture.h"
+#include "testing/compile_platform.h"
 #include "testing/macro_test_file.h"
 
 namespace orc {
@@ -39,30 +39,39 @@ bool endsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The name of the test's macro: as the test names it, or for a source
+// given inline without a name, the test file's with ".s" for ".test".
+std::string macroPath(const MacroTest& test, const std::string& file) {
+  if (!test.macro.empty()) return besideTest(file, test.macro);
+  std::string path = endsWith(file, ".test") ? file.substr(0, file.size() - 5) : file;
+  return path + ".s";
+}
+
 // The compiled bytes of the test's macro: a .mac read as it is, a source
-// compiled into a file of the temporary folder (never beside the source),
-// which is removed again. False with the reason in `failure`.
+// compiled in memory (an inline source is read from there too): the
+// compile writes nothing on the disk. False with the reason in `failure`.
 bool compiledMacro(Platform& system, const MacroTest& test, const std::string& file, std::vector<uint8_t>& bytes,
                    std::string& failure) {
-  std::string path = besideTest(file, test.macro);
-  if (endsWith(path, ".mac")) {
+  std::string path = macroPath(test, file);
+  if (endsWith(path, ".mac") && !test.hasSource) {
     BoundedRead read = readBoundedFile(system, path, kLargestFile, bytes);
     if (read != BoundedRead::read) failure = "cannot read '" + path + "': " + boundedReadProblem(read, kLargestFile) + "\n";
     return read == BoundedRead::read;
   }
-  const char* folder = system.environment("TMPDIR");
-  static int serial = 0;
-  std::string output = std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") + "/orcrun-test-" +
-                       std::to_string(system.processId()) + "-" + std::to_string(++serial) + ".mac";
-  ConsoleCapture capture(system);
-  std::vector<std::string> arguments{"orc32", "-q", "--output=" + output};
+  CompilePlatform memory(system);
+  if (test.hasSource) memory.addFile(path, test.source);
+  std::string output = path + ".orcrun-test.mac";
+  std::vector<std::string> arguments{"orc32", "-q"};
   arguments.insert(arguments.end(), test.options.begin(), test.options.end());
+  arguments.push_back("--output=" + output);
   arguments.push_back(path);
-  int code = runCompiler(capture, arguments);
-  BoundedRead read = code == 2 ? BoundedRead::missing : readBoundedFile(system, output, kLargestFile, bytes);
-  system.eraseFile(output);
-  if (read == BoundedRead::read) return true;
-  failure = "the compile of " + path + " failed (exit " + std::to_string(code) + "):\n" + capture.console;
+  int code = runCompiler(memory, arguments);
+  const std::string* compiled = memory.fileAt(output);
+  if (code != 2 && compiled != nullptr && compiled->size() <= kLargestFile) {
+    bytes.assign(compiled->begin(), compiled->end());
+    return true;
+  }
+  failure = "the compile of " + path + " failed (exit " + std::to_string(code) + "):\n" + memory.console;
   return false;
 }
 
@@ -132,18 +141,43 @@ std::string compareOutcome(const MacroTest& test, const RunOutcome& outcome) {
   return failure;
 }
 
+// The length of the UTF-8 sequence at the start of `text` of a character
+// XML may hold; 0 for a byte that starts none (a byte of another code
+// page, a cut sequence, an overlong form, a surrogate, U+FFFE and U+FFFF).
+size_t xmlCharacterLength(std::string_view text) {
+  auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  unsigned first = byte(0);
+  size_t length = first < 0x80 ? 1 : first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
+  if (length == 0) return 0;
+  uint32_t code = length == 1 ? first : first & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool allowed = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) && code != 0xFFFE &&
+                 code != 0xFFFF && (code >= 0x20 || code == '\n' || code == '\t');
+  return allowed ? length : 0;
+}
+
+// Text made fit for XML: the markup characters escaped, and each byte
+// that is no character XML may hold written as \xNN.
 std::string xmlEscaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') out += '?';
-        else out += c;
-    }
+  for (size_t at = 0; at < text.size();) {
+    char c = text[at];
+    size_t length = xmlCharacterLength(text.substr(at));
+    if (length == 0) {
+      unsigned char b = static_cast<unsigned char>(c);
+      out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+      at += 1;
+    } else if (c == '<') out += "&lt;", at += 1;
+    else if (c == '>') out += "&gt;", at += 1;
+    else if (c == '&') out += "&amp;", at += 1;
+    else if (c == '"') out += "&quot;", at += 1;
+    else out.append(text.substr(at, length)), at += length;
   }
   return out;
 }

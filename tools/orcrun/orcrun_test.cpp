@@ -205,4 +205,65 @@ TEST_F(OrcrunTool, TestModeReportsEachTestWithWhatDiffered) {
   EXPECT_EQ(out.rfind("FAIL bad.test:1: bad.test\n    the compile of bad.s failed (exit 2):\n", 0), 0u) << out;
 }
 
+// A test's compile writes nothing on the disk, whatever outputs its
+// options ask for: the folder holds the same files afterwards; an inline
+// source is read from the test file and may include a file of its folder.
+TEST_F(OrcrunTool, TestModeCompilesInMemory) {
+  write("shout.s", "proc Main()\n#if LOUD\n  WriteLine(\"LOUD\")\n#else\n  WriteLine(\"quiet\")\n#endif\nend\n");
+  write("part.si", "proc Part()\n  InsertText(\"part\")\nend\n");
+  write("shout.test",
+        "macro: shout.s\noptions: -dLOUD -m -v --depfile\n=== loud\n--- output\nLOUD\n"
+        "=== an inline source with an include\nmacro: inline.s\noptions: -m\n--- source\n#include \"part.si\"\n"
+        "proc Main()\n  Part()\nend\n--- before\n{|}x\n--- after\npart{|}x\n");
+  write("shout.mac", "not a macro: the test must not read nor replace it");
+  auto listing = [&] {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename() != "stdout.txt" && entry.path().filename() != "stderr.txt")
+        names += entry.path().filename().string() + "\n";
+    return names;
+  };
+  fs::create_directory(folder / "scratch");
+  std::string before = listing();
+  EXPECT_EQ(shell("TMPDIR=scratch '" + std::string(ORCRUN_BINARY) + "' --test shout.test"), 0) << out;
+  EXPECT_EQ(out, "PASS shout.test:3: loud\nPASS shout.test:6: an inline source with an include\n2 passed, 0 failed\n");
+  EXPECT_EQ(listing(), before);
+  EXPECT_TRUE(fs::is_empty(folder / "scratch"));
+  EXPECT_EQ(slurp(folder / "shout.mac"), "not a macro: the test must not read nor replace it");
+  write("shout.test", "macro: shout.s\noptions: -dLOUD -m -v\n--- output\nLOUD\n");
+  EXPECT_EQ(run("--test shout.test"), 0) << out;
+  EXPECT_FALSE(fs::exists(folder / "shout.map"));
+}
+
+// A run that passes its time limit fails with that as the reason, and the
+// JUnit report stays well-formed XML with the right counts whatever bytes
+// the failure shows (markup characters, a byte of another code page).
+TEST_F(OrcrunTool, TestModeTimeLimitAndAWellFormedJUnitReport) {
+  write("spin.test", "max-steps: 1000000000000\ntime-limit: 100\n--- source\nproc Main()\n  loop\n  endloop\nend\n"
+                     "=== spins\n--- before\na<&\"]]>b\n--- after\nc\xe9\n=== passes\n--- source\nproc Main()\nend\n");
+  EXPECT_EQ(run("--test spin.test --junit=report.xml"), 1) << out;
+  EXPECT_EQ(out,
+            "FAIL spin.test:8: spins\n    exit 2, expected 0\n    the run stopped: more than 100 ms\n"
+            "    the buffer after the run differs:\n    - c\xe9\n    + a<&\"]]>b\n"
+            "PASS spin.test:13: passes\n1 passed, 1 failed\n");
+  if (shell("command -v xmllint") != 0) GTEST_SKIP() << "xmllint is not installed: the report is not parsed";
+  ASSERT_EQ(shell("xmllint --noout report.xml"), 0) << err;
+  const std::pair<const char*, const char*> counts[] = {
+      {"string(/testsuites/@tests)", "2"},
+      {"string(/testsuites/@failures)", "1"},
+      {"count(//testcase)", "2"},
+      {"count(//testcase/failure)", "1"},
+      {"string(//testcase[failure]/@name)", "spins"},
+      {"string(//failure/@message)", "exit 2, expected 0"},
+      {"contains(//failure, \"+ a<&\")", "true"},
+      {"contains(//failure, \"]]>b\")", "true"},
+      {"contains(//failure, \"- c\\xE9\")", "true"},
+  };
+  for (const auto& [path, value] : counts) {
+    EXPECT_EQ(shell(std::string("xmllint --xpath '") + path + "' report.xml"), 0) << path << err;
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    EXPECT_EQ(out, value) << path;
+  }
+}
+
 }  // namespace
