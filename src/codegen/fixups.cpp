@@ -44,7 +44,7 @@ size_t findSlot(const TargetMap& map, int32_t target) {
   size_t mask = map.slots.size() - 1;
   uint32_t hash = static_cast<uint32_t>(target) * 0x9E3779B1u;
   size_t i = (hash ^ (hash >> 15)) & mask;
-  while (map.slots[i].generation == map.generation && map.slots[i].target != target) i = (i + 1) & mask;
+  while (map.slots[i].target != kNoTarget && map.slots[i].target != target) i = (i + 1) & mask;
   return i;
 }
 
@@ -53,32 +53,29 @@ void growSlots(TargetMap& map) {
   std::vector<TargetMap::Slot> old = std::move(map.slots);
   map.slots.assign(std::max<size_t>(64, old.size() * 2), TargetMap::Slot{});
   for (const TargetMap::Slot& slot : old)
-    if (slot.generation == map.generation) map.slots[findSlot(map, slot.target)] = slot;
+    if (slot.target != kNoTarget) map.slots[findSlot(map, slot.target)] = slot;
 }
 
 // The group that holds `target`, or -1.
 int32_t groupAt(const TargetMap& map, int32_t target) {
   if (map.slots.empty()) return -1;
   const TargetMap::Slot& slot = map.slots[findSlot(map, target)];
-  return slot.generation == map.generation ? slot.group : -1;
+  return slot.target == target ? slot.group : -1;
 }
 
 // `target` is now held by `group` (-1: by none).
 void setGroupAt(TargetMap& map, int32_t target, int32_t group) {
   if (2 * (map.used + 1) > map.slots.size()) growSlots(map);
   TargetMap::Slot& slot = map.slots[findSlot(map, target)];
-  if (slot.generation != map.generation) ++map.used;
-  slot = {target, map.generation, group};
+  if (slot.target == kNoTarget) ++map.used;
+  slot = {target, group};
 }
 
-// No group at all; the storage is kept.
+// No group at all; the storage is kept (and cleared only where it was used).
 void clearGroups(TargetGroups& groups) {
   TargetMap& map = groups.roots;
+  if (map.used != 0) std::fill(map.slots.begin(), map.slots.end(), TargetMap::Slot{});
   map.used = 0;
-  if (++map.generation == 0) {  // wrapped: old stamps could match again
-    std::fill(map.slots.begin(), map.slots.end(), TargetMap::Slot{});
-    map.generation = 1;
-  }
   groups.groups.clear();
   groups.members.clear();
 }

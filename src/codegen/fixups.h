@@ -35,17 +35,18 @@ inline constexpr int32_t kFirstPlaceholder = -3;
 // below).
 inline constexpr int32_t kNewPlaceholder = -1;
 
+// The target of an empty slot: no position, and a placeholder id that the
+// table overflow is reported long before.
+inline constexpr int32_t kNoTarget = INT32_MIN;
+
 // A map from a target (a placeholder id or a position) to a group, by open
-// addressing over a power of two of slots, at most half of them used; a
-// generation stamp empties every slot at once.
+// addressing over a power of two of slots, at most half of them used.
 struct TargetMap {
   struct Slot {
-    int32_t target = 0;
-    uint32_t generation = 0;  // the slot is empty unless this is the map's
-    int32_t group = -1;       // -1: no group holds the target now
+    int32_t target = kNoTarget;
+    int32_t group = -1;  // -1: no group holds the target now
   };
   std::vector<Slot> slots;
-  uint32_t generation = 1;
   size_t used = 0;
 };
 

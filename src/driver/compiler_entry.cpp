@@ -9,13 +9,15 @@
 
 namespace orc {
 
-int runCompiler(Platform& platform, const std::vector<std::string>& arguments) {
+int runCompiler(Platform& platform, const std::vector<std::string>& arguments, RunStateEnd state) {
   // One Compiler per run; it is large, so it lives on the heap.
   std::unique_ptr<Compiler> compiler;
   try {
     compiler = std::make_unique<Compiler>(platform);
     startRun(*compiler);
-    return runArguments(*compiler, arguments);
+    int code = runArguments(*compiler, arguments);
+    if (state == RunStateEnd::leftToTheProcessEnd) static_cast<void>(compiler.release());
+    return code;
   } catch (const RunEnded&) {
     // The catch of the run's end, for a platform whose endRun throws (the
     // tests'): finishRun has done the closing work, closeRun only gives the

@@ -11,6 +11,12 @@ namespace orc {
 // the result is the exit code. A run that ends short of its usual return (a
 // fatal message) ends in the platform's endRun: on the system's platform the
 // process ends there, on a test platform the run comes back here.
-int runCompiler(Platform& platform, const std::vector<std::string>& arguments);
+//
+// `state` says what becomes of the run's state at the usual return: taken
+// apart, or left for the end of the process (main, which ends the process
+// right after, with endRun: nothing is freed that the system frees anyway).
+enum class RunStateEnd { freed, leftToTheProcessEnd };
+int runCompiler(Platform& platform, const std::vector<std::string>& arguments,
+                RunStateEnd state = RunStateEnd::freed);
 
 }  // namespace orc

@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
   std::unique_ptr<orc::Platform> platform = orc::makeSystemPlatform();
   std::vector<std::string> arguments(argv, argv + argc);
-  int code = orc::runCompiler(*platform, arguments);
-  platform->flushConsole();
-  return code;
+  // The process ends in endRun (the console written out, no destructors
+  // run): the records of the run go with it.
+  platform->endRun(orc::runCompiler(*platform, arguments, orc::RunStateEnd::leftToTheProcessEnd));
 }
