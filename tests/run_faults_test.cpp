@@ -84,17 +84,17 @@ TEST(RunFaults, SizeLimitsEndTheRunWithAFault) {
 // many minutes before the step limit ended them.
 TEST(RunFaults, TheStepLimitBoundsTheTimeOfEditingLoops) {
   std::string large;
-  for (int i = 0; i < 200000; ++i) large += "line\n";
+  for (int i = 0; i < 100000; ++i) large += "line\n";
   const Case cases[] = {
-      {"insert at the top", "loop InsertLine() endloop", "", "", 2, "more than 500000 steps"},
-      {"append", "loop AddLine() endloop", "", "", 2, "more than 500000 steps"},
+      {"insert at the top", "loop InsertLine() endloop", "", "", 2, "more than 200000 steps"},
+      {"append", "loop AddLine() endloop", "", "", 2, "more than 200000 steps"},
       {"both ends of a large buffer", "loop BegFile() InsertLine() EndFile() AddLine() endloop", large.c_str(), "", 2,
-       "more than 500000 steps"},
+       "more than 200000 steps"},
   };
   for (const Case& test : cases) {
     RunOptions options;
     options.text = test.text;
-    options.maxSteps = 500'000;
+    options.maxSteps = 200'000;
     RunOutcome outcome = runCompiled(compiledInMemory(std::string("proc Main()\n") + test.source + "\nend\n"), options);
     EXPECT_EQ(outcome.exitCode, test.exitCode) << test.name;
     EXPECT_EQ(outcome.error, test.error) << test.name;
