@@ -38,7 +38,11 @@ std::string joinedWords(std::string_view text) {
 // A "key: value" setting of a test; false for an unknown key or value.
 bool applySetting(MacroTest& test, std::string_view key, std::string_view value) {
   uint64_t number = 0;
-  if (key == "macro") test.macro = value;
+  if (key == "macro") {
+    test.macro = value;  // a test naming its own macro runs it, not a source the defaults give inline
+    test.hasSource = false;
+    test.source.clear();
+  }
   else if (key == "options") test.options = words(value);
   else if (key == "entry") test.entry = value;
   else if (key == "keys") test.keys = value;
@@ -230,8 +234,11 @@ std::string parseMacroTests(std::string_view text, std::string_view fileName, st
     defaults.line = 1;
     tests.push_back(defaults);
   }
-  for (const MacroTest& test : tests)
-    if (test.macro.empty() && !test.hasSource) return "line " + std::to_string(test.line) + ": the test names no macro";
+  for (const MacroTest& test : tests) {
+    std::string where = "line " + std::to_string(test.line) + ": ";
+    if (test.macro.empty() && !test.hasSource) return where + "the test names no macro";
+    if (!test.keys.empty() && !test.entry.empty()) return where + "the test gives both keys and an entry (an empty 'keys:' or 'entry:' takes back the defaults')";
+  }
   return "";
 }
 

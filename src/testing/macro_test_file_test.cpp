@@ -93,6 +93,20 @@ TEST(MacroTestFile, ATestsOwnSectionTakesThePlaceOfTheDefaults) {
   tests.clear();
   EXPECT_EQ(parseMacroTests("macro: m.s\n=== t\n--- after\na\n--- after\nb\n", "twice.test", tests),
             "line 5: a second '--- after'");
+  tests.clear();
+  ASSERT_EQ(parseMacroTests("entry: Go\n--- source\nproc Main()\nend\n=== inline\n=== named\nmacro: m.s\n=== keys\nkeys: <F2>\nentry:\n",
+                            "inherit.test", tests),
+            "");
+  ASSERT_EQ(tests.size(), 3u);
+  EXPECT_TRUE(tests[0].hasSource);
+  EXPECT_EQ(tests[0].entry, "Go");
+  EXPECT_FALSE(tests[1].hasSource);
+  EXPECT_EQ(tests[1].macro, "m.s");
+  EXPECT_EQ(tests[2].keys, "<F2>");
+  EXPECT_EQ(tests[2].entry, "");
+  tests.clear();
+  EXPECT_EQ(parseMacroTests("macro: m.s\nentry: Go\n=== t\nkeys: <F2>\n", "both.test", tests),
+            "line 3: the test gives both keys and an entry (an empty 'keys:' or 'entry:' takes back the defaults')");
 }
 
 TEST(MacroTestFile, AnInlineSourceNeedsNoMacroName) {
