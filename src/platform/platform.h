@@ -19,6 +19,7 @@ struct FindEntry {
   bool isSystem = false;
   int64_t modified = 0;   // last-write time, seconds since the epoch
   bool isSpecial = false; // neither a regular file nor a folder: a device, a pipe, a socket
+  bool isLink = false;    // the name is a symbolic link (the other fields tell what it leads to)
 };
 
 // A broken-down local time.

@@ -361,6 +361,9 @@ class SystemPlatform final : public Platform {
         result.isSpecial = !result.isDirectory && !S_ISREG(st.st_mode);
         result.modified = static_cast<int64_t>(st.st_mtime);
       }
+      struct stat link;
+      result.isLink = entry->d_type == DT_LNK ||
+                      (entry->d_type == DT_UNKNOWN && ::lstat((directory + result.name).c_str(), &link) == 0 && S_ISLNK(link.st_mode));
       found.push_back(std::move(result));
     }
     ::closedir(dir);

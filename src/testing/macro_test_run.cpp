@@ -278,7 +278,9 @@ std::string junitReport(const std::vector<MacroTestResult>& results) {
 namespace {
 
 // The test files a path names: the file itself, or the *.test files of a
-// folder and its folders, in name order.
+// folder and its folders, in name order. A folder that a symbolic link
+// names is not entered: a link may lead back up, and the tests would run
+// again and again.
 void collectTestFiles(Platform& system, const std::string& path, std::vector<std::string>& files) {
   if (!system.isDirectory(path)) {
     files.push_back(path);
@@ -289,7 +291,8 @@ void collectTestFiles(Platform& system, const std::string& path, std::vector<std
   std::sort(entries.begin(), entries.end(), [](const FindEntry& x, const FindEntry& y) { return x.name < y.name; });
   for (const FindEntry& entry : entries) {
     if (entry.name == "." || entry.name == "..") continue;
-    if (entry.isDirectory) collectTestFiles(system, folder + entry.name, files);
+    if (entry.isDirectory && !entry.isLink) collectTestFiles(system, folder + entry.name, files);
+    else if (entry.isDirectory) continue;
     else if (endsWith(entry.name, ".test")) files.push_back(folder + entry.name);
   }
 }

@@ -248,6 +248,18 @@ TEST_F(OrcrunTool, AnExampleTestWithOneCharacterChangedFails) {
   }
 }
 
+// A folder of tests is searched with its folders, but not through a
+// symbolic link: one that leads back up ran the same tests again and again.
+TEST_F(OrcrunTool, TestFoldersAreSearchedOnceEach) {
+  fs::create_directories(folder / "tests" / "deeper");
+  write("tests/said.test", "--- source\nproc Main()\n  Write(\"said\")\nend\n--- output\nsaid{-}\n");
+  write("tests/deeper/also.test", "--- source\nproc Main()\nend\n--- output\n");
+  write("tests/deeper/notes.txt", "not a test");
+  fs::create_directory_symlink("..", folder / "tests" / "deeper" / "up");
+  EXPECT_EQ(run("--test tests"), 0) << out;
+  EXPECT_EQ(out, "PASS tests/deeper/also.test:1: also.test\nPASS tests/said.test:1: said.test\n2 passed, 0 failed\n");
+}
+
 // A test's compile writes nothing on the disk, whatever outputs its
 // options ask for: the folder holds the same files afterwards; an inline
 // source is read from the test file and may include a file of its folder.
