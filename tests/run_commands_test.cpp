@@ -10,14 +10,6 @@
 namespace orc {
 namespace {
 
-std::string compiled(const std::string& source) {
-  MemoryPlatform platform;
-  platform.addFile("/work/case.s", source);
-  RunResult result = runOrc(platform, {"-q", "case.s"});
-  EXPECT_EQ(result.exitCode, 0) << result.console;
-  return platform.hasFile("/work/case.mac") ? platform.fileContents("/work/case.mac") : std::string();
-}
-
 // The current buffer's text with "|" at the cursor.
 std::string withCursor(const RunOutcome& outcome) {
   if (outcome.buffers.empty()) return "";
@@ -58,7 +50,7 @@ RunOutcome runCase(const Case& test, MemoryPlatform* sandbox = nullptr) {
   }
   std::string source = std::string("proc Main()\n  string s[40] = \"\", t[40] = \"\"\n  integer n = 0\n") + test.body +
                        "\nend\n";
-  return runCompiled(compiled(source), options);
+  return runCompiled(compiledInMemory(source), options);
 }
 
 void check(const std::vector<Case>& cases, MemoryPlatform* sandbox = nullptr) {
@@ -148,6 +140,8 @@ TEST(RunCommands, PromptsAndKeysTakeTheScript) {
 
 TEST(RunCommands, SeveralBuffers) {
   check({
+      {"screen and speaker commands change nothing", "UpdateDisplay() Alarm() Sound(440, 2) Delay(18) WriteLine(\"on\")",
+       "a\n", {}, "on\n", "|a\n"},
       {"create and switch",
        "n = CreateBuffer(\"other.txt\") InsertText(\"in other\") WriteLine(n, NumFiles(), CurrFilename()) "
        "GotoBufferId(1) WriteLine(GetBufferId(), CurrFilename()) NextFile() WriteLine(GetBufferId()) NextFile()",

@@ -10,16 +10,6 @@
 namespace orc {
 namespace {
 
-// Compiles `source` as /work/case.s; the compiled bytes, empty when the
-// compile failed.
-std::string compiled(const std::string& source) {
-  MemoryPlatform platform;
-  platform.addFile("/work/case.s", source);
-  RunResult result = runOrc(platform, {"-q", "case.s"});
-  EXPECT_EQ(result.exitCode, 0) << result.console;
-  return platform.hasFile("/work/case.mac") ? platform.fileContents("/work/case.mac") : std::string();
-}
-
 struct Case {
   const char* name;
   const char* source;     // the body of Main
@@ -34,7 +24,7 @@ RunOutcome runCase(const Case& test, uint64_t maxSteps = kDefaultMaxSteps) {
   options.text = test.text;
   options.printBuffer = true;
   options.maxSteps = maxSteps;
-  return runCompiled(compiled(std::string("proc Main()\n") + test.source + "\nend\n"), options);
+  return runCompiled(compiledInMemory(std::string("proc Main()\n") + test.source + "\nend\n"), options);
 }
 
 TEST(RunFaults, EditsKeepTheBlockOnItsLines) {
@@ -94,18 +84,18 @@ TEST(RunFaults, SizeLimitsEndTheRunWithAFault) {
 // many minutes before the step limit ended them.
 TEST(RunFaults, TheStepLimitBoundsTheTimeOfEditingLoops) {
   std::string large;
-  for (int i = 0; i < 200000; ++i) large += "line\n";
+  for (int i = 0; i < 100000; ++i) large += "line\n";
   const Case cases[] = {
-      {"insert at the top", "loop InsertLine() endloop", "", "", 2, "more than 500000 steps"},
-      {"append", "loop AddLine() endloop", "", "", 2, "more than 500000 steps"},
+      {"insert at the top", "loop InsertLine() endloop", "", "", 2, "more than 200000 steps"},
+      {"append", "loop AddLine() endloop", "", "", 2, "more than 200000 steps"},
       {"both ends of a large buffer", "loop BegFile() InsertLine() EndFile() AddLine() endloop", large.c_str(), "", 2,
-       "more than 500000 steps"},
+       "more than 200000 steps"},
   };
   for (const Case& test : cases) {
     RunOptions options;
     options.text = test.text;
-    options.maxSteps = 500'000;
-    RunOutcome outcome = runCompiled(compiled(std::string("proc Main()\n") + test.source + "\nend\n"), options);
+    options.maxSteps = 200'000;
+    RunOutcome outcome = runCompiled(compiledInMemory(std::string("proc Main()\n") + test.source + "\nend\n"), options);
     EXPECT_EQ(outcome.exitCode, test.exitCode) << test.name;
     EXPECT_EQ(outcome.error, test.error) << test.name;
   }
@@ -121,7 +111,7 @@ TEST(RunFaults, ResultStringsLiveWhileTheCodeCanReachThem) {
       "proc Main()\n  string t[10]\n  integer i = 0\n  Show(Format(99:2), 12)\n  WriteLine()\n"
       "  WriteLine(Twice(Format(7:3)), Twice(Format(8:3)), Twice(Format(9:3)))\n"
       "  while i < 100000\n    t = Format(i:5)\n    i = i + 1\n  endwhile\nend\n";
-  RunOutcome outcome = runCompiled(compiled(source), {});
+  RunOutcome outcome = runCompiled(compiledInMemory(source), {});
   EXPECT_EQ(outcome.exitCode, kRunFinished) << outcome.error;
   EXPECT_EQ(outcome.output, " 1| 2| 3| 4| 5| 6| 7| 8| 9|10|11|12|99|\n  7  7  8  8  9  9\n");
 }

@@ -360,17 +360,18 @@ TEST(Driver, ForwardPublicUnderBindingHasANoteInTheMachineFormats) {
   }
 }
 
-// An output that cannot be made (a folder that takes no new file) is one
-// message for every output, with its name: 2305, as for the compiled macro
-// file; and no file that was never there is reported as not erased.
-TEST(Driver, AnOutputThatCannotBeMadeIsOneMessageWithItsName) {
+// An output that cannot be made (a folder that takes no new file) is
+// reported with its name: 2305 for the compiled macro file, 2306 for the
+// files that are created beside it (map, binding files); and no file that
+// was never there is reported as not erased.
+TEST(Driver, AnOutputThatCannotBeMadeIsReportedWithItsName) {
   struct Case {
     std::vector<std::string> arguments;
     const char* failure;
   } cases[] = {
       {{"-q", "t.s"}, "Error   2305  (0,0)      Error opening file '/work/t.mac'\n"},
-      {{"-q", "-a", "t.s"}, "Error   2305  (0,0)      Error opening file '/work/t.c'\n"},
-      {{"-q", "-m", "t.s"}, "Error   2305  (0,0)      Error opening file '/work/t.map'\n"},
+      {{"-q", "-a", "t.s"}, "Error   2306  (0,0)      Error creating file '/work/t.c'\n"},
+      {{"-q", "-m", "t.s"}, "Error   2306  (0,0)      Error creating file '/work/t.map'\n"},
   };
   for (const Case& test : cases) {
     MemoryPlatform platform;

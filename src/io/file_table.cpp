@@ -98,7 +98,7 @@ void createMapFile(RunState& c) {
   const std::string& base = n.outputChosen || !n.outputDir.empty() ? n.outputName : n.sourceName;
   completeFileName(c, c.names.mapName, base, ".map", false, NameUse::write);
   c.files.slots[0] = FileSlot{};
-  c.files.mapSlot = beginOutput(c, c.names.mapName, Msg::ErrorOpeningFile, 0);
+  c.files.mapSlot = beginOutput(c, c.names.mapName, Msg::ErrorCreatingFile, 0);
   c.files.mapBegun = c.files.mapSlot == 0;
 }
 

@@ -4,10 +4,6 @@
 
 namespace orc {
 
-NestingLevel::NestingLevel(LexState& c, int& depth) : depth_(depth) {
-  int around = depth_++;
-  if (around > kNestingLimit)
-    reportAtToken(c, Msg::NestingTooDeep, {kNestingLimit});
-}
+void NestingLevel::reportTooDeep(LexState& c) { reportAtToken(c, Msg::NestingTooDeep, {kNestingLimit}); }
 
 }  // namespace orc

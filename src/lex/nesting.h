@@ -15,12 +15,16 @@ inline constexpr int kNestingLimit = 256;
 // fatal "Nesting too deep", placed at the current token.
 class NestingLevel {
  public:
-  NestingLevel(LexState& c, int& depth);
+  // Inline: every expression and statement list passes here.
+  NestingLevel(LexState& c, int& depth) : depth_(depth) {
+    if (depth_++ > kNestingLimit) reportTooDeep(c);
+  }
   ~NestingLevel() { --depth_; }
   NestingLevel(const NestingLevel&) = delete;
   NestingLevel& operator=(const NestingLevel&) = delete;
 
  private:
+  static void reportTooDeep(LexState& c);
   int& depth_;
 };
 

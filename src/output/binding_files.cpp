@@ -170,8 +170,8 @@ void writeBindingFiles(Compiler& c) {
   std::vector<BindSegment> keys = keySegments(c);
   if (!memberNamesHold(c, code, keys)) return;
   printLine(c, formatMessage("Writing output to file '%s'", {c.names.outputName}));
-  BindFiles f{beginOutput(c, c.names.outputName, Msg::ErrorOpeningFile),
-              beginOutput(c, c.names.headerName, Msg::ErrorOpeningFile)};
+  BindFiles f{beginOutput(c, c.names.outputName, Msg::ErrorCreatingFile),
+              beginOutput(c, c.names.headerName, Msg::ErrorCreatingFile)};
   if (f.source >= 0 && f.header >= 0 && writeBoth(c, f, code, keys) && commitOutput(c, f.source))
     commitOutput(c, f.header);
 }

@@ -70,7 +70,7 @@ void writeDependencyFile(Compiler& c) {
   FileNames& n = c.names;
   if (!n.makeDepfile || c.options.burnIn || c.diag.errorCount > 0 || c.diag.exitSeverity >= 2) return;
   std::string text = dependencyText(relativeToCurrent(c, n.outputName), prerequisitesOf(c));
-  int slot = beginOutput(c, n.depfileName, Msg::ErrorOpeningFile);
+  int slot = beginOutput(c, n.depfileName, Msg::ErrorCreatingFile);
   if (slot < 0) return;
   if (writeFile(c, slot, reinterpret_cast<const uint8_t*>(text.data()), text.size())) commitOutput(c, slot);
   if (c.files.fileTop == slot) --c.files.fileTop;

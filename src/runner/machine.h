@@ -118,6 +118,7 @@ struct Machine {
   int32_t lineLimit = kLineCountLimit;
 
   LastSearch search;
+  std::vector<uint32_t> enabledKeyTables;  // keydef tables Enable switched on, by section offset
   std::vector<ScriptItem> script;  // the answers and keys of the run, in order
   size_t scriptNext = 0;
   Platform* platform = nullptr;    // the files of the sandbox, when there is one

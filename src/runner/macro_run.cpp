@@ -67,12 +67,23 @@ Binding levelBinding(std::span<const uint8_t> table, size_t offset, uint16_t key
   return {};
 }
 
-// The first level of the source's own key table, empty when there is none.
-std::span<const uint8_t> ownKeyTable(std::span<const uint8_t> section) {
-  if (section.size() < 6 || fieldU16(section, 0) == 0) return {};
-  size_t tableSize = fieldU16(section, 2) & 0x7FFFu;
-  if (tableSize < 4 || tableSize > section.size() - 2) return {};
-  return section.subspan(6, tableSize - 4);
+// The first level of the table whose 4-byte head is at `offset` of the
+// key-table section (2: the source's own table), empty when there is none.
+std::span<const uint8_t> keyTableAt(std::span<const uint8_t> section, size_t offset) {
+  if (section.size() < 6 || fieldU16(section, 0) == 0 || offset < 2 || offset > section.size() - 4) return {};
+  size_t tableSize = fieldU16(section, offset) & 0x7FFFu;
+  if (tableSize < 4 || tableSize > section.size() - offset) return {};
+  return section.subspan(offset + 4, tableSize - 4);
+}
+
+// The table a key is looked up in: the most recently enabled keydef table
+// that binds it, else the source's own.
+std::span<const uint8_t> tableForKey(const Machine& m, std::span<const uint8_t> section, uint16_t key) {
+  for (size_t i = m.enabledKeyTables.size(); i-- > 0;) {
+    std::span<const uint8_t> table = keyTableAt(section, m.enabledKeyTables[i]);
+    if (levelBinding(table, 0, key).kind != Binding::none) return table;
+  }
+  return keyTableAt(section, 2);
 }
 
 // The instruction about to run as the listing shows it, the accumulator and
@@ -167,9 +178,10 @@ bool runBody(Session& s, int32_t address) {
 
 // Presses the keys one after another: each runs what it is bound to (a
 // prefix key takes the next key as its second).
-bool pressKeys(Session& s, std::span<const uint8_t> table, const std::vector<uint16_t>& keys) {
+bool pressKeys(Session& s, std::span<const uint8_t> section, const std::vector<uint16_t>& keys) {
   Machine& m = s.m;
   for (size_t i = 0; i < keys.size(); ++i) {
+    std::span<const uint8_t> table = tableForKey(m, section, keys[i]);
     Binding binding = levelBinding(table, 0, keys[i]);
     std::string name = keyLabel(keys[i]);
     if (binding.kind == Binding::prefix && i + 1 < keys.size()) {
@@ -230,7 +242,7 @@ void runChosen(Session& s, const MacroFile& file) {
     std::vector<uint16_t> keys;
     std::string error = parseKeyLiterals(options.keys, keys);
     if (!error.empty()) return setupFault(m, error);
-    pressKeys(s, ownKeyTable(file.keyTables), keys);
+    pressKeys(s, file.keyTables, keys);
     return;
   }
   int32_t entry = options.entry.empty() ? fieldI32(file.head, kEntryAddressOffset)

@@ -1,6 +1,7 @@
 // The simulated prompts and keys, answered from the run's script: Ask and
 // its kin, YesNo, the message boxes, GetKey and KeyPressed.
 #include <cctype>
+#include <vector>
 
 #include "runner/builtin_call.h"
 #include "runner/machine.h"
@@ -66,6 +67,18 @@ void getKey(Machine& m, BuiltinCall&) {
   if (item == nullptr) return;
   if (!item->isKey && item->text.size() != 1) return raiseFault(m, "GetKey was answered with the text \"" + item->text + "\"");
   m.acc = item->isKey ? item->key : static_cast<uint8_t>(item->text[0]);
+}
+
+// Enable(keydef) and Disable(keydef): the table's keys take precedence
+// over the source's own while it is enabled (the last enabled first).
+void enable(Machine& m, BuiltinCall& c) {
+  uint32_t table = static_cast<uint32_t>(c.number(0)) & 0xFFFF;
+  std::erase(m.enabledKeyTables, table);
+  m.enabledKeyTables.push_back(table);
+  m.acc = 1;
+}
+void disable(Machine& m, BuiltinCall& c) {
+  std::erase(m.enabledKeyTables, static_cast<uint32_t>(c.number(0)) & 0xFFFF);
 }
 
 void keyPressed(Machine& m, BuiltinCall&) { m.acc = m.scriptNext < m.script.size() && m.script[m.scriptNext].isKey; }

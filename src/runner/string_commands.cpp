@@ -125,4 +125,6 @@ void getDate(Machine& m, BuiltinCall& c) {
 
 void getTimeStr(Machine& m, BuiltinCall& c) { giveString(m, c, "14:05"); }
 
+void nothing(Machine&, BuiltinCall&) {}
+
 }  // namespace orc::simulated

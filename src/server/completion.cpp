@@ -155,6 +155,25 @@ void addBlockOptions(Json& items, Block block) {
     for (std::string_view word : menuItemFlagWords()) items.push_back(item(std::string(word), kItemConstant, "item flag"));
 }
 
+// The call the cursor stands in: the name before its open parenthesis and
+// the number of the argument (0 for the first); false outside a call.
+bool callAround(std::string_view before, std::string& name, int& argument) {
+  int depth = 0;
+  argument = 0;
+  for (size_t i = before.size(); i-- > 0;) {
+    char ch = before[i];
+    if (ch == ')') ++depth;
+    else if (ch == '(' && depth > 0) --depth;
+    else if (ch == ',' && depth == 0) ++argument;
+    else if (ch == '(') {
+      auto [begin, end] = wordAround(before, i);
+      name = std::string(before.substr(begin, i - begin));
+      return !name.empty();
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Reply completionRequest(ServerState& s, const Json& params) {
@@ -190,37 +209,28 @@ Reply signatureHelpRequest(ServerState& s, const Json& params) {
   PointContext point;
   Reply reply;
   if (!locatePoint(s, params, point, reply)) return reply;
-  std::string_view before = std::string_view(point.lineText).substr(0, static_cast<size_t>(point.column - 1));
-  int depth = 0, argument = 0;
-  size_t open = std::string_view::npos;
-  for (size_t i = before.size(); i-- > 0 && open == std::string_view::npos;) {
-    char ch = before[i];
-    if (ch == ')') ++depth;
-    else if (ch == '(' && depth > 0) --depth;
-    else if (ch == '(') open = i;
-    else if (ch == ',' && depth == 0) ++argument;
-  }
-  if (open == std::string_view::npos) return reply;
-  auto [begin, end] = wordAround(before, open);
-  std::string name(before.substr(begin, open - begin));
+  std::string name;
+  int argument = 0;
+  if (!callAround(std::string_view(point.lineText).substr(0, static_cast<size_t>(point.column - 1)), name, argument))
+    return reply;
   std::string label;
   std::vector<std::string> parameters;
   if (const BuiltinCommand* command = findBuiltinCommand(name, point.analysis->siMode)) {
     label = commandSignature(*command);
     parameters = commandParameters(*command);
-  } else {
-    for (const RecordedSymbol& symbol : point.analysis->record.symbols)
-      if (symbol.kind == kKindProcedure && equalsNoCase(symbol.name, name)) {
-        label = procedureSignature(symbol);
-        parameters = procedureParameters(symbol);
-      }
   }
+  for (const RecordedSymbol& symbol : point.analysis->record.symbols)
+    if (label.empty() && symbol.kind == kKindProcedure && equalsNoCase(symbol.name, name)) {
+      label = procedureSignature(symbol);
+      parameters = procedureParameters(symbol);
+    }
   if (label.empty()) return reply;
   Json labels = Json::array();
   for (const std::string& parameter : parameters) labels.push_back({{"label", parameter}});
+  int last = std::max(0, static_cast<int>(parameters.size()) - 1);
   reply.result = {{"signatures", Json::array({{{"label", label}, {"parameters", labels}}})},
                   {"activeSignature", 0},
-                  {"activeParameter", std::min<int>(argument, std::max<int>(0, static_cast<int>(parameters.size()) - 1))}};
+                  {"activeParameter", std::min(argument, last)}};
   return reply;
 }
 

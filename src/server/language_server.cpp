@@ -1,5 +1,6 @@
 #include "server/language_server.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "build_info.h"
@@ -88,7 +89,9 @@ void didClose(ServerState& s, const Json& params) {
   s.lines.erase(path);
   s.analyses.erase(path);
   // The documents that include it read it from the disk now.
-  for (auto& [other, document] : s.documents) document.dirty = true;
+  for (auto& [other, analysis] : s.analyses)
+    if (std::find(analysis.files.begin(), analysis.files.end(), path) != analysis.files.end())
+      s.documents[other].dirty = true;
 }
 
 void didSave(ServerState& s, const Json& params) {

@@ -108,6 +108,12 @@ TEST(LanguageServer, AnErrorInAnOpenIncludeIsPublishedForItAndClearedByTheFix) {
 
   sent = session.change(kIncludeUri, 2, "proc Shared(var integer x)\n  x = 1\nend\n");
   EXPECT_EQ(published(sent, kIncludeUri), Json::array());
+
+  // Closed, the include is read from the disk again, whose copy has the error.
+  session.disk.addFile("/w/inc.si", "proc Shared(var integer x)\n  x = Shard\nend\n");
+  sent = session.notify("textDocument/didClose", {{"textDocument", {{"uri", kIncludeUri}}}});
+  ASSERT_EQ(published(sent, kIncludeUri).size(), 1u);
+  EXPECT_EQ(published(sent, kIncludeUri)[0]["range"], range(1, 6, 11));
 }
 
 // The included file is not open: it is read from the disk, and its message
@@ -473,6 +479,20 @@ TEST(LanguageServer, WorkspaceOptionsReachTheCompile) {
   EXPECT_EQ(diagnostics[0]["range"], range(5, 2, 7));
   // The include was found in the folder that orcls.json names.
   EXPECT_EQ(Json::parse(out[2])["result"]["uri"], "file:///w/lib/shared.si");
+}
+
+// New settings from the editor recompile the open documents with them.
+TEST(LanguageServer, ChangedSettingsRecompileTheDocuments) {
+  Session session;
+  std::vector<Json> sent = session.open(kMainUri, "#ifdef LATE\nproc Main()\n  Shard()\nend\n#endif\n");
+  EXPECT_EQ(published(sent, kMainUri), Json::array());
+  sent = session.notify("workspace/didChangeConfiguration", {{"settings", {{"orcls", {{"defines", {"LATE"}}}}}}});
+  Json diagnostics = published(sent, kMainUri);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["range"], range(2, 2, 7));
+  // A save that carries the text compiles that text.
+  sent = session.notify("textDocument/didSave", {{"textDocument", {{"uri", kMainUri}}}, {"text", "proc Main()\nend\n"}});
+  EXPECT_EQ(published(sent, kMainUri), Json::array());
 }
 
 TEST(LanguageServer, UnicodeColumnsAreCountedInUtf16Units) {

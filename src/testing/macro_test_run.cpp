@@ -199,7 +199,10 @@ MacroTestResult runMacroTest(Platform& system, const MacroTest& test, const std:
   return result;
 }
 
-std::string lineDiff(const std::string& expected, const std::string& actual) {
+namespace {
+
+// The differing lines of two texts, aligned.
+std::string alignedDiff(const std::string& expected, const std::string& actual) {
   std::vector<std::string> a = splitLines(expected), b = splitLines(actual);
   if (a.size() * b.size() > 4'000'000) {  // too large to align: the first line that differs
     size_t i = 0;
@@ -228,24 +231,47 @@ std::string lineDiff(const std::string& expected, const std::string& actual) {
   return text;
 }
 
+}  // namespace
+
+std::string lineDiff(const std::string& expected, const std::string& actual) {
+  std::string lines = alignedDiff(expected, actual);
+  if (!lines.empty() || expected == actual) return lines;
+  // The same lines: what differs is whether the last one ends.
+  bool ends = !expected.empty() && expected.back() == '\n';
+  return std::string("  the last line ") + (ends ? "should end with a line end; it has none" : "should have no line end; it has one") + "\n";
+}
+
+namespace {
+
+size_t countOf(const std::vector<MacroTestResult>& results, bool fileError, bool passed) {
+  return static_cast<size_t>(std::count_if(results.begin(), results.end(), [&](const MacroTestResult& r) {
+    return r.fileError == fileError && r.passed == passed;
+  }));
+}
+
+// One test case: passed, failed with what differed, or a test file in
+// error.
+std::string junitCase(const MacroTestResult& r) {
+  std::string xml = "    <testcase classname=\"" + xmlEscaped(r.file) + "\" name=\"" + xmlEscaped(r.name) + "\" time=\"" +
+                    std::to_string(r.seconds) + "\"";
+  if (r.passed) return xml + "/>\n";
+  const char* kind = r.fileError ? "error" : "failure";
+  std::string first = r.failure.substr(0, r.failure.find('\n'));
+  return xml + ">\n      <" + kind + " message=\"" + xmlEscaped(first) + "\">" + xmlEscaped(r.failure) + "</" + kind +
+         ">\n    </testcase>\n";
+}
+
+}  // namespace
+
 std::string junitReport(const std::vector<MacroTestResult>& results) {
-  size_t failures = static_cast<size_t>(std::count_if(results.begin(), results.end(), [](const MacroTestResult& r) { return !r.passed; }));
+  std::string counts = "tests=\"" + std::to_string(results.size()) + "\" failures=\"" +
+                       std::to_string(countOf(results, false, false)) + "\" errors=\"" +
+                       std::to_string(countOf(results, true, false)) + "\"";
   double total = 0;
   for (const MacroTestResult& r : results) total += r.seconds;
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" + std::to_string(results.size()) +
-                    "\" failures=\"" + std::to_string(failures) + "\">\n  <testsuite name=\"orcrun\" tests=\"" +
-                    std::to_string(results.size()) + "\" failures=\"" + std::to_string(failures) + "\" time=\"" +
-                    std::to_string(total) + "\">\n";
-  for (const MacroTestResult& r : results) {
-    xml += "    <testcase classname=\"" + xmlEscaped(r.file) + "\" name=\"" + xmlEscaped(r.name) + "\" time=\"" +
-           std::to_string(r.seconds) + "\"";
-    if (r.passed) {
-      xml += "/>\n";
-      continue;
-    }
-    std::string first = r.failure.substr(0, r.failure.find('\n'));
-    xml += ">\n      <failure message=\"" + xmlEscaped(first) + "\">" + xmlEscaped(r.failure) + "</failure>\n    </testcase>\n";
-  }
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites " + counts + ">\n  <testsuite name=\"orcrun\" " +
+                    counts + " time=\"" + std::to_string(total) + "\">\n";
+  for (const MacroTestResult& r : results) xml += junitCase(r);
   return xml + "  </testsuite>\n</testsuites>\n";
 }
 
@@ -280,6 +306,18 @@ bool writeWhole(Platform& system, const std::string& path, const std::string& te
   return system.closeFile(handle) && written == static_cast<long>(text.size());
 }
 
+// A test file that could not be read or does not hold together: printed,
+// and kept for the JUnit report as an error.
+void fileError(Platform& system, const std::string& file, const std::string& problem, std::vector<MacroTestResult>& results) {
+  print(system, "ERROR " + file + ": " + problem + "\n");
+  MacroTestResult error;
+  error.file = file;
+  error.name = file.substr(file.find_last_of('/') + 1);
+  error.failure = problem;
+  error.fileError = true;
+  results.push_back(std::move(error));
+}
+
 // Reads and runs the tests of one file, printing each result.
 bool runFile(Platform& system, const std::string& file, std::vector<MacroTestResult>& results) {
   std::vector<uint8_t> bytes;
@@ -289,7 +327,7 @@ bool runFile(Platform& system, const std::string& file, std::vector<MacroTestRes
                             ? parseMacroTests(std::string(bytes.begin(), bytes.end()), file.substr(file.find_last_of('/') + 1), tests)
                             : "cannot read it: " + boundedReadProblem(read, kLargestFile);
   if (!problem.empty()) {
-    print(system, "ERROR " + file + ": " + problem + "\n");
+    fileError(system, file, problem, results);
     return false;
   }
   for (const MacroTest& test : tests) {
@@ -306,18 +344,20 @@ bool runFile(Platform& system, const std::string& file, std::vector<MacroTestRes
 }  // namespace
 
 int runMacroTestFiles(Platform& system, const std::vector<std::string>& paths, const std::string& junitFile) {
-  std::vector<std::string> files;
-  for (const std::string& path : paths) collectTestFiles(system, path, files);
   std::vector<MacroTestResult> results;
-  bool readable = !files.empty();
-  for (const std::string& file : files) readable &= runFile(system, file, results);
-  size_t failed = static_cast<size_t>(std::count_if(results.begin(), results.end(), [](const MacroTestResult& r) { return !r.passed; }));
-  print(system, std::to_string(results.size() - failed) + " passed, " + std::to_string(failed) + " failed\n");
-  if (!junitFile.empty() && !writeWhole(system, junitFile, junitReport(results))) {
-    print(system, "ERROR cannot write '" + junitFile + "'\n");
-    return 2;
+  bool readable = !paths.empty();
+  for (const std::string& path : paths) {
+    std::vector<std::string> files;
+    collectTestFiles(system, path, files);
+    if (files.empty()) fileError(system, path, "no *.test file in this folder", results);
+    readable &= !files.empty();
+    for (const std::string& file : files) readable &= runFile(system, file, results);
   }
-  if (!readable) return 2;
+  bool written = junitFile.empty() || writeWhole(system, junitFile, junitReport(results));
+  if (!written) print(system, "ERROR cannot write '" + junitFile + "'\n");
+  size_t failed = countOf(results, false, false);
+  print(system, std::to_string(countOf(results, false, true)) + " passed, " + std::to_string(failed) + " failed\n");
+  if (!readable || !written) return 2;
   return failed == 0 ? 0 : 1;
 }
 

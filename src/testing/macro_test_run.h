@@ -15,6 +15,7 @@ struct MacroTestResult {
   std::string file;     // the test file, as given
   std::string name;
   bool passed = false;
+  bool fileError = false;  // the test file could not be read or does not hold together
   std::string failure;  // what differed, as lines
   double seconds = 0;
 };
@@ -29,7 +30,8 @@ int runMacroTestFiles(Platform& system, const std::vector<std::string>& paths, c
 // The lines of `expected` and `actual` that differ, as "- " and "+ "
 // lines with a few lines of context ("  ").
 std::string lineDiff(const std::string& expected, const std::string& actual);
-// Results as JUnit XML, for CI systems.
+// Results as JUnit XML, for CI systems: a test file in error is a test
+// case with an error.
 std::string junitReport(const std::vector<MacroTestResult>& results);
 
 }  // namespace orc

@@ -301,7 +301,7 @@ TEST_F(Cli, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
   write("main.s", "proc Main()\n  x = 1\nend\n");
   std::string output;
   EXPECT_EQ(run("-q -mout.map main.s", output), 2) << output;
-  EXPECT_NE(output.find("Error opening file '"), std::string::npos) << output;
+  EXPECT_NE(output.find("Error creating file '"), std::string::npos) << output;
   EXPECT_TRUE(fs::is_fifo(folder / "out.map"));
   // Nor does a failed compile erase a compiled file's name that is a FIFO:
   // refused as an output, or never opened after an error.

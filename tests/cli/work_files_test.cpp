@@ -95,8 +95,10 @@ TEST(WorkFiles, AKilledCompileLeavesTheOlderOrTheNewFileAndTheNextRunNoLeftover)
   std::mt19937 random(seed);
   auto microseconds = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
   std::uniform_int_distribution<long> delay(0, microseconds);
-  long killed = 0, runs = killRuns();
-  for (long run = 0; run < runs; ++run) {
+  // The machine's load changes how long a compile takes after the warm-up:
+  // runs go on (up to five times as many) until a quarter were killed.
+  long killed = 0, runs = killRuns(), run = 0;
+  for (; run < runs || (killed < runs / 4 && run < 5 * runs); ++run) {
     temp.write("big.mac", oldBytes);
     pid_t child = startCompile(folder, arguments);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -107,7 +109,7 @@ TEST(WorkFiles, AKilledCompileLeavesTheOlderOrTheNewFileAndTheNextRunNoLeftover)
     ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "run " << run << ": " << bytes.size() << " bytes";
   }
   ::testing::Test::RecordProperty("killed", static_cast<int>(killed));  // the figures of a run by hand
-  ::testing::Test::RecordProperty("runs", static_cast<int>(runs));
+  ::testing::Test::RecordProperty("runs", static_cast<int>(run));
   EXPECT_GE(killed, runs / 4) << "too few runs were killed before their end to show anything";
   ::waitpid(startCompile(folder, arguments), &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

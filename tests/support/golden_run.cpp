@@ -1,7 +1,11 @@
 #include "support/golden_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
+
+#include "support/run_compiler.h"
 
 namespace orc {
 namespace {
@@ -43,6 +47,14 @@ bool parseRunArguments(const std::string& arguments, const std::filesystem::path
     }
   }
   return true;
+}
+
+std::string compiledInMemory(const std::string& source) {
+  MemoryPlatform platform;
+  platform.addFile("/work/case.s", source);
+  RunResult result = runOrc(platform, {"-q", "case.s"});
+  EXPECT_EQ(result.exitCode, 0) << result.console;
+  return platform.hasFile("/work/case.mac") ? platform.fileContents("/work/case.mac") : std::string();
 }
 
 RunOutcome runCompiled(const std::string& bytes, const RunOptions& options) {

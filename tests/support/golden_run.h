@@ -20,6 +20,9 @@ bool parseRunArguments(const std::string& arguments, const std::filesystem::path
 // The runs' text for the expectation, empty when the source asks for none.
 std::string goldenRuns(const MemoryPlatform& platform, const std::string& base, const std::string& source,
                        const std::filesystem::path& folder);
+// Compiles `source` in memory (as /work/case.s, quietly); the compiled
+// bytes, empty when the compile failed, which also fails the test.
+std::string compiledInMemory(const std::string& source);
 // Runs compiled bytes held in a string.
 RunOutcome runCompiled(const std::string& bytes, const RunOptions& options);
 

@@ -191,11 +191,14 @@ TEST_F(OrcrunTool, TestModeReportsEachTestWithWhatDiffered) {
             "    the run stopped: built-in 256 AbandonEditor is not simulated\n"
             "0 passed, 3 failed\n");
   std::string report = slurp(folder / "report.xml");
-  EXPECT_NE(report.find("<testsuites tests=\"3\" failures=\"3\">"), std::string::npos) << report;
+  EXPECT_NE(report.find("<testsuites tests=\"3\" failures=\"3\" errors=\"0\">"), std::string::npos) << report;
   EXPECT_NE(report.find("<testcase classname=\"spin.test\" name=\"spin.test\""), std::string::npos) << report;
   EXPECT_NE(report.find("<failure message=\"exit 2, expected 0\">"), std::string::npos) << report;
   write("expects.test", "macro: upper.s\nentry: Wild\nmax-steps: 1000\nexit: 2\n--- error\nmore than 1000 steps\n");
   EXPECT_EQ(run("--test expects.test"), 0) << out;
+  fs::create_directory(folder / "none");
+  EXPECT_EQ(run("--test none"), 2);
+  EXPECT_EQ(out, "ERROR none: no *.test file in this folder\n0 passed, 0 failed\n");
   write("broken.test", "macro: upper.s\nwhat: is this\n");
   EXPECT_EQ(run("--test broken.test"), 2);
   EXPECT_EQ(out, "ERROR broken.test: line 2: not a setting: what: is this\n0 passed, 0 failed\n");
@@ -203,6 +206,46 @@ TEST_F(OrcrunTool, TestModeReportsEachTestWithWhatDiffered) {
   write("bad.test", "macro: bad.s\n");
   EXPECT_EQ(run("--test bad.test"), 1);
   EXPECT_EQ(out.rfind("FAIL bad.test:1: bad.test\n    the compile of bad.s failed (exit 2):\n", 0), 0u) << out;
+}
+
+// The example macros' own tests pass as they stand; one character changed
+// in one expectation fails that test alone, shows the line that differs
+// and makes the exit code non-zero.
+TEST_F(OrcrunTool, AnExampleTestWithOneCharacterChangedFails) {
+  struct Change {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* shown;  // what the report shows of it, the test's header first
+  };
+  const Change changes[] = {
+      {"sortlines.test", "delta{]]}\nalpha\n", "delte{]]}\nalpha\n",
+       "FAIL examples/tests/sortlines.test:19: only the marked lines, the block kept\n"
+       "    the buffer after the run differs:\n      {[[}bravo\n      charlie\n    - delte{]]}\n    + delta{]]}\n      alpha\n"},
+      {"togglecomment.test", "// al{|}ready", "// a{|}lready",
+       "FAIL examples/tests/togglecomment.test:5: comments a line\n"
+       "    the buffer after the run differs:\n        // code();\n    - // a{|}lready\n    + // al{|}ready\n"},
+      {"hello.test", "Hello from Ormal", "Hello from Ormam",
+       "FAIL examples/tests/hello.test:1: hello.test\n    the output differs:\n    - Hello from Ormam\n    + Hello from Ormal\n"},
+  };
+  auto copyExamples = [&] {
+    fs::remove_all(folder / "examples");
+    fs::copy(fs::path(ORC_SOURCE_DIR) / "examples", folder / "examples", fs::copy_options::recursive);
+  };
+  copyExamples();
+  ASSERT_EQ(run("--test examples/tests"), 0) << out;
+  size_t passed = std::stoul(out.substr(out.rfind('\n', out.size() - 2) + 1));
+  for (const Change& change : changes) {
+    copyExamples();
+    fs::path file = folder / "examples" / "tests" / change.file;
+    std::string text = slurp(file);
+    size_t at = text.find(change.from);
+    ASSERT_NE(at, std::string::npos) << change.file;
+    write("examples/tests/" + std::string(change.file), text.replace(at, std::string(change.from).size(), change.to));
+    EXPECT_EQ(run("--test examples/tests"), 1) << out;
+    EXPECT_NE(out.find(change.shown), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), std::to_string(passed - 1) + " passed, 1 failed\n") << out;
+  }
 }
 
 // A test's compile writes nothing on the disk, whatever outputs its
@@ -251,6 +294,7 @@ TEST_F(OrcrunTool, TestModeTimeLimitAndAWellFormedJUnitReport) {
   const std::pair<const char*, const char*> counts[] = {
       {"string(/testsuites/@tests)", "2"},
       {"string(/testsuites/@failures)", "1"},
+      {"string(/testsuites/@errors)", "0"},
       {"count(//testcase)", "2"},
       {"count(//testcase/failure)", "1"},
       {"string(//testcase[failure]/@name)", "spins"},
