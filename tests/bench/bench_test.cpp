@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "scale_sources.h"
 #include "source_generator.h"
@@ -107,6 +109,28 @@ TEST_F(Bench, TheBenchmarkRunsOnASmallInput) {
   std::string build = fs::path(ORC_BINARY).parent_path().string();
   std::string command = "bash '" + std::string(ORC_SOURCE_DIR) + "/bench/run.sh' '" + build + "' --quick";
   EXPECT_EQ(runQuiet(command), 0) << command;
+}
+
+// The batch figures' script runs, and bench_copy --sync (the floor that
+// writes as the compiler does) leaves the copy under the target's name and
+// no work file beside it.
+TEST_F(Bench, TheBatchBenchmarkRunsAndTheSyncedCopyLeavesOnlyItsTarget) {
+  std::string build = fs::path(ORC_BINARY).parent_path().string();
+  std::string command = "bash '" + std::string(ORC_SOURCE_DIR) + "/bench/batch.sh' '" + build +
+                        "' --files 3 --pairs 1 --jobs 2 --folder '" + folder.string() + "'";
+  EXPECT_EQ(runQuiet(command), 0) << command;
+  std::string text = orc::bench::generateSource(2000, 7);
+  std::ofstream(folder / "copied.s", std::ios::binary) << text;
+  std::string copy = "cd '" + folder.string() + "' && '" + build + "/bench/bench_copy' --sync copied.s";
+  ASSERT_EQ(runQuiet(copy), 0) << copy;
+  std::ifstream target(folder / "copied.mac", std::ios::binary);
+  std::stringstream copied;
+  copied << target.rdbuf();
+  EXPECT_EQ(copied.str(), text);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"copied.mac", "copied.s"}));
 }
 
 }  // namespace
