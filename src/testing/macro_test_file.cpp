@@ -74,6 +74,8 @@ std::string storeSection(MacroTest& test, const std::string& header, std::vector
   std::string name = head.size() > 1 ? head[1] : "";
   lines = sectionLines(std::move(lines));
   if (kind == "answers") {
+    for (std::string& line : lines)
+      if (line == "{}") line.clear();  // an empty answer, kept at the end of the section too
     test.answers = lines;
   } else if (kind == "source") {
     test.hasSource = true;
