@@ -60,6 +60,15 @@ std::vector<std::string> sectionLines(std::vector<std::string> lines) {
   return lines;
 }
 
+// The text of an output or a saved file: {} is an empty line, {-} at the
+// end says the last line has no line end.
+std::string outputText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (line == "{}" ? std::string() : line) + "\n";
+  if (text.size() >= 4 && text.compare(text.size() - 4, 4, "{-}\n") == 0) text.resize(text.size() - 4);
+  return text;
+}
+
 // A test's own buffer takes the place of the defaults' buffer of that name.
 void storeBuffer(std::vector<MarkedBuffer>& buffers, MarkedBuffer buffer) {
   auto same = std::find_if(buffers.begin(), buffers.end(), [&](const MarkedBuffer& b) { return b.name == buffer.name; });
@@ -74,6 +83,8 @@ std::string storeSection(MacroTest& test, const std::string& header, std::vector
   std::string name = head.size() > 1 ? head[1] : "";
   lines = sectionLines(std::move(lines));
   if (kind == "answers") {
+    for (std::string& line : lines)
+      if (line == "{}") line.clear();  // an empty answer, kept at the end of the section too
     test.answers = lines;
   } else if (kind == "source") {
     test.hasSource = true;
@@ -85,6 +96,12 @@ std::string storeSection(MacroTest& test, const std::string& header, std::vector
     std::string problem = parseMarkedBuffer(lines, buffer);
     if (!problem.empty()) return problem;
     storeBuffer(kind == "before" ? test.before : test.after, std::move(buffer));
+  } else if (kind == "saved") {
+    if (name.empty()) return "'--- saved' needs the name of a file of the sandbox";
+    MacroTest::SavedFile file{name, outputText(lines)};
+    auto same = std::find_if(test.saved.begin(), test.saved.end(), [&](const MacroTest::SavedFile& f) { return f.name == name; });
+    if (same != test.saved.end()) *same = std::move(file);
+    else test.saved.push_back(std::move(file));
   } else if (kind == "output" || kind == "error") {
     std::string text;
     for (const std::string& line : lines) text += (line == "{}" ? std::string() : line) + "\n";
@@ -93,9 +110,8 @@ std::string storeSection(MacroTest& test, const std::string& header, std::vector
       while (!text.empty() && text.back() == '\n') text.pop_back();
       test.error = std::string(trimmed(text));
     } else {
-      if (text.size() >= 4 && text.compare(text.size() - 4, 4, "{-}\n") == 0) text.resize(text.size() - 4);
       test.checkOutput = true;
-      test.output = text;
+      test.output = outputText(lines);
     }
   } else {
     return "unknown section '--- " + header + "'";

@@ -11,6 +11,7 @@
 //   --- before [NAME]         a buffer before the run, with its markers
 //   --- after [NAME]          the buffer expected after it
 //   --- output                what the run prints
+//   --- saved NAME            the sandbox's file NAME after the run
 //   --- error                 the message of a run that does not finish
 //   === NAME                  starts another test; settings before the first
 //                             one are every test's defaults
@@ -60,6 +61,11 @@ struct MacroTest {
   int exitCode = 0;
   bool checkError = false;
   std::string error;
+  struct SavedFile {
+    std::string name;  // inside the sandbox
+    std::string text;
+  };
+  std::vector<SavedFile> saved;  // the sandbox's files expected after the run
 };
 
 // Reads the tests of a file; an empty text, or "line N: what is wrong".

@@ -74,6 +74,12 @@ TEST(MacroTestFile, DefaultsAndSeveralTests) {
   EXPECT_EQ(parseMacroTests("--- before\nx\n", "none.test", tests), "line 1: the test names no macro");
   tests.clear();
   EXPECT_EQ(parseMacroTests("macro: m.s\n--- nonsense\n", "bad.test", tests), "line 2: unknown section '--- nonsense'");
+  tests.clear();
+  EXPECT_EQ(parseMacroTests("macro: m.s\n--- saved\nx\n", "nameless.test", tests),
+            "line 2: '--- saved' needs the name of a file of the sandbox");
+  tests.clear();
+  ASSERT_EQ(parseMacroTests("macro: m.s\n--- answers\nfirst\n\n\\{}\n{}\n\n", "empty.test", tests), "");
+  EXPECT_EQ(tests[0].answers, (std::vector<std::string>{"first", "", "\\{}", ""}));
 }
 
 TEST(MacroTestFile, ATestsOwnSectionTakesThePlaceOfTheDefaults) {

@@ -127,6 +127,20 @@ void compareBuffers(const MacroTest& test, const RunOutcome& outcome, std::strin
   }
 }
 
+// The differences of the sandbox's files the test expects after the run.
+void compareSaved(const MacroTest& test, const std::string& file, CompilePlatform& sandbox, std::string& failure) {
+  for (const MacroTest::SavedFile& saved : test.saved) {
+    std::string path = besideTest(file, test.sandbox) + "/" + saved.name;
+    std::vector<uint8_t> bytes;
+    if (test.sandbox.empty() || readBoundedFile(sandbox, path, kLargestFile, bytes) != BoundedRead::read) {
+      failure += "the file " + saved.name + " is not in the sandbox after the run\n";
+      continue;
+    }
+    std::string text(bytes.begin(), bytes.end());
+    if (text != saved.text) failure += "the file " + saved.name + " after the run differs:\n" + lineDiff(saved.text, text);
+  }
+}
+
 std::string compareOutcome(const MacroTest& test, const RunOutcome& outcome) {
   std::string failure;
   if (outcome.exitCode != test.exitCode)
@@ -191,8 +205,10 @@ MacroTestResult runMacroTest(Platform& system, const MacroTest& test, const std:
   result.name = test.name;
   std::vector<uint8_t> bytes;
   if (compiledMacro(system, test, file, bytes, result.failure)) {
-    RunOutcome outcome = runMacro(bytes, runOptionsOf(test, file, system));
+    CompilePlatform sandbox(system);  // the sandbox's files are read from the disk; what the run writes stays here
+    RunOutcome outcome = runMacro(bytes, runOptionsOf(test, file, sandbox));
     result.failure = compareOutcome(test, outcome);
+    compareSaved(test, file, sandbox, result.failure);
   }
   result.passed = result.failure.empty();
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

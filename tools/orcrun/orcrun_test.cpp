@@ -260,6 +260,29 @@ TEST_F(OrcrunTool, TestFoldersAreSearchedOnceEach) {
   EXPECT_EQ(out, "PASS tests/deeper/also.test:1: also.test\nPASS tests/said.test:1: said.test\n2 passed, 0 failed\n");
 }
 
+// A test's sandbox is read from the disk, but what the run saves stays in
+// memory, where `--- saved NAME` finds it: the folder is the same after
+// the test, which can run again.
+TEST_F(OrcrunTool, TestModeSandboxWritesStayInMemory) {
+  fs::create_directory(folder / "files");
+  write("files/in.txt", "from disk\n");
+  write("files/text.txt", "old\n");
+  std::string test =
+      "sandbox: files\n--- source\nproc Main()\n  InsertFile(\"in.txt\")\n  SaveFile()\n  SaveAs(\"out.txt\")\nend\n"
+      "--- before\nfirst\n--- saved text.txt\nfirst\nfrom disk\n--- saved in.txt\nfrom disk\n--- saved out.txt\n";
+  write("save.test", test + "first\nfrom disk\n");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(run("--test save.test"), 0) << out;
+    EXPECT_EQ(slurp(folder / "files" / "text.txt"), "old\n");
+    EXPECT_FALSE(fs::exists(folder / "files" / "out.txt"));
+  }
+  write("save.test", test + "first\nfrom disc\n--- saved none.txt\n");
+  EXPECT_EQ(run("--test save.test"), 1);
+  EXPECT_EQ(out,
+            "FAIL save.test:1: save.test\n    the file out.txt after the run differs:\n      first\n    - from disc\n    + from disk\n"
+            "    the file none.txt is not in the sandbox after the run\n0 passed, 1 failed\n");
+}
+
 // A test's compile writes nothing on the disk, whatever outputs its
 // options ask for: the folder holds the same files afterwards; an inline
 // source is read from the test file and may include a file of its folder.
