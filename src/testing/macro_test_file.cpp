@@ -193,6 +193,22 @@ std::string writeMarkedBuffer(const TextBuffer& b, bool withCursor) {
   return text;
 }
 
+namespace {
+
+// What makes one of the file's tests unrunnable (it names no macro, or
+// gives both keys and an entry), or "".
+std::string incompleteTest(const std::vector<MacroTest>& tests) {
+  for (const MacroTest& test : tests) {
+    std::string where = "line " + std::to_string(test.line) + ": ";
+    if (test.macro.empty() && !test.hasSource) return where + "the test names no macro";
+    if (!test.keys.empty() && !test.entry.empty())
+      return where + "the test gives both keys and an entry (an empty 'keys:' or 'entry:' takes back the defaults')";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string parseMacroTests(std::string_view text, std::string_view fileName, std::vector<MacroTest>& tests) {
   MacroTest defaults;
   defaults.name = fileName;
@@ -250,12 +266,7 @@ std::string parseMacroTests(std::string_view text, std::string_view fileName, st
     defaults.line = 1;
     tests.push_back(defaults);
   }
-  for (const MacroTest& test : tests) {
-    std::string where = "line " + std::to_string(test.line) + ": ";
-    if (test.macro.empty() && !test.hasSource) return where + "the test names no macro";
-    if (!test.keys.empty() && !test.entry.empty()) return where + "the test gives both keys and an entry (an empty 'keys:' or 'entry:' takes back the defaults')";
-  }
-  return "";
+  return incompleteTest(tests);
 }
 
 }  // namespace orc
